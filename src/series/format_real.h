@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+namespace orv {
+
+constexpr int kSeriesRealWidth = 23;
+
+// The 23-character text of a value in a series line: sign position, 15
+// significant digits, "E", the exponent's sign and four exponent digits.
+void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]);
+std::string FormatSeriesReal(double value);
+
+}  // namespace orv

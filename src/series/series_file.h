@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace orv {
+
+constexpr size_t kSeriesBufferSize = 128;
+
+// One output series. Bytes reach the file only in whole 128-byte blocks and
+// at close; failures are recorded in PendingIOCode, never raised.
+struct SeriesFile {
+  std::string name;
+  bool open = false;
+  int handle = -1;
+  char buffer[kSeriesBufferSize];
+  size_t count = 0;
+
+  SeriesFile() = default;
+  SeriesFile(const SeriesFile&) = delete;
+  SeriesFile& operator=(const SeriesFile&) = delete;
+  // A file still open here belongs to a run that failed: what its buffer
+  // holds is written out and the file closed, so no line handed to it is
+  // lost. Failures at this point are ignored; the run has already failed.
+  ~SeriesFile();
+};
+
+void CreateSeriesFile(SeriesFile& file, const std::string& name);
+void WriteSeriesLine(SeriesFile& file, int32_t counter, double value);
+void CloseSeriesFile(SeriesFile& file);
+
+}  // namespace orv

@@ -1,0 +1,186 @@
+#include "series/series_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "failure/failure.h"
+#include "platform/posix/io_codes.h"
+#include "series/io_check.h"
+#include "support/temp_dir.h"
+
+namespace orv {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+
+std::string Line(const std::string& counter, const std::string& real) { return counter + "   " + real + "\r\n"; }
+
+TEST(SeriesFile, LinesHoldCounterThreeBlanksRealAndLineEnd) {
+  TempDir dir;
+  {
+    SeriesFile file;
+    CreateSeriesFile(file, dir.File("OrvA.dat"));
+    ASSERT_EQ(PendingIOCode, 0);
+    WriteSeriesLine(file, 0, 1234.56);
+    WriteSeriesLine(file, 1, -2147483648.0);
+    WriteSeriesLine(file, 10, 1e-300);
+    WriteSeriesLine(file, 100, -0.0);
+    WriteSeriesLine(file, -7, 0.0);
+    CloseSeriesFile(file);
+    ASSERT_EQ(PendingIOCode, 0);
+    EXPECT_FALSE(file.open);
+  }
+  EXPECT_EQ(ReadFile(dir.File("OrvA.dat")),
+            Line("0", " 1.23456000000000E+0003") + Line("1", "-2.14748364800000E+0009") +
+                Line("10", " 1.00000000000000E-0300") + Line("100", "-0.00000000000000E+0000") +
+                Line("-7", " 0.00000000000000E+0000"));
+}
+
+TEST(SeriesFile, OtherReadersSeeOnlyWholeBlocks) {
+  TempDir dir;
+  const std::string path = dir.File("OrvA.dat");
+  testing::WriteFile(path, std::string(1000, 'x'));  // replaced and cut
+  SeriesFile file;
+  CreateSeriesFile(file, path);
+  std::string all;
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(ReadFile(path), i <= 4 ? "" : all.substr(0, 128)) << "after " << i << " lines";
+    WriteSeriesLine(file, i, 1.0);
+    all += Line(std::to_string(i), " 1.00000000000000E+0000");
+  }
+  // Four lines, then the fifth line's counter, blanks and eight characters.
+  EXPECT_EQ(ReadFile(path), all.substr(0, 116) + "4    1.00000");
+  CloseSeriesFile(file);
+  EXPECT_EQ(PendingIOCode, 0);
+  EXPECT_EQ(ReadFile(path), all);
+}
+
+TEST(SeriesFile, RunsWithoutLinesLeaveAnEmptyFile) {
+  TempDir dir;
+  testing::WriteFile(dir.File("OrvB.dat"), "old content");
+  SeriesFile file;
+  CreateSeriesFile(file, dir.File("OrvB.dat"));
+  CloseSeriesFile(file);
+  EXPECT_EQ(PendingIOCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("OrvB.dat")));
+  EXPECT_EQ(ReadFile(dir.File("OrvB.dat")), "");
+}
+
+TEST(SeriesFile, FullDiskSurfacesAtTheLineThatFillsTheBlock) {
+  SeriesFile file;
+  CreateSeriesFile(file, "/dev/full");
+  ASSERT_EQ(PendingIOCode, 0);
+  for (int i = 0; i < 4; ++i) {
+    WriteSeriesLine(file, i, 2.5);
+    EXPECT_NO_THROW(CheckIO()) << i;
+  }
+  WriteSeriesLine(file, 4, 2.5);
+  try {
+    CheckIO();
+    FAIL() << "no failure";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Code, 28);
+    EXPECT_EQ(e.Message(), "E/A-Fehler 28");
+  }
+  EXPECT_EQ(PendingIOCode, 0);
+  // The block is lost, so is the rest of the real text being placed; the
+  // line end that follows it waits in the buffer.
+  EXPECT_EQ(std::string(file.buffer, file.count), "\r\n");
+}
+
+TEST(SeriesFile, AFailedFinalWriteKeepsTheFileOpen) {
+  SeriesFile file;
+  CreateSeriesFile(file, "/dev/full");
+  WriteSeriesLine(file, 0, 1.0);
+  CloseSeriesFile(file);
+  EXPECT_EQ(PendingIOCode, 28);
+  PendingIOCode = 0;
+  EXPECT_TRUE(file.open);
+  EXPECT_EQ(file.count, 0u);
+  CloseSeriesFile(file);
+  EXPECT_EQ(PendingIOCode, 0);
+  EXPECT_FALSE(file.open);
+}
+
+TEST(SeriesFile, CreatingWhereNoFileCanBeGivesTheSystemsCode) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("OrvA.dat"));
+  const struct {
+    std::string name;
+    int32_t code;
+  } cases[] = {
+      {dir.File("OrvA.dat"), 5},                 // a directory in the file's place
+      {dir.File("missing/OrvA.dat"), 2},         // no such directory
+      {dir.File(std::string(300, 'n')), 3},      // name too long
+  };
+  for (const auto& c : cases) {
+    SeriesFile file;
+    CreateSeriesFile(file, c.name);
+    EXPECT_EQ(PendingIOCode, c.code) << c.name;
+    EXPECT_FALSE(file.open);
+    PendingIOCode = 0;
+    WriteSeriesLine(file, 0, 1.0);
+    EXPECT_EQ(PendingIOCode, 103) << "writing to a file that is not open";
+    PendingIOCode = 0;
+  }
+}
+
+TEST(SeriesFile, AFileLeftOpenByAFailedRunIsWrittenOut) {
+  TempDir dir;
+  {
+    SeriesFile file;
+    CreateSeriesFile(file, dir.File("OrvA.dat"));
+    WriteSeriesLine(file, 0, 1.0);
+  }
+  EXPECT_EQ(ReadFile(dir.File("OrvA.dat")), Line("0", " 1.00000000000000E+0000"));
+}
+
+TEST(IoCheck, MessagesForCodes) {
+  const struct {
+    int32_t code;
+    const char* message;
+  } cases[] = {
+      {2, "Datei nicht gefunden"},
+      {3, "Ung\xFCltiger Dateiname"},
+      {4, "Zu viele ge\xF6" "ffnete Dateien"},
+      {5, "Dateizugriff verweigert"},
+      {100, "Versuch hinter dem Dateiende zu lesen"},
+      {101, "Zu wenig Speicherplatz"},
+      {106, "Ung\xFCltige numerische Eingabe"},
+      {105, "E/A-Fehler 105"},
+      {112, "E/A-Fehler 112"},
+      {-3, "E/A-Fehler -3"},
+  };
+  for (const auto& c : cases) {
+    PendingIOCode = c.code;
+    try {
+      CheckIO();
+      ADD_FAILURE() << "no failure for " << c.code;
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message(), c.message);
+      EXPECT_EQ(e.Code, c.code);
+      EXPECT_STREQ(e.KindName(), "EInOutError");
+    }
+    EXPECT_EQ(PendingIOCode, 0);
+  }
+  EXPECT_NO_THROW(CheckIO());
+}
+
+TEST(IoCodes, ErrnoValuesKeepTheMeaningOfTheirCode) {
+  const struct {
+    int error;
+    int32_t code;
+  } cases[] = {
+      {ENOENT, 2},  {ENAMETOOLONG, 3}, {ENOTDIR, 3},  {EMFILE, 4},      {ENFILE, 4},       {EACCES, 5},
+      {EPERM, 5},   {EROFS, 5},        {EISDIR, 5},   {ENOSPC, 28},     {EDQUOT, EDQUOT},  {EIO, 1005},
+      {ENETDOWN, 1100}, {ENOBUFS, 1105}, {EFBIG, EFBIG},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::IoCodeFromErrno(c.error), c.code) << c.error;
+}
+
+}  // namespace
+}  // namespace orv
