@@ -76,6 +76,8 @@ void BuildSingleByteTables(const char* codeset) {
 void ReadUserLocale() {
   // Separate locale objects: the process's own locale stays "C", so nothing
   // else in the program comes to depend on the user's settings.
+  g_separator = '.';
+  g_charset.utf8 = true;
   if (locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
     const char* radix = ::nl_langinfo_l(RADIXCHAR, numeric);
     if (radix != nullptr && std::strlen(radix) == 1) g_separator = radix[0];

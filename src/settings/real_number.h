@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "extended/extended.h"
+
+namespace orv {
+
+// The value of a number text in extended precision, or no value when the
+// text is not a number (including a value beyond the extended range).
+std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSeparator);
+
+}  // namespace orv

@@ -1,0 +1,238 @@
+#include "settings/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "failure/failure.h"
+#include "support/locale_scope.h"
+#include "support/temp_dir.h"
+
+namespace orv {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  TMemIniFile Load(const std::string& content) {
+    WriteFile(dir_.File("A_Orvalek.orv"), content);
+    return TMemIniFile(dir_.File("A_Orvalek.orv"));
+  }
+  TempDir dir_;
+};
+
+TEST_F(IniFileTest, TheExampleFile) {
+  testing::LocaleScope german("de_DE.UTF-8");
+  const TMemIniFile ini = Load(
+      "; sums and shares\r\n"
+      "Buchungsmonat=200312\r\n"
+      "[Startdaten]\r\n"
+      "Buchungsmonat = 200401\r\n"
+      "\r\n"
+      "[ Monat200401 ]\r\n"
+      "Summe=152,75\r\n"
+      "sozialanteil =   9,5\r\n"
+      "Bemerkung\r\n"
+      "[Monat200402]\r\n"
+      "; still open\r\n");
+  EXPECT_EQ(ini.ReadText("Startdaten", "Buchungsmonat", "D"), "200401");
+  EXPECT_TRUE(ini.HasSection("Monat200401"));
+  EXPECT_FALSE(ini.HasSection("Monat200402"));
+  EXPECT_FALSE(ini.HasSection("Monat200403"));
+  EXPECT_EQ(ini.ReadReal("Monat200401", "Summe", -1), 152.75);
+  EXPECT_EQ(ini.ReadReal("Monat200401", "Sozialanteil", -1), 9.5);
+  EXPECT_EQ(ini.ReadReal("Monat200401", "Bemerkung", -1), -1);
+  EXPECT_EQ(ini.ReadText("Monat200401", "Bemerkung", "D"), "D");
+}
+
+TEST_F(IniFileTest, NoFileOrADirectoryGivesAnEmptyObject) {
+  const TMemIniFile missing(dir_.File("A_Orvalek.orv"));
+  EXPECT_FALSE(missing.HasSection("Startdaten"));
+  EXPECT_EQ(missing.ReadText("Startdaten", "Buchungsmonat", "D"), "D");
+  EXPECT_EQ(missing.ReadReal("Monat", "Summe", -2.0), -2.0);
+  std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
+  const TMemIniFile directory(dir_.File("A_Orvalek.orv"));
+  EXPECT_FALSE(directory.HasSection(""));
+  EXPECT_FALSE(directory.HasSection("Startdaten"));
+}
+
+// Files, each asked for the section Monat200401 and its key Summe.
+TEST_F(IniFileTest, FileRules) {
+  const struct {
+    const char* name;
+    std::string content;
+    bool hasSection;
+    const char* summe;  // ReadText with the default "D"
+  } cases[] = {
+      {"empty file", "", false, "D"},
+      {"no header at all", "Summe=1\r\n", false, "D"},
+      {"CR LF", "[Monat200401]\r\nSumme=1\r\n", true, "1"},
+      {"LF alone", "[Monat200401]\nSumme=1\n", true, "1"},
+      {"CR alone", "[Monat200401]\rSumme=1\r", true, "1"},
+      {"mixed, LF CR is two ends", "[Monat200401]\n\rSumme=1\r\n\nSumme=2\r", true, "2"},
+      {"byte 0 ends the text", std::string("[Monat200401]\r\nSumme=1\0\r\nSumme=2\r\n", 32), true, "1"},
+      {"byte 0 inside a value", std::string("[Monat200401]\r\nSumme=12\0003\r\n", 25), true, "12"},
+      {"last line without line end", "[Monat200401]\r\nSumme=3", true, "3"},
+      {"keyed lines before the first header", "Summe=9\r\n[Monat200401]\r\nX=1\r\n", true, "D"},
+      {"UTF-8 byte-order mark before the header", "\xEF\xBB\xBF[Monat200401]\r\nSumme=1\r\n", false, "D"},
+      {"comment", "[Monat200401]\r\n   ;Summe=1\r\nX=1\r\n", true, "D"},
+      {"only comments", "[Monat200401]\r\n;Summe=1\r\n\r\n", false, "D"},
+      {"# starts no comment", "[Monat200401]\r\n#Summe=1\r\n", true, "D"},
+      {"padded header", "[ Monat200401 ]\r\nSumme=4\r\n", true, "4"},
+      {"lower-case header", "[monat200401]\r\nSumme=5\r\n", true, "5"},
+      {"upper-case header", "[MONAT200401]\r\nSumme=6\r\n", true, "6"},
+      {"header with a comment behind it is a bare line", "[Monat200401] ; Januar\r\nSumme=1\r\n", false, "D"},
+      {"... of the section above", "[Monat200401]\r\nSumme=1\r\n[Monat200402] ; Feb\r\nSumme=2\r\n", true, "2"},
+      {"a lone [ is no header", "[Monat200401]\r\n[\r\n", true, "D"},
+      {"header directly followed by the next", "[Monat200401]\r\n[Monat200402]\r\nSumme=1\r\n", false, "D"},
+      {"only a bare line", "[Monat200401]\r\nSumme\r\n", true, "D"},
+      {"second header without entries hides the first",
+       "[Monat200401]\r\nSumme=1\r\n[Monat200402]\r\nX=1\r\n[monat200401]\r\n", false, "D"},
+      {"two headers with entries: the second counts",
+       "[Monat200401]\r\nSumme=1\r\nX=1\r\n[Monat200401]\r\nY=2\r\n", true, "D"},
+      {"space inside the name counts", "[Monat 200401]\r\nSumme=1\r\n", false, "D"},
+  };
+  for (const auto& c : cases) {
+    const TMemIniFile ini = Load(c.content);
+    EXPECT_EQ(ini.HasSection("Monat200401"), c.hasSection) << c.name;
+    EXPECT_EQ(ini.ReadText("Monat200401", "Summe", "D"), c.summe) << c.name;
+  }
+}
+
+TEST_F(IniFileTest, NamesMatch) {
+  const TMemIniFile ini = Load(
+      "[]\r\nSumme=empty\r\n"
+      "[Startdaten]\r\nBuchungsmonat=1\r\n"
+      "[Monat\xC4\x9A\xFF]\r\nSumme=accents\r\n"
+      "[Stra\xDF" "e]\r\nSumme=sharp s\r\n"
+      "[a\xF7]\r\nSumme=division sign\r\n");
+  const struct {
+    std::string section;
+    const char* summe;
+  } cases[] = {
+      {"", "empty"},
+      {"STARTDATEN", "D"},  // the section exists; it has no Summe
+      {"Monat\xE4\x8A\x9F", "accents"},
+      {"MONAT\xE4\x9A\xFF", "accents"},
+      {"Stra\xDF" "e", "sharp s"},
+      {"STRASSE", "D"},
+      {"a\xF7", "division sign"},
+      {"A\xD7", "D"},  // the division sign is no small letter
+      {"a\xD7", "D"},
+      {" Startdaten", "D"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ini.ReadText(c.section, "Summe", "D"), c.summe) << c.section;
+  EXPECT_EQ(ini.ReadText("startdaten", "BUCHUNGSMONAT", "D"), "1");
+  EXPECT_EQ(ini.ReadText("Startdaten ", "Buchungsmonat", "D"), "D");
+  EXPECT_EQ(ini.ReadText("Startdaten", "Buchungsmonat ", "D"), "D");
+  EXPECT_TRUE(ini.HasSection(""));
+}
+
+TEST_F(IniFileTest, TextValues) {
+  const struct {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"Summe=12,5", "12,5"},
+      {"SUMME \t =  12,5  ", "12,5"},
+      {"Summe=", ""},
+      {"Summe", "D"},
+      {"Summe=1=2", "1=2"},
+      {"Summe=1\r\nSumme=2", "2"},
+      {"=5", "D"},
+  };
+  for (const auto& c : cases) {
+    const TMemIniFile ini = Load(std::string("[Monat200401]\r\n") + c.line + "\r\n");
+    EXPECT_EQ(ini.ReadText("Monat200401", "Summe", "D"), c.text) << c.line;
+  }
+  const TMemIniFile ini = Load("[S]\r\n=5\r\n");
+  EXPECT_EQ(ini.ReadText("S", "", "D"), "5");
+}
+
+TEST_F(IniFileTest, RealValuesWithADecimalComma) {
+  testing::LocaleScope german("de_DE.UTF-8");
+  const double kDefault = -2147483648.0;
+  const struct {
+    const char* text;
+    double value;  // ignored when overflow is expected
+    bool overflow;
+  } cases[] = {
+      {"12,5", 12.5, false},    {"", kDefault, false},       {"12.5", kDefault, false},
+      {"1.234,5", kDefault, false}, {"1 234,5", kDefault, false}, {",5", 0.5, false},
+      {"5,", 5, false},         {",", 0, false},            {"+5", 5, false},
+      {"1E3", 1000, false},     {"1e-3", 0.001, false},      {"1E", 1, false},
+      {"1E+", 1, false},        {"1E4999", kDefault, false}, {"1E5000", kDefault, false},
+      {"1E-5000", kDefault, false}, {"1E-400", 0, false},   {"0x10", kDefault, false},
+      {"Inf", kDefault, false}, {"NaN", kDefault, false},    {"12,5%", kDefault, false},
+      {"1,79E308", 1.79e308, false}, {"1E400", 0, true},    {"2E308", 0, true},
+      {"-1E309", 0, true},      {"1E0499", 0, true},        {"-2E308", 0, true},
+      {"1,8e308", 0, true},
+  };
+  for (const auto& c : cases) {
+    const TMemIniFile ini = Load(std::string("[Monat200401]\r\nSumme=") + c.text + "\r\n");
+    if (c.overflow) {
+      try {
+        ini.ReadReal("Monat200401", "Summe", kDefault);
+        ADD_FAILURE() << c.text << " gave no failure";
+      } catch (const EOverflow& e) {
+        EXPECT_EQ(e.Message(), "Gleitkomma\xFC" "berlauf");
+      }
+    } else {
+      EXPECT_EQ(ini.ReadReal("Monat200401", "Summe", kDefault), c.value) << c.text;
+    }
+  }
+  const TMemIniFile negativeZero = Load("[S]\r\nA=-0\r\nB=-,\r\n");
+  EXPECT_TRUE(std::signbit(negativeZero.ReadReal("S", "A", 1)));
+  EXPECT_TRUE(std::signbit(negativeZero.ReadReal("S", "B", 1)));
+  // The file is still usable after an overflow.
+  const TMemIniFile ini = Load("[S]\r\nA=1E400\r\nB=2\r\n");
+  EXPECT_THROW(ini.ReadReal("S", "A", 0), EOverflow);
+  EXPECT_EQ(ini.ReadReal("S", "B", 0), 2);
+}
+
+TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
+  testing::LocaleScope plain("C");
+  const TMemIniFile ini = Load("[S]\r\nA=12,5\r\nB=12.5\r\n");
+  EXPECT_EQ(ini.ReadReal("S", "A", -1), -1);
+  EXPECT_EQ(ini.ReadReal("S", "B", -1), 12.5);
+}
+
+TEST_F(IniFileTest, HostileInputNeitherCrashesNorReadsOutside) {
+  std::mt19937_64 rng(7);
+  std::string junk(1 << 20, '\0');
+  for (char& c : junk) c = static_cast<char>(rng() % 255 + 1);
+  const std::string digits(100'000, '7');
+  const std::string zeros(100'000, '0');
+  const struct {
+    const char* name;
+    std::string content;
+    const char* section;
+    double summe;
+  } cases[] = {
+      {"binary junk", junk, "Monat200401", -1},
+      {"one huge line", "[Monat200401]\r\nSumme=" + std::string(5'000'000, 'x'), "Monat200401", -1},
+      {"a million empty headers", [] {
+         std::string s;
+         for (int i = 0; i < 1'000'000; ++i) s += "[M" + std::to_string(i) + "]\n";
+         return s + "[Monat200401]\nSumme=3\n";
+       }(), "Monat200401", 3},
+      {"100,000 digits overflow the extended range", "[S]\r\nSumme=" + digits, "S", -1},
+      {"100,000 zeros then a one", "[S]\r\nSumme=" + zeros + "1", "S", 1},
+      {"100,000 fraction digits", "[S]\r\nSumme=0." + zeros + "1", "S", 0},
+      {"a long exponent of leading zeros", "[S]\r\nSumme=1E" + zeros + "3", "S", 1000},
+      {"an exponent of many thousand digits", "[S]\r\nSumme=1E-" + digits, "S", -1},
+  };
+  for (const auto& c : cases) {
+    const TMemIniFile ini = Load(c.content);
+    EXPECT_EQ(ini.ReadReal(c.section, "Summe", -1), c.summe) << c.name;
+    ini.HasSection("Startdaten");
+    ini.ReadText("", "", "");
+  }
+}
+
+}  // namespace
+}  // namespace orv
