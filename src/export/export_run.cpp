@@ -1,0 +1,58 @@
+#include "export/export_run.h"
+
+#include <cstdint>
+
+#include "export/month_key.h"
+#include "failure/handler.h"
+#include "platform/platform.h"
+#include "series/io_check.h"
+#include "series/series_file.h"
+#include "settings/ini_file.h"
+
+namespace orv {
+
+std::string CurrentMonthKey;
+
+void ExportSeries() {
+  const TMemIniFile settings("A_Orvalek.orv");
+  CurrentMonthKey = settings.ReadText("Startdaten", "Buchungsmonat", CurrentMonthKey);
+  // Declared after the settings so that, when a failure leaves the run,
+  // they are written out and closed before the settings are released.
+  SeriesFile seriesA, seriesB;
+  CreateSeriesFile(seriesA, "OrvA.dat");
+  CheckIO();
+  CreateSeriesFile(seriesB, "OrvB.dat");
+  CheckIO();
+  for (int32_t counter = 0;; ++counter) {
+    const std::string section = "Monat" + CurrentMonthKey;
+    if (!settings.HasSection(section)) break;
+    const double sum = settings.ReadReal(section, "Summe", MissingValue);
+    WriteSeriesLine(seriesA, counter, sum);
+    CheckIO();
+    const double share = settings.ReadReal(section, "Sozialanteil", MissingValue);
+    WriteSeriesLine(seriesB, counter, share);
+    CheckIO();
+    CurrentMonthKey = NextMonthKey(CurrentMonthKey);
+  }
+  CloseSeriesFile(seriesA);
+  CheckIO();
+  CloseSeriesFile(seriesB);
+  CheckIO();
+}
+
+void StartUp() {
+  platform::PrepareStandardStreams();
+  platform::PrepareModuleInfo();
+  PrepareFailureHandling();
+  // The floating-point environment stays as the system set it: the
+  // arithmetic of both number conversions is done in software and reports
+  // its own overflow.
+  platform::ReadUserLocale();
+}
+
+void ShutDown() {
+  std::string().swap(CurrentMonthKey);
+  ShutDownFailureHandling();
+}
+
+}  // namespace orv

@@ -1,0 +1,58 @@
+#include "failure/handler.h"
+
+#include <cstdlib>
+#include <exception>
+#include <new>
+#include <optional>
+#include <typeinfo>
+
+#include "failure/failure.h"
+#include "failure/report.h"
+
+namespace orv {
+namespace {
+
+std::optional<EOutOfMemory> g_outOfMemory;
+
+[[noreturn]] void RaiseOutOfMemory() { Raise(*g_outOfMemory); }
+
+__attribute__((noinline)) const void* CodeAddressHere() {
+  return __builtin_extract_return_addr(__builtin_return_address(0));
+}
+
+}  // namespace
+
+void PrepareFailureHandling() {
+  g_outOfMemory.emplace("Zu wenig Arbeitsspeicher");
+  std::set_new_handler(RaiseOutOfMemory);
+}
+
+void ShutDownFailureHandling() {
+  std::set_new_handler(nullptr);
+  g_outOfMemory.reset();
+}
+
+void EndOnFailure(std::string_view kindName, std::string_view message, const void* address, void (*shutDown)()) {
+  ReportFailure(kindName, message, address);
+  shutDown();
+  std::exit(1);
+}
+
+int CatchUnhandledFailure(void (*run)(), void (*shutDown)()) {
+  try {
+    run();
+  } catch (const Exception& failure) {
+    EndOnFailure(failure.KindName(), failure.Message(), failure.Address(), shutDown);
+  } catch (const std::bad_alloc&) {
+    // A memory failure that did not pass through the new handler.
+    EndOnFailure("EOutOfMemory", "Zu wenig Arbeitsspeicher", CodeAddressHere(), shutDown);
+  } catch (const std::exception& failure) {
+    EndOnFailure(typeid(failure).name(), {}, CodeAddressHere(), shutDown);
+  } catch (...) {
+    EndOnFailure("Exception", {}, CodeAddressHere(), shutDown);
+  }
+  shutDown();
+  return 0;
+}
+
+}  // namespace orv
