@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/export_fixture.h"
+
+namespace orv {
+namespace {
+
+using testing::ExportRunTest;
+using testing::Line;
+using testing::RunResult;
+
+const char* const kMissing = "-2.14748364800000E+0009";
+
+std::string Month(const std::string& key, const std::string& body) { return "[Monat" + key + "]\r\n" + body; }
+std::string Start(const std::string& key) { return "[Startdaten]\r\nBuchungsmonat=" + key + "\r\n"; }
+
+TEST_F(ExportRunTest, AWholeRun) {
+  Settings(Start("200311") + "; Testdaten\r\n" +
+           Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +
+           Month("200311", "Summe=1234,56\r\nSozialanteil=12\r\n") +
+           Month("200312", "summe = -7\r\n") +
+           Month("200403", "Summe=99\r\n"));
+  const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.23456000000000E+0003") + Line(1, "-7.00000000000000E+0000") +
+                                    Line(2, " 3.50000000000000E+0000"));
+  EXPECT_EQ(Series("OrvB.dat"), Line(0, " 1.20000000000000E+0001") + Line(1, kMissing) +
+                                    Line(2, " 2.50000000000000E-0001"));
+}
+
+TEST_F(ExportRunTest, NothingToExportLeavesEmptyFiles) {
+  const struct {
+    const char* name;
+    std::string settings;
+    bool directory;
+  } cases[] = {
+      {"no settings file", "", false},
+      {"a directory of that name", "", true},
+      {"no Startdaten and no section Monat", "[Monat200401]\r\nSumme=1\r\n", false},
+      {"an empty start month and no section Monat", Start("") + Month("200401", "Summe=1\r\n"), false},
+      {"the start month's section is missing", Start("200401") + Month("200402", "Summe=1\r\n"), false},
+      {"the start month's section has no entries", Start("200401") + "[Monat200401]\r\n; nichts\r\n", false},
+      {"a start month that cannot be stepped, without its section", Start("2003AB"), false},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_.File("A_Orvalek.orv"));
+    if (c.directory) std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
+    else if (!c.settings.empty()) Settings(c.settings);
+    testing::WriteFile(dir_.File("OrvA.dat"), "old");
+    const RunResult r = Run();
+    EXPECT_EQ(r.status, 0) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_TRUE(Exists("OrvA.dat") && Exists("OrvB.dat")) << c.name;
+    EXPECT_EQ(Series("OrvA.dat"), "") << c.name;
+    EXPECT_EQ(Series("OrvB.dat"), "") << c.name;
+  }
+}
+
+TEST_F(ExportRunTest, MonthSteps) {
+  const struct {
+    const char* start;
+    const char* next;
+  } cases[] = {
+      {"200311", "200312"}, {"200312", "200401"}, {"200400", "200401"}, {"200413", "200501"},
+      {"200399", "200401"}, {"2003-1", "200300"}, {"2003$A", "200311"}, {"200312xyz", "200401"},
+      {"999912", "1000001"},
+  };
+  for (const auto& c : cases) {
+    Settings(Start(c.start) + Month(c.start, "Summe=1\r\n") + Month(c.next, "Summe=2\r\n"));
+    const RunResult r = Run();
+    EXPECT_EQ(r.status, 0) << c.start;
+    EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000") + Line(1, " 2.00000000000000E+0000"))
+        << c.start;
+    EXPECT_EQ(Series("OrvB.dat"), Line(0, kMissing) + Line(1, kMissing)) << c.start;
+  }
+}
+
+TEST_F(ExportRunTest, AGapEndsTheRun) {
+  Settings(Start("200301") + Month("200301", "Summe=1\r\n") + Month("200302", "Summe=2\r\n") +
+           Month("200304", "Summe=4\r\n"));
+  EXPECT_EQ(Run().status, 0);
+  EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000") + Line(1, " 2.00000000000000E+0000"));
+}
+
+TEST_F(ExportRunTest, MonthKeysThatCannotBeSteppedFailAfterTheirLines) {
+  const struct {
+    std::string settings;
+    int lines;
+    const char* quoted;
+  } cases[] = {
+      {Start("") + "[Monat]\r\nSumme=1\r\n", 1, "''"},
+      {Start("2003AB") + Month("2003AB", "Summe=1\r\n"), 1, "'AB'"},
+      {Start("000101") + Month("000101", "Summe=1\r\n") + Month("102", "Summe=1\r\n"), 2, "''"},
+      {Start("20O301") + Month("20O301", "Summe=1\r\n"), 1, "'20O3'"},
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    const RunResult r = Run();
+    EXPECT_EQ(r.status, 1) << c.settings;
+    EXPECT_NE(r.err.find(std::string("\r\n") + c.quoted + " ist kein g\xC3\xBCltiger Integerwert.\r\n"),
+              std::string::npos)
+        << r.err;
+    std::string lines;
+    for (int i = 0; i < c.lines; ++i) lines += Line(i, " 1.00000000000000E+0000");
+    EXPECT_EQ(Series("OrvA.dat"), lines) << c.settings;
+  }
+}
+
+TEST_F(ExportRunTest, ArgumentsAreIgnored) {
+  Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
+  const RunResult r = Run({.arguments = {"--help", "-v", "OrvC.dat"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
+  EXPECT_FALSE(Exists("OrvC.dat"));
+}
+
+TEST_F(ExportRunTest, OldSeriesFilesAreReplaced) {
+  testing::WriteFile(dir_.File("OrvA.dat"), std::string(5000, 'a'));
+  testing::WriteFile(dir_.File("OrvB.dat"), std::string(5000, 'b'));
+  Settings(Start("200401") + Month("200401", "Summe=1\r\nSozialanteil=1\r\n"));
+  EXPECT_EQ(Run().status, 0);
+  EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
+  EXPECT_EQ(Series("OrvB.dat"), Line(0, " 1.00000000000000E+0000"));
+}
+
+TEST_F(ExportRunTest, SeriesFilesStayWhenTheSettingsCannotBeRead) {
+  OpenToAll();
+  testing::WriteFile(dir_.File("OrvA.dat"), "old A");
+  testing::WriteFile(dir_.File("OrvB.dat"), "old B");
+  Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
+  std::filesystem::permissions(dir_.File("A_Orvalek.orv"), std::filesystem::perms::owner_write);
+  std::filesystem::permissions(dir_.File("OrvA.dat"), std::filesystem::perms(0666));
+  std::filesystem::permissions(dir_.File("OrvB.dat"), std::filesystem::perms(0666));
+  const RunResult r = Run({.unprivileged = true});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("EFOpenError"), std::string::npos) << r.err;
+  EXPECT_EQ(Series("OrvA.dat"), "old A");
+  EXPECT_EQ(Series("OrvB.dat"), "old B");
+}
+
+TEST_F(ExportRunTest, AReadOnlySeriesBFileLeavesAnEmptySeriesAFile) {
+  OpenToAll();
+  Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
+  testing::WriteFile(dir_.File("OrvB.dat"), "kept");
+  std::filesystem::permissions(dir_.File("OrvB.dat"), std::filesystem::perms(0444));
+  const RunResult r = Run({.unprivileged = true});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\r\nDateizugriff verweigert.\r\n"), std::string::npos) << r.err;
+  EXPECT_TRUE(Exists("OrvA.dat"));
+  EXPECT_EQ(Series("OrvA.dat"), "");
+  EXPECT_EQ(Series("OrvB.dat"), "kept");
+}
+
+TEST_F(ExportRunTest, LinesHandedOverBeforeAFailureAreKept) {
+  std::string months;
+  std::string expected;
+  for (int m = 1; m <= 9; ++m) {
+    months += Month("20040" + std::to_string(m), "Summe=" + std::to_string(m) + "\r\n");
+    expected += Line(m - 1, " " + std::to_string(m) + ".00000000000000E+0000");
+  }
+  Settings(Start("200401") + months + Month("200410", "Summe=1E400\r\n"));
+  const RunResult r = Run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(Series("OrvA.dat"), expected);
+  EXPECT_EQ(Series("OrvB.dat").size(), 9 * 29u);
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,76 @@
+#include "support/run_program.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace orv::testing {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The user nobody may not be able to reach the build tree: such runs use a
+// copy of the program in a directory anyone may read.
+std::string ProgramFor(bool unprivileged, const TempDir& scratch) {
+  if (!unprivileged) return ORV_EXPORT_BINARY;
+  const std::string copy = scratch.File("orvexport");
+  std::filesystem::copy_file(ORV_EXPORT_BINARY, copy, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(copy, std::filesystem::perms(0755));
+  return copy;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& t : texts) pointers.push_back(t.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+RunResult RunExport(const RunOptions& options) {
+  TempDir scratch;
+  const std::string program = ProgramFor(options.unprivileged, scratch);
+  const std::string outPath = scratch.File("stdout"), errPath = scratch.File("stderr");
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<std::string> envp = options.environment;
+  std::vector<char*> args = Pointers(argv), env = Pointers(envp);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::close(out);
+    ::close(err);
+    if (options.closeStandardError) ::close(2);
+    if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
+    if (options.addressSpaceLimit != 0) {
+      const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
+      ::setrlimit(RLIMIT_AS, &limit);
+    }
+    if (options.unprivileged &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      ::_exit(125);
+    ::execve(program.c_str(), args.data(), env.data());
+    ::_exit(127);
+  }
+  int wstatus = 0;
+  ::waitpid(child, &wstatus, 0);
+  RunResult result;
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  result.out = ReadFile(outPath);
+  result.err = ReadFile(errPath);
+  return result;
+}
+
+}  // namespace orv::testing

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace orv::testing {
+
+struct RunOptions {
+  std::string directory;                           // the program's current directory
+  std::vector<std::string> environment = {"LC_ALL=C"};
+  std::vector<std::string> arguments;
+  bool unprivileged = false;                       // run as the user nobody
+  unsigned long addressSpaceLimit = 0;             // bytes; 0 for none
+  bool closeStandardError = false;
+};
+
+struct RunResult {
+  int status = -1;  // the exit status, or -1 when the program did not exit
+  std::string out, err;
+};
+
+// Runs the built orvexport and waits for it.
+RunResult RunExport(const RunOptions& options);
+
+}  // namespace orv::testing
