@@ -1,0 +1,179 @@
+#include "failure/report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/export_fixture.h"
+
+namespace orv {
+namespace {
+
+using testing::ExportRunTest;
+using testing::Line;
+using testing::RunResult;
+
+std::string Format(std::string_view kind, std::string_view message) {
+  char out[kReportLimit + 1];
+  const size_t length = FormatFailureReport(kind, message, nullptr, out);
+  return std::string(out, length);
+}
+
+TEST(FormatFailureReport, FullStopRule) {
+  const struct {
+    const char* message;
+    const char* line2;
+  } cases[] = {
+      {"Gleitkomma\xFC" "berlauf", "Gleitkomma\xFC" "berlauf."},
+      {"Schon zu Ende.", "Schon zu Ende."},
+      {"", ""},
+      {"Achtung!", "Achtung!."},
+      {"(Klammer)", "(Klammer)."},
+  };
+  for (const auto& c : cases) {
+    const std::string report = Format("EOverflow", c.message);
+    EXPECT_EQ(report.substr(report.find("\r\n") + 2), std::string(c.line2) + "\r\n") << c.message;
+  }
+}
+
+TEST(FormatFailureReport, FirstLineAndTheCut) {
+  const std::string report = Format("EConvertError", "kurz");
+  EXPECT_TRUE(std::regex_match(report, std::regex("Exception EConvertError in Modul [^ ]+ bei 00000000\\.\r\nkurz\\.\r\n")))
+      << report;
+  const std::string longReport = Format("EInOutError", std::string(2000, 'm'));
+  EXPECT_EQ(longReport.size(), kReportLimit);
+  EXPECT_EQ(longReport.back(), 'm');
+}
+
+class FailureReportTest : public ExportRunTest {
+ protected:
+  static std::string Pattern(const std::string& kind, const std::string& message) {
+    return "Exception " + kind + " in Modul orvexport bei ([0-9A-F]{8})\\.\r\n" + message + "\r\n\r\n";
+  }
+  void ExpectReport(const RunResult& r, const std::string& kind, const std::string& message) {
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::regex_match(r.err, std::regex(Pattern(kind, message)))) << r.err;
+  }
+};
+
+std::string StartWith(const std::string& body) {
+  return "[Startdaten]\r\nBuchungsmonat=200401\r\n[Monat200401]\r\n" + body;
+}
+
+TEST_F(FailureReportTest, ConvertErrorAndWhereItWasRaised) {
+  Settings("[Startdaten]\r\nBuchungsmonat=2004xg\r\n[Monat2004xg]\r\nSumme=1\r\nSozialanteil=2\r\n");
+  const RunResult r = Run();
+  ExpectReport(r, "EConvertError", "'xg' ist kein g\xC3\xBCltiger Integerwert\\.");
+  EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
+  EXPECT_EQ(Series("OrvB.dat"), Line(0, " 2.00000000000000E+0000"));
+  // The module offset names the raising code in the program's own file.
+  std::smatch offset;
+  ASSERT_TRUE(std::regex_search(r.err, offset, std::regex("bei ([0-9A-F]{8})")));
+  const std::string command = std::string("addr2line -f -C -e ") + ORV_EXPORT_BINARY + " 0x" + offset[1].str();
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char function[512] = {};
+  ASSERT_NE(std::fgets(function, sizeof function, pipe), nullptr);
+  ::pclose(pipe);
+  EXPECT_NE(std::string(function).find("NotAWholeNumber"), std::string::npos) << function;
+}
+
+TEST_F(FailureReportTest, OverflowingValues) {
+  for (const char* value : {"1E400", "-1e400", "1,8e308"}) {
+    Settings(StartWith(std::string("Summe=") + value + "\r\nSozialanteil=1\r\n"));
+    const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
+    ExpectReport(r, "EOverflow", "Gleitkomma\xC3\xBC" "berlauf\\.");
+    EXPECT_TRUE(Exists("OrvA.dat") && Exists("OrvB.dat"));
+    EXPECT_EQ(Series("OrvA.dat"), "") << value;
+    EXPECT_EQ(Series("OrvB.dat"), "") << value;
+  }
+  Settings(StartWith("Summe=1,79e308\r\nSozialanteil=1E-400\r\n"));
+  const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Series("OrvB.dat"), Line(0, " 0.00000000000000E+0000"));
+}
+
+TEST_F(FailureReportTest, AReadOnlySeriesAFile) {
+  OpenToAll();
+  Settings(StartWith("Summe=1\r\n"));
+  testing::WriteFile(dir_.File("OrvA.dat"), "kept");
+  std::filesystem::permissions(dir_.File("OrvA.dat"), std::filesystem::perms(0444));
+  ExpectReport(Run({.unprivileged = true}), "EInOutError", "Dateizugriff verweigert\\.");
+  EXPECT_EQ(Series("OrvA.dat"), "kept");
+  EXPECT_FALSE(Exists("OrvB.dat"));
+}
+
+TEST_F(FailureReportTest, AFullDisk) {
+  Settings(StartWith("Summe=1\r\n"));
+  std::filesystem::create_symlink("/dev/full", dir_.File("OrvA.dat"));
+  ExpectReport(Run(), "EInOutError", "E/A-Fehler 28\\.");
+}
+
+TEST_F(FailureReportTest, AnUnreadableSettingsFile) {
+  OpenToAll();
+  Settings(StartWith("Summe=1\r\n"));
+  std::filesystem::permissions(dir_.File("A_Orvalek.orv"), std::filesystem::perms::owner_write);
+  const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
+  ExpectReport(Run({.unprivileged = true}), "EFOpenError",
+               "Datei " + path + " kann nicht ge\xC3\xB6" "ffnet werden\\. Permission denied\\.");
+  EXPECT_FALSE(Exists("OrvA.dat"));
+}
+
+TEST_F(FailureReportTest, ALongReportIsCut) {
+  std::filesystem::path deep = dir_.path();
+  for (int i = 0; i < 10; ++i) deep /= std::string(200, static_cast<char>('a' + i));
+  std::filesystem::create_directories(deep);
+  for (std::filesystem::path p = deep; p != dir_.path().parent_path(); p = p.parent_path())
+    std::filesystem::permissions(p, std::filesystem::perms::all);
+  testing::WriteFile((deep / "A_Orvalek.orv").string(), "[S]\r\n");
+  std::filesystem::permissions(deep / "A_Orvalek.orv", std::filesystem::perms::owner_write);
+  const RunResult r = testing::RunExport({.directory = deep.string(), .unprivileged = true});
+  EXPECT_EQ(r.status, 1);
+  ASSERT_EQ(r.err.size(), kReportLimit + 2);
+  const size_t firstLine = std::string("Exception EFOpenError in Modul orvexport bei 01234567.\r\n").size();
+  const std::string message = "Datei " + std::filesystem::canonical(deep).string() + "/A_Orvalek.orv";
+  EXPECT_EQ(r.err.substr(firstLine), message.substr(0, kReportLimit - firstLine) + "\r\n");
+}
+
+TEST_F(FailureReportTest, TheConsolesCharacterSet) {
+  Settings("[Startdaten]\r\nBuchungsmonat=2004xg\r\n[Monat2004xg]\r\nSumme=1\r\n");
+  const struct {
+    const char* locale;
+    const char* u_umlaut;
+  } cases[] = {
+      {"LC_ALL=de_DE.UTF-8", "\xC3\xBC"},
+      {"LC_ALL=C", "\xC3\xBC"},
+      {"LC_ALL=de_DE.ISO-8859-1", "\xFC"},
+      {"LANG=de_DE.ISO-8859-1", "\xFC"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run({.environment = {c.locale}});
+    ExpectReport(r, "EConvertError", std::string("'xg' ist kein g") + c.u_umlaut + "ltiger Integerwert\\.");
+  }
+}
+
+TEST_F(FailureReportTest, AClosedStandardErrorStillEndsWithStatusOne) {
+  Settings("[Startdaten]\r\nBuchungsmonat=AB\r\n[MonatAB]\r\nSumme=1\r\n");
+  const RunResult r = Run({.closeStandardError = true});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
+}
+
+TEST_F(FailureReportTest, ExhaustedMemory) {
+  if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+  testing::WriteFile(dir_.File("OrvA.dat"), "old A");
+  testing::WriteFile(dir_.File("OrvB.dat"), "old B");
+  Settings("[Startdaten]\r\n");
+  std::filesystem::resize_file(dir_.File("A_Orvalek.orv"), 1ull << 30);  // sparse
+  const RunResult r = Run({.addressSpaceLimit = 256ul << 20});
+  ExpectReport(r, "EOutOfMemory", "Zu wenig Arbeitsspeicher\\.");
+  EXPECT_EQ(Series("OrvA.dat"), "old A");
+  EXPECT_EQ(Series("OrvB.dat"), "old B");
+}
+
+}  // namespace
+}  // namespace orv

@@ -1,0 +1,100 @@
+#include "export/month_key.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "failure/failure.h"
+
+namespace orv {
+namespace {
+
+TEST(NextMonthKey, WorkedExamples) {
+  const struct {
+    const char* key;
+    const char* next;     // nullptr when the step fails
+    const char* failing;  // the text the failure names
+  } cases[] = {
+      {"200312", "200401", nullptr},  {"200401", "200402", nullptr},   {"200409", "200410", nullptr},
+      {"200411", "200412", nullptr},  {"200400", "200401", nullptr},   {"200413", "200501", nullptr},
+      {"200399", "200401", nullptr},  {"2003-1", "200300", nullptr},   {"2003-5", "2003-4", nullptr},
+      {"2003$A", "200311", nullptr},  {"20035", "200306", nullptr},    {"2003 5", "200306", nullptr},
+      {"200312xyz", "200401", nullptr}, {"999912", "1000001", nullptr}, {"1000001", "100001", nullptr},
+      {"099912", "100001", nullptr},  {"000101", "102", nullptr},      {"2004x1", "200402", nullptr},
+      {"102", nullptr, ""},           {"2003", nullptr, ""},           {"", nullptr, ""},
+      {"2003AB", nullptr, "AB"},      {"20O301", nullptr, "20O3"},     {"20035 ", nullptr, "5 "},
+      {"2004xg", nullptr, "xg"},      {"20O3AB", nullptr, "20O3"},
+  };
+  for (const auto& c : cases) {
+    if (c.next != nullptr) {
+      EXPECT_EQ(NextMonthKey(c.key), c.next) << c.key;
+      continue;
+    }
+    try {
+      NextMonthKey(c.key);
+      ADD_FAILURE() << c.key << " stepped";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), std::string("'") + c.failing + "' ist kein g\xFCltiger Integerwert") << c.key;
+    }
+  }
+}
+
+TEST(ParseWholeNumber, AcceptsExactlyDecimalAndHexadecimalWholeNumbers) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> value;
+  } cases[] = {
+      {"0", 0},
+      {"12", 12},
+      {"0012", 12},
+      {"-2147483648", INT32_MIN},
+      {"2147483647", INT32_MAX},
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {" +5", 5},
+      {"   -5", -5},
+      {"5 ", std::nullopt},
+      {"\t5", std::nullopt},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"+", std::nullopt},
+      {"- 5", std::nullopt},
+      {"+-5", std::nullopt},
+      {"$A", 10},
+      {"xff", 255},
+      {"Xff", 255},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"-$A", -10},
+      {"$FFFFFFFF", -1},
+      {"$80000000", INT32_MIN},
+      {"-$80000000", INT32_MIN},
+      {"$7FFFFFFF", INT32_MAX},
+      {"$00000000FFFFFFFF", -1},
+      {"$100000000", std::nullopt},
+      {"0x", std::nullopt},
+      {"$", std::nullopt},
+      {"x", std::nullopt},
+      {"$G", std::nullopt},
+      {"$-1", std::nullopt},
+      {"1E3", std::nullopt},
+      {"1,5", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    if (c.value) {
+      EXPECT_EQ(ParseWholeNumber(c.text), *c.value) << c.text;
+    } else {
+      try {
+        ParseWholeNumber(c.text);
+        ADD_FAILURE() << "'" << c.text << "' converted";
+      } catch (const EConvertError& e) {
+        EXPECT_EQ(e.Message(), std::string("'") + c.text + "' ist kein g\xFCltiger Integerwert");
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv
