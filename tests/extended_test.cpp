@@ -105,7 +105,7 @@ class OperandSource {
 // A subnormal operand now and then: the top bit cleared at the lowest exponent.
 Extended MaybeSubnormal(OperandSource& source, Extended x) {
   if (source.Raw() % 16 != 0) return x;
-  return Extended::FromParts(x.IsNegative(), x.Significand() >> (1 + source.Raw() % 64),
+  return Extended::FromParts(x.IsNegative(), x.Significand() >> (1 + source.Raw() % 63),
                              Extended::MinExponent);
 }
 

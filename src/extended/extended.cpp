@@ -1,5 +1,7 @@
 #include "extended/extended.h"
 
+#include "platform/wide_divide.h"
+
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -34,23 +36,20 @@ std::optional<Extended> Round(bool negative, int32_t e, Wide m) {
   const int lz = LeadingZeros(m);
   m <<= lz;
   int32_t top = e - lz + 127;  // exponent of the leading bit
-  if (top > Extended::MaxExponent) return std::nullopt;
-  const int below = top < Extended::MinExponent ? Extended::MinExponent - top : 0;
-  Wide q = ShiftRightRounded(m, 64 + below);
-  if (below > 0) return Extended::FromParts(negative, static_cast<uint64_t>(q), Extended::MinExponent);
-  if (q >> 64 != 0) {
-    q >>= 1;
-    ++top;
+  if (top >= Extended::MinExponent) [[likely]] {
+    auto q = static_cast<uint64_t>(m >> 64);
+    const auto rest = static_cast<uint64_t>(m);
+    constexpr uint64_t half = uint64_t{1} << 63;
+    if ((rest > half || (rest == half && (q & 1) != 0)) && ++q == 0) {
+      q = half;
+      ++top;
+    }
     if (top > Extended::MaxExponent) return std::nullopt;
+    return Extended::FromParts(negative, q, top);
   }
-  return Extended::FromParts(negative, static_cast<uint64_t>(q), top);
-}
-
-// The significand with its top bit set and the matching exponent.
-void Normalize(const Extended& x, uint64_t& sig, int32_t& exp) {
-  const int lz = std::countl_zero(x.Significand());
-  sig = x.Significand() << lz;
-  exp = x.Exponent() - lz;
+  const int below = Extended::MinExponent - top;
+  const Wide q = ShiftRightRounded(m, 64 + below);
+  return Extended::FromParts(negative, static_cast<uint64_t>(q), Extended::MinExponent);
 }
 
 struct PowerEntry {
@@ -65,69 +64,29 @@ constexpr PowerEntry kPowerEntries[] = {
 
 }  // namespace
 
-Extended Extended::FromUnsigned(uint64_t value) {
-  if (value == 0) return Extended{};
-  const int lz = std::countl_zero(value);
-  return FromParts(false, value << lz, 63 - lz);
+namespace detail {
+
+std::optional<Extended> RoundWide(bool negative, int32_t e, uint64_t hi, uint64_t lo) {
+  return Round(negative, e, (Wide{hi} << 64) | lo);
 }
 
-Extended Extended::FromDouble(double value) {
-  uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  const bool negative = (bits >> 63) != 0;
-  const auto biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
-  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-  if (biased == 0) {
-    if (fraction == 0) return FromParts(negative, 0, 0);
-    const int lz = std::countl_zero(fraction);
-    return FromParts(negative, fraction << lz, 63 - lz - 1074);
-  }
-  return FromParts(negative, ((uint64_t{1} << 52) | fraction) << 11, biased - 1023);
-}
-
-std::optional<Extended> Multiply(const Extended& a, const Extended& b) {
-  const bool negative = a.negative_ != b.negative_;
-  if (a.IsZero() || b.IsZero()) return Extended::FromParts(negative, 0, 0);
-  const Wide m = Wide{a.significand_} * b.significand_;
-  return Round(negative, a.exponent_ + b.exponent_ - 126, m);
-}
-
-std::optional<Extended> Divide(const Extended& a, const Extended& b) {
-  const bool negative = a.negative_ != b.negative_;
-  if (a.IsZero()) return Extended::FromParts(negative, 0, 0);
-  uint64_t sa, sb;
-  int32_t ea, eb;
-  Normalize(a, sa, ea);
-  Normalize(b, sb, eb);
-  // Scale the dividend so that the quotient has exactly 64 bits.
-  const int scale = sa < sb ? 64 : 63;
-  const Wide numerator = Wide{sa} << scale;
-  const auto q = static_cast<uint64_t>(numerator / sb);
-  const uint64_t r = static_cast<uint64_t>(numerator - Wide{q} * sb);
-  // The remainder only decides on which side of one half the rest lies.
-  uint64_t tail = 0;
-  if (r != 0) {
-    const Wide twice = Wide{r} << 1;
-    tail = twice > sb ? 0xC000000000000000ULL : twice == sb ? 0x8000000000000000ULL : 1;
-  }
-  return Round(negative, ea - eb - scale - 64, (Wide{q} << 64) | tail);
-}
+}  // namespace detail
 
 std::optional<Extended> Add(const Extended& a, const Extended& b) {
   if (b.IsZero()) {
-    if (a.IsZero()) return Extended::FromParts(a.negative_ && b.negative_, 0, 0);
+    if (a.IsZero()) return Extended::FromParts(a.IsNegative() && b.IsNegative(), 0, 0);
     return a;
   }
   if (a.IsZero()) return b;
   const bool aLarger =
-      a.exponent_ != b.exponent_ ? a.exponent_ > b.exponent_ : a.significand_ >= b.significand_;
+      a.Exponent() != b.Exponent() ? a.Exponent() > b.Exponent() : a.Significand() >= b.Significand();
   const Extended& x = aLarger ? a : b;
   const Extended& y = aLarger ? b : a;
   // Both significands stand at bits 126..63, so bit 0 is free for a sticky
   // bit that keeps the sum on the right side of every rounding boundary.
-  const Wide wx = Wide{x.significand_} << 63;
-  const Wide wy = Wide{y.significand_} << 63;
-  const int distance = x.exponent_ - y.exponent_;
+  const Wide wx = Wide{x.Significand()} << 63;
+  const Wide wy = Wide{y.Significand()} << 63;
+  const int distance = x.Exponent() - y.Exponent();
   Wide aligned = 0;
   bool sticky = false;
   if (distance >= 127) {
@@ -138,68 +97,41 @@ std::optional<Extended> Add(const Extended& a, const Extended& b) {
     sticky = (aligned << distance) != wy;
   }
   Wide sum;
-  if (x.negative_ == y.negative_) {
+  if (x.IsNegative() == y.IsNegative()) {
     sum = wx + aligned + (sticky ? 1 : 0);
   } else {
     sum = wx - aligned - (sticky ? 1 : 0);
     if (sum == 0) return Extended::FromParts(false, 0, 0);
   }
-  return Round(x.negative_, x.exponent_ - 126, sum);
+  return Round(x.IsNegative(), x.Exponent() - 126, sum);
 }
 
-std::optional<double> Extended::ToDouble() const {
-  uint64_t bits = negative_ ? uint64_t{1} << 63 : 0;
-  if (!IsZero()) {
-    uint64_t sig;
-    int32_t top;
-    Normalize(*this, sig, top);
-    const int below = top < -1022 ? -1022 - top : 0;
-    auto q = static_cast<uint64_t>(ShiftRightRounded(Wide{sig}, 11 + below));
-    if (below == 0 && q >> 53 != 0) {
-      q >>= 1;
-      ++top;
-    }
-    if (top > 1023) return std::nullopt;
-    // A subnormal that rounds up to 2^52 lands on the smallest normal's bits.
-    bits |= below > 0 ? q : (static_cast<uint64_t>(top + 1023) << 52) | (q & ((uint64_t{1} << 52) - 1));
+namespace detail {
+
+uint64_t NarrowSubnormal(uint64_t sig, int32_t top) {
+  // One that rounds up to 2^52 lands on the smallest normal's bits.
+  return static_cast<uint64_t>(ShiftRightRounded(Wide{sig}, 11 + (-1022 - top)));
+}
+
+}  // namespace detail
+
+
+namespace {
+
+constexpr PowerOfTenTable MakePowerTable() {
+  PowerOfTenTable t;
+  for (const PowerEntry& e : kPowerEntries) {
+    const Extended value = Extended::FromParts(false, e.significand, e.exponent);
+    if (e.k < 32) t.small[e.k] = value;
+    else t.multiples[e.k / 32] = value;
   }
-  double value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
+  return t;
 }
 
-Extended Extended::RoundToWhole() const {
-  if (IsZero() || exponent_ >= 63) return *this;
-  if (exponent_ < -1) return FromParts(negative_, 0, 0);
-  const auto q = static_cast<uint64_t>(ShiftRightRounded(Wide{significand_}, 63 - exponent_));
-  Extended whole = FromUnsigned(q);
-  whole.negative_ = negative_;
-  return whole;
-}
+}  // namespace
 
-uint64_t Extended::ToUnsigned() const {
-  if (IsZero() || exponent_ < 0) return 0;
-  return significand_ >> (63 - exponent_);
-}
+constexpr PowerOfTenTable kPowersOfTen = MakePowerTable();
 
-int32_t Extended::BinaryExponent() const { return exponent_ - std::countl_zero(significand_); }
-
-const Extended& PowerOfTen(int k) {
-  static const auto table = [] {
-    struct Table {
-      Extended small[32];
-      Extended multiples[145];
-    } t;
-    for (const PowerEntry& e : kPowerEntries) {
-      const Extended value = Extended::FromParts(false, e.significand, e.exponent);
-      if (e.k < 32) t.small[e.k] = value;
-      else t.multiples[e.k / 32] = value;
-    }
-    return t;
-  }();
-  if (k >= 0 && k < 32) return table.small[k];
-  if (k > 0 && k % 32 == 0 && k / 32 <= 144) return table.multiples[k / 32];
-  std::abort();  // no conversion asks for another power
-}
+void NoSuchPowerOfTen() { std::abort(); }  // no conversion asks for another power
 
 }  // namespace orv

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
+
+#include "platform/wide_divide.h"
 
 namespace orv {
 
@@ -20,37 +23,61 @@ class Extended {
 
   constexpr Extended() = default;
 
-  static Extended FromUnsigned(uint64_t value);
+  static Extended FromUnsigned(uint64_t value) {
+    if (value == 0) return Extended{};
+    const int lz = std::countl_zero(value);
+    return FromParts(false, value << lz, 63 - lz);
+  }
   // Exact; the value must be finite.
-  static Extended FromDouble(double value);
+  static Extended FromDouble(double value) {
+    const auto bits = std::bit_cast<uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const auto biased = static_cast<int32_t>((bits >> 52) & 0x7FF);
+    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    if (biased == 0) {
+      if (fraction == 0) return FromParts(negative, 0, 0);
+      const int lz = std::countl_zero(fraction);
+      return FromParts(negative, fraction << lz, 63 - lz - 1074);
+    }
+    return FromParts(negative, ((uint64_t{1} << 52) | fraction) << 11, biased - 1023);
+  }
   static constexpr Extended FromParts(bool negative, uint64_t significand, int32_t exponent) {
     Extended x;
-    x.negative_ = negative;
     x.significand_ = significand;
     x.exponent_ = significand == 0 ? 0 : exponent;
+    x.negative_ = negative;
     return x;
   }
   // The largest finite value, (2^64 - 1) x 2^16320.
   static constexpr Extended Largest() { return FromParts(false, ~uint64_t{0}, MaxExponent); }
 
-  // Each gives no value when the rounded magnitude exceeds Largest().
-  friend std::optional<Extended> Multiply(const Extended& a, const Extended& b);
-  friend std::optional<Extended> Divide(const Extended& a, const Extended& b);  // b not zero
-  friend std::optional<Extended> Add(const Extended& a, const Extended& b);
 
   // No value when the rounded magnitude exceeds the largest finite double.
-  std::optional<double> ToDouble() const;
+  std::optional<double> ToDouble() const;  // below
   // The nearest whole number, ties to even, sign kept.
-  Extended RoundToWhole() const;
+  Extended RoundToWhole() const {
+    if (IsZero() || exponent_ >= 63) return *this;
+    if (exponent_ < -1) return FromParts(negative_, 0, 0);
+    const int shift = 63 - exponent_;  // 1 to 64 bits below the point
+    const uint64_t q = shift == 64 ? 0 : significand_ >> shift;
+    const uint64_t rest = shift == 64 ? significand_ : significand_ & ((uint64_t{1} << shift) - 1);
+    const uint64_t half = uint64_t{1} << (shift - 1);
+    Extended whole = FromUnsigned(rest > half || (rest == half && (q & 1) != 0) ? q + 1 : q);
+    whole.negative_ = negative_;
+    return whole;
+  }
   // A whole value below 2^64, as an integer.
-  uint64_t ToUnsigned() const;
+  uint64_t ToUnsigned() const {
+    if (IsZero() || exponent_ < 0) return 0;
+    return significand_ >> (63 - exponent_);
+  }
 
   Extended Negated() const { return FromParts(!negative_, significand_, exponent_); }
   Extended Abs() const { return FromParts(false, significand_, exponent_); }
   bool IsZero() const { return significand_ == 0; }
   bool IsNegative() const { return negative_; }
   // b with 2^b <= |x| < 2^(b+1); the value must not be zero.
-  int32_t BinaryExponent() const;
+  int32_t BinaryExponent() const { return exponent_ - std::countl_zero(significand_); }
 
   uint64_t Significand() const { return significand_; }
   int32_t Exponent() const { return exponent_; }
@@ -58,17 +85,111 @@ class Extended {
   friend bool operator==(const Extended&, const Extended&) = default;
 
  private:
-  bool negative_ = false;
   uint64_t significand_ = 0;
   int32_t exponent_ = 0;
+  bool negative_ = false;
 };
 
+// Each gives no value when the rounded magnitude exceeds Largest().
 std::optional<Extended> Multiply(const Extended& a, const Extended& b);
-std::optional<Extended> Divide(const Extended& a, const Extended& b);
+std::optional<Extended> Divide(const Extended& a, const Extended& b);  // b not zero
 std::optional<Extended> Add(const Extended& a, const Extended& b);
+
+namespace detail {
+
+// The bits of the subnormal double nearest to sig x 2^(top - 63).
+uint64_t NarrowSubnormal(uint64_t sig, int32_t top);
+
+// Rounds (hi x 2^64 + lo) x 2^e, not zero, in every range, subnormal included.
+std::optional<Extended> RoundWide(bool negative, int32_t e, uint64_t hi, uint64_t lo);
+
+// A normal result: its significand, and whether the bits below round it up.
+inline std::optional<Extended> RoundNormal(bool negative, int32_t top, uint64_t sig, bool up) {
+  if (up && ++sig == 0) {
+    sig = uint64_t{1} << 63;
+    ++top;
+  }
+  if (top > Extended::MaxExponent) return std::nullopt;
+  return Extended::FromParts(negative, sig, top);
+}
+
+}  // namespace detail
+
+inline std::optional<double> Extended::ToDouble() const {
+  uint64_t bits = negative_ ? uint64_t{1} << 63 : 0;
+  if (!IsZero()) {
+    const int lz = std::countl_zero(significand_);
+    const uint64_t sig = significand_ << lz;
+    int32_t top = exponent_ - lz;
+    if (top < -1022) {
+      bits |= detail::NarrowSubnormal(sig, top);
+    } else {
+      // 53 of the 64 bits stay.
+      uint64_t q = sig >> 11;
+      const uint64_t rest = sig & 0x7FF;
+      if ((rest > 0x400 || (rest == 0x400 && (q & 1) != 0)) && ++q >> 53 != 0) {
+        q >>= 1;
+        ++top;
+      }
+      if (top > 1023) return std::nullopt;
+      bits |= (static_cast<uint64_t>(top + 1023) << 52) | (q & ((uint64_t{1} << 52) - 1));
+    }
+  }
+  return std::bit_cast<double>(bits);
+}
+
+// Multiplication and division are on the hot paths of both number
+// conversions, so their common case is inline; rare ranges go out of line.
+inline std::optional<Extended> Multiply(const Extended& a, const Extended& b) {
+  const bool negative = a.IsNegative() != b.IsNegative();
+  if (a.IsZero() || b.IsZero()) return Extended::FromParts(negative, 0, 0);
+  __extension__ const unsigned __int128 m = static_cast<unsigned __int128>(a.Significand()) * b.Significand();
+  const auto high = static_cast<uint64_t>(m >> 64), low = static_cast<uint64_t>(m);
+  uint64_t hi = high, lo = low;
+  int32_t top = a.Exponent() + b.Exponent() + 1;
+  if (hi >> 63 == 0) {
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    --top;
+  }
+  if (hi >> 63 == 0 || top < Extended::MinExponent)
+    return detail::RoundWide(negative, a.Exponent() + b.Exponent() - 126, high, low);
+  constexpr uint64_t half = uint64_t{1} << 63;
+  return detail::RoundNormal(negative, top, hi, lo > half || (lo == half && (hi & 1) != 0));
+}
+
+inline std::optional<Extended> Divide(const Extended& a, const Extended& b) {
+  const bool negative = a.IsNegative() != b.IsNegative();
+  if (a.IsZero()) return Extended::FromParts(negative, 0, 0);
+  const int za = std::countl_zero(a.Significand()), zb = std::countl_zero(b.Significand());
+  const uint64_t sa = a.Significand() << za, sb = b.Significand() << zb;
+  // Scale the dividend so that the quotient has exactly 64 bits.
+  const bool smaller = sa < sb;
+  uint64_t r;
+  const uint64_t q = smaller ? platform::DivideWide(sa, 0, sb, r) : platform::DivideWide(sa >> 1, sa << 63, sb, r);
+  const int32_t top = (a.Exponent() - za) - (b.Exponent() - zb) - (smaller ? 1 : 0);
+  // Only the side of one half on which the remainder lies matters.
+  const uint64_t other = sb - r;
+  if (top >= Extended::MinExponent) [[likely]]
+    return detail::RoundNormal(negative, top, q, r > other || (r == other && (q & 1) != 0));
+  const uint64_t tail = r == 0 ? 0 : r > other ? 0xC000000000000000ULL : r == other ? 0x8000000000000000ULL : 1;
+  return detail::RoundWide(negative, top - 127, q, tail);
+}
 
 // 10^k rounded to the nearest extended value, for 0 <= k <= 31 and for every
 // multiple of 32 up to 4608: all the factors the number conversions use.
-const Extended& PowerOfTen(int k);
+struct PowerOfTenTable {
+  Extended small[32];
+  Extended multiples[145];  // 10^(32 j)
+};
+extern const PowerOfTenTable kPowersOfTen;
+
+[[noreturn]] void NoSuchPowerOfTen();
+
+inline const Extended& PowerOfTen(int k) {
+  if (k >= 0 && k < 32) return kPowersOfTen.small[k];
+  if (k > 0 && k % 32 == 0 && k / 32 <= 144) return kPowersOfTen.multiples[k / 32];
+  NoSuchPowerOfTen();
+}
 
 }  // namespace orv

@@ -11,18 +11,37 @@ namespace {
 // a x 10^n as one or two roundings: by 10^(|n| mod 32), then by
 // 10^(32 x (|n| div 32)); dividing for negative n.
 Extended ScaleByPowerOfTen(Extended a, int n) {
-  const int m = n < 0 ? -n : n;
-  const auto step = n < 0 ? Divide : Multiply;
-  if (m % 32 != 0) a = *step(a, PowerOfTen(m % 32));
-  if (m >= 32) a = *step(a, PowerOfTen(32 * (m / 32)));
+  // No step can leave the extended range for a value from a double.
+  if (n < 0) {
+    const int m = -n;
+    if (m % 32 != 0) a = *Divide(a, PowerOfTen(m % 32));
+    if (m >= 32) a = *Divide(a, PowerOfTen(32 * (m / 32)));
+  } else {
+    if (n % 32 != 0) a = *Multiply(a, PowerOfTen(n % 32));
+    if (n >= 32) a = *Multiply(a, PowerOfTen(32 * (n / 32)));
+  }
   return a;
 }
 
-void WriteDigits(char* out, uint64_t value, int count) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
+constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+
+// Exactly four digits of value < 10000, two at a time.
+void WriteFourDigits(char* out, uint32_t value) {
+  std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
+  std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
+}
+
+// Exactly fifteen digits of value < 10^15.
+void WriteFifteenDigits(char* out, uint64_t value) {
+  const auto high = static_cast<uint32_t>(value / 100'000'000);  // seven digits
+  const auto low = static_cast<uint32_t>(value % 100'000'000);
+  out[0] = static_cast<char>('0' + high / 1'000'000);
+  std::memcpy(out + 1, kDigitPairs + 2 * (high / 10'000 % 100), 2);
+  WriteFourDigits(out + 3, high % 10'000);
+  WriteFourDigits(out + 7, low / 10'000);
+  WriteFourDigits(out + 11, low % 10'000);
 }
 
 }  // namespace
@@ -57,14 +76,14 @@ void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) {
     ++exponent;
   }
   char digits[15];
-  WriteDigits(digits, shown, 15);
+  WriteFifteenDigits(digits, shown);
   out[0] = x.IsNegative() ? '-' : ' ';
   out[1] = digits[0];
   out[2] = '.';
   std::memcpy(out + 3, digits + 1, 14);
   out[17] = 'E';
   out[18] = exponent < 0 ? '-' : '+';
-  WriteDigits(out + 19, static_cast<uint64_t>(exponent < 0 ? -exponent : exponent), 4);
+  WriteFourDigits(out + 19, static_cast<uint32_t>(exponent < 0 ? -exponent : exponent));
 }
 
 std::string FormatSeriesReal(double value) {

@@ -1,0 +1,20 @@
+# Shared by the set-up scripts: run as root directly, otherwise through sudo.
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_packages() {
+  as_root apt-get update
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+}
+
+# The example and the tests read German decimal commas and check two
+# character sets of the failure report.
+make_locales() {
+  for spec in "de_DE UTF-8 de_DE.UTF-8" "de_DE ISO-8859-1 de_DE.ISO-8859-1"; do
+    set -- $spec
+    if ! locale -a 2>/dev/null | grep -qix "$(echo "$3" | tr -d '-' | tr 'A-Z' 'a-z')"; then
+      as_root localedef -i "$1" -f "$2" "$3"
+    fi
+  done
+}
