@@ -1,8 +1,6 @@
 #include "extended/extended.h"
 
 #include <gtest/gtest.h>
-#include <stdint.h>  // before mpfr.h, for its intmax_t functions
-#include <mpfr.h>
 
 #include <cfloat>
 #include <cmath>
@@ -10,24 +8,20 @@
 #include <optional>
 #include <random>
 
+#include "support/mpfr_extended.h"
+
 namespace orv {
 namespace {
 
-// MPFR set up as the 80-bit extended format: 64-bit precision, exponent range
-// from the smallest subnormal (2^-16445) to just below 2^16384.
 class Mpfr {
  public:
   Mpfr() {
-    mpfr_set_emin(-16444);
-    mpfr_set_emax(16384);
-    mpfr_inits2(64, a_, b_, r_, s_, static_cast<mpfr_ptr>(nullptr));
+    testing::UseExtendedRange();
+    mpfr_inits2(64, a_, b_, r_, static_cast<mpfr_ptr>(nullptr));
   }
-  ~Mpfr() { mpfr_clears(a_, b_, r_, s_, static_cast<mpfr_ptr>(nullptr)); }
+  ~Mpfr() { mpfr_clears(a_, b_, r_, static_cast<mpfr_ptr>(nullptr)); }
 
-  static void Set(mpfr_t out, const Extended& x) {
-    mpfr_set_uj_2exp(out, x.Significand(), x.Exponent() - 63, MPFR_RNDN);
-    if (x.IsNegative()) mpfr_neg(out, out, MPFR_RNDN);
-  }
+  static void Set(mpfr_t out, const Extended& x) { testing::SetExtended(out, x); }
 
   // The expected result of an operation, or no value on overflow.
   template <class Op>
@@ -41,12 +35,9 @@ class Mpfr {
   }
 
   // Whether the expected result equals x, sign of zero included.
-  bool Matches(const Extended& x) {
-    Set(s_, x);
-    return mpfr_equal_p(r_, s_) && mpfr_signbit(r_) == mpfr_signbit(s_);
-  }
+  bool Matches(const Extended& x) { return testing::SameValue(r_, x); }
 
-  mpfr_t a_, b_, r_, s_;
+  mpfr_t a_, b_, r_;
 };
 
 // Operands biased toward the hard cases: sparse or dense bit patterns that
