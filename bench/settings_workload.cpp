@@ -30,6 +30,16 @@ size_t WriteLargeSettings(const std::string& path, size_t size) {
   return months;
 }
 
+size_t WriteManySections(const std::string& path, size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  size_t written = 0, sections = 0;
+  while (written < size) {
+    written += static_cast<size_t>(std::fprintf(f, "[M%07zu]\r\nSumme=1,5\r\n", sections++));
+  }
+  std::fclose(f);
+  return sections;
+}
+
 size_t LoadAndLookUp(const std::string& path) {
   const TMemIniFile ini(path);
   std::string key = ini.ReadText("Startdaten", "Buchungsmonat", "");

@@ -10,6 +10,10 @@ namespace orv::bench {
 // Returns the number of months.
 size_t WriteLargeSettings(const std::string& path, size_t size);
 
+// Writes a settings file of about size bytes made of the smallest sections,
+// one entry each: the most index for the bytes. Returns the number of sections.
+size_t WriteManySections(const std::string& path, size_t size);
+
 // What a run asks of the settings: every month's section test and its two
 // values, stepping the key. Returns the number of months found.
 size_t LoadAndLookUp(const std::string& path);

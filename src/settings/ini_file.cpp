@@ -36,31 +36,11 @@ uint32_t CapitalHash(std::string_view name) {
   return h;
 }
 
-bool IsWhite(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view Trim(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && IsWhite(s[b])) ++b;
-  while (e > b && IsWhite(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
-// Calls visit with each line of text, split at CR, LF and CR LF.
-template <class Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const char* q = p;
-    while (q < end && *q != '\r' && *q != '\n') ++q;
-    visit(std::string_view(p, static_cast<size_t>(q - p)));
-    if (q == end) break;
-    p = q + ((*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1);
-  }
-}
+using ini_text::ForEachLine;
+using ini_text::Trim;
 
 std::string CutEndOfErrorText(std::string text) {
-  while (!text.empty() && (IsWhite(text.back()) || text.back() == '.')) text.pop_back();
+  while (!text.empty() && (ini_text::IsWhite(text.back()) || text.back() == '.')) text.pop_back();
   return text;
 }
 
@@ -116,21 +96,20 @@ void TMemIniFile::Load() {
 void TMemIniFile::Parse() {
   const std::string_view text(text_.get(), length_);
   const char* const base = text.data();
-  Section* current = nullptr;
   ForEachLine(text, [&](std::string_view raw) {
     const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == ';') return;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      const std::string_view name = Trim(line.substr(1, line.size() - 2));
-      const size_t at = name.empty() ? 0 : static_cast<size_t>(name.data() - base);
-      sections_.push_back(Section{at, name.size(), 0, 0});
-      current = &sections_.back();
-      return;
+    switch (ini_text::KindOf(line)) {
+      case ini_text::LineKind::Header:
+        sections_.push_back(static_cast<uint64_t>(line.data() - base));
+        break;
+      case ini_text::LineKind::Entry:
+        // Lines before the first header belong to no section.
+        if (!sections_.empty()) sections_.back() |= kHasEntries;
+        break;
+      case ini_text::LineKind::Skipped:
+        break;
     }
-    if (current == nullptr) return;  // before the first header
-    const auto begin = static_cast<size_t>(line.data() - base);
-    if (current->bodyBegin == current->bodyEnd) current->bodyBegin = begin;
-    current->bodyEnd = begin + line.size();
+    return true;
   });
 
   size_t capacity = 16;
@@ -138,15 +117,12 @@ void TMemIniFile::Parse() {
   slots_.assign(capacity, 0);
   hashes_.resize(sections_.size());
   for (size_t i = 0; i < sections_.size(); ++i) {
-    const std::string_view name(base + sections_[i].nameBegin, sections_[i].nameLength);
+    const std::string_view name = NameAt(sections_[i]);
     hashes_[i] = CapitalHash(name);
     // A later section of the same name takes the slot: only the last counts.
     for (size_t slot = hashes_[i] & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
       const uint32_t held = slots_[slot];
-      if (held == 0 || (hashes_[held - 1] == hashes_[i] &&
-                        SameCapitals(std::string_view(base + sections_[held - 1].nameBegin,
-                                                      sections_[held - 1].nameLength),
-                                     name))) {
+      if (held == 0 || (hashes_[held - 1] == hashes_[i] && SameCapitals(NameAt(sections_[held - 1]), name))) {
         slots_[slot] = static_cast<uint32_t>(i + 1);
         break;
       }
@@ -154,30 +130,41 @@ void TMemIniFile::Parse() {
   }
 }
 
-const TMemIniFile::Section* TMemIniFile::FindSection(std::string_view name) const {
-  if (sections_.empty()) return nullptr;
+// The name of the section whose header line starts at the given place.
+std::string_view TMemIniFile::NameAt(uint64_t header) const {
+  const char* const begin = text_.get() + (header & ~kHasEntries);
+  const char* const end = text_.get() + length_;
+  const char* lineEnd = begin;
+  while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+  const std::string_view line = Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
+  return Trim(line.substr(1, line.size() - 2));
+}
+
+std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
+  if (sections_.empty()) return std::nullopt;
   const uint32_t hash = CapitalHash(name);
   const size_t mask = slots_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const uint32_t held = slots_[slot];
-    if (held == 0) return nullptr;
-    const Section& s = sections_[held - 1];
-    if (hashes_[held - 1] == hash && SameCapitals(std::string_view(text_.get() + s.nameBegin, s.nameLength), name))
-      return &s;
+    if (held == 0) return std::nullopt;
+    if (hashes_[held - 1] == hash && SameCapitals(NameAt(sections_[held - 1]), name)) return sections_[held - 1];
   }
 }
 
 SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
-  const Section* s = FindSection(section);
-  if (s == nullptr) return SectionLines{};
-  return SectionLines{std::string_view(text_.get() + s->bodyBegin, s->bodyEnd - s->bodyBegin)};
+  const std::optional<uint64_t> header = FindSection(section);
+  if (!header) return SectionLines{};
+  // The entries start on the line after the header.
+  const size_t at = static_cast<size_t>(*header & ~kHasEntries);
+  const char* p = text_.get() + at;
+  const char* const end = text_.get() + length_;
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return SectionLines{std::string_view(p, static_cast<size_t>(end - p)), (*header & kHasEntries) != 0};
 }
 
 std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {
   std::optional<std::string_view> found;
-  ForEachLine(ReadSectionLines(section).body, [&](std::string_view raw) {
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == ';') return;
+  ReadSectionLines(section).ForEach([&](std::string_view line) {
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;  // a bare line has no key
     if (SameCapitals(Trim(line.substr(0, equals)), key)) found = Trim(line.substr(equals + 1));
