@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -58,6 +59,13 @@ TEST_F(ExportRunTest, NothingToExportLeavesEmptyFiles) {
     EXPECT_EQ(Series("OrvA.dat"), "") << c.name;
     EXPECT_EQ(Series("OrvB.dat"), "") << c.name;
   }
+}
+
+TEST_F(ExportRunTest, AFifoInPlaceOfTheSettingsFileDoesNotHang) {
+  ASSERT_EQ(::mkfifo(dir_.File("A_Orvalek.orv").c_str(), 0644), 0);
+  const RunResult r = Run();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Series("OrvA.dat"), "");
 }
 
 TEST_F(ExportRunTest, MonthSteps) {

@@ -163,6 +163,11 @@ TEST_F(FailureReportTest, AClosedStandardErrorStillEndsWithStatusOne) {
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
 }
 
+TEST_F(FailureReportTest, AReportNobodyReadsStillEndsWithStatusOne) {
+  Settings("[Startdaten]\r\nBuchungsmonat=AB\r\n[MonatAB]\r\nSumme=1\r\n");
+  EXPECT_EQ(Run({.standardErrorToClosedPipe = true}).status, 1);
+}
+
 TEST_F(FailureReportTest, ExhaustedMemory) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
   testing::WriteFile(dir_.File("OrvA.dat"), "old A");

@@ -44,6 +44,8 @@ RunResult RunExport(const RunOptions& options) {
   std::vector<std::string> envp = options.environment;
   std::vector<char*> args = Pointers(argv), env = Pointers(envp);
 
+  int pipeEnds[2] = {-1, -1};
+  if (options.standardErrorToClosedPipe && ::pipe(pipeEnds) == 0) ::close(pipeEnds[0]);
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -53,6 +55,7 @@ RunResult RunExport(const RunOptions& options) {
     ::close(out);
     ::close(err);
     if (options.closeStandardError) ::close(2);
+    if (pipeEnds[1] >= 0) ::dup2(pipeEnds[1], 2);
     if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
     if (options.addressSpaceLimit != 0) {
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
@@ -64,6 +67,7 @@ RunResult RunExport(const RunOptions& options) {
     ::execve(program.c_str(), args.data(), env.data());
     ::_exit(127);
   }
+  if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
   int wstatus = 0;
   ::waitpid(child, &wstatus, 0);
   RunResult result;

@@ -12,6 +12,7 @@ struct RunOptions {
   bool unprivileged = false;                       // run as the user nobody
   unsigned long addressSpaceLimit = 0;             // bytes; 0 for none
   bool closeStandardError = false;
+  bool standardErrorToClosedPipe = false;          // a reader that has gone away
 };
 
 struct RunResult {

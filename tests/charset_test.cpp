@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "support/locale_scope.h"
+
+namespace orv {
+namespace {
+
+std::string Encode(const std::string& ansi) {
+  char out[64];
+  return std::string(out, platform::EncodeForConsole(ansi.data(), ansi.size(), out, sizeof out));
+}
+
+TEST(ConsoleCharset, Windows1252InTheConsolesSet) {
+  const struct {
+    const char* locale;
+    std::string ansi;
+    std::string console;
+  } cases[] = {
+      {"C", "g\xFCltig", "g\xC3\xBCltig"},
+      {"C", "\x80 \x8A \x9F \xDF", "\xE2\x82\xAC \xC5\xA0 \xC5\xB8 \xC3\x9F"},
+      {"C", "\x81\x8D\x8F\x90\x9D", "?????"},  // no character in the code page
+      {"de_DE.UTF-8", "\xF6", "\xC3\xB6"},
+      {"de_DE.ISO-8859-1", "g\xFCltig \xDF", "g\xFCltig \xDF"},
+      {"de_DE.ISO-8859-1", "\x80\x8A", "??"},  // the euro sign and S caron are not Latin-1
+  };
+  for (const auto& c : cases) {
+    testing::LocaleScope scope(c.locale);
+    EXPECT_EQ(Encode(c.ansi), c.console) << c.locale << " " << c.ansi;
+  }
+}
+
+TEST(ConsoleCharset, SystemTextInWindows1252) {
+  const struct {
+    const char* locale;
+    std::string system;
+    std::string ansi;
+  } cases[] = {
+      {"C", "/home/j\xC3\xBCrgen/\xE2\x82\xAC", "/home/j\xFCrgen/\x80"},
+      {"C", "bad \xC3 byte \xFF", "bad ? byte ?"},
+      {"C", "\xE4\xB8\xAD", "?"},  // no such character in the code page
+      {"de_DE.ISO-8859-1", "j\xFCrgen", "j\xFCrgen"},
+  };
+  for (const auto& c : cases) {
+    testing::LocaleScope scope(c.locale);
+    EXPECT_EQ(platform::FromSystemText(c.system), c.ansi) << c.locale << " " << c.system;
+  }
+}
+
+TEST(ConsoleCharset, TheDecimalSeparatorOfTheLocale) {
+  const struct {
+    const char* locale;
+    char separator;
+  } cases[] = {{"C", '.'}, {"de_DE.UTF-8", ','}, {"de_DE.ISO-8859-1", ','}, {"xx_NOWHERE", '.'}};
+  for (const auto& c : cases) {
+    testing::LocaleScope scope(c.locale);
+    EXPECT_EQ(platform::DecimalSeparator(), c.separator) << c.locale;
+  }
+}
+
+}  // namespace
+}  // namespace orv
