@@ -1,10 +1,7 @@
 #include "extended/extended.h"
 
-#include "platform/wide_divide.h"
-
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 
 namespace orv {
 namespace {
@@ -62,12 +59,31 @@ constexpr PowerEntry kPowerEntries[] = {
 #include "extended/pow10_table.inc"
 };
 
+constexpr PowerOfTenTable MakePowerTable() {
+  PowerOfTenTable t;
+  for (const PowerEntry& e : kPowerEntries) {
+    const Extended value = Extended::FromParts(false, e.significand, e.exponent);
+    if (e.k < 32) t.small[e.k] = value;
+    else t.multiples[e.k / 32] = value;
+  }
+  return t;
+}
+
 }  // namespace
+
+constexpr PowerOfTenTable kPowersOfTen = MakePowerTable();
+
+void NoSuchPowerOfTen() { std::abort(); }  // no conversion asks for another power
 
 namespace detail {
 
 std::optional<Extended> RoundWide(bool negative, int32_t e, uint64_t hi, uint64_t lo) {
   return Round(negative, e, (Wide{hi} << 64) | lo);
+}
+
+uint64_t NarrowSubnormal(uint64_t sig, int32_t top) {
+  // One that rounds up to 2^52 lands on the smallest normal's bits.
+  return static_cast<uint64_t>(ShiftRightRounded(Wide{sig}, 11 + (-1022 - top)));
 }
 
 }  // namespace detail
@@ -105,33 +121,5 @@ std::optional<Extended> Add(const Extended& a, const Extended& b) {
   }
   return Round(x.IsNegative(), x.Exponent() - 126, sum);
 }
-
-namespace detail {
-
-uint64_t NarrowSubnormal(uint64_t sig, int32_t top) {
-  // One that rounds up to 2^52 lands on the smallest normal's bits.
-  return static_cast<uint64_t>(ShiftRightRounded(Wide{sig}, 11 + (-1022 - top)));
-}
-
-}  // namespace detail
-
-
-namespace {
-
-constexpr PowerOfTenTable MakePowerTable() {
-  PowerOfTenTable t;
-  for (const PowerEntry& e : kPowerEntries) {
-    const Extended value = Extended::FromParts(false, e.significand, e.exponent);
-    if (e.k < 32) t.small[e.k] = value;
-    else t.multiples[e.k / 32] = value;
-  }
-  return t;
-}
-
-}  // namespace
-
-constexpr PowerOfTenTable kPowersOfTen = MakePowerTable();
-
-void NoSuchPowerOfTen() { std::abort(); }  // no conversion asks for another power
 
 }  // namespace orv

@@ -51,9 +51,8 @@ class Extended {
   // The largest finite value, (2^64 - 1) x 2^16320.
   static constexpr Extended Largest() { return FromParts(false, ~uint64_t{0}, MaxExponent); }
 
-
   // No value when the rounded magnitude exceeds the largest finite double.
-  std::optional<double> ToDouble() const;  // below
+  std::optional<double> ToDouble() const;
   // The nearest whole number, ties to even, sign kept.
   Extended RoundToWhole() const {
     if (IsZero() || exponent_ >= 63) return *this;
