@@ -12,6 +12,7 @@
 namespace orv {
 namespace {
 
+constexpr const char* kOutOfMemoryMessage = "Zu wenig Arbeitsspeicher";
 std::optional<EOutOfMemory> g_outOfMemory;
 
 [[noreturn]] void RaiseOutOfMemory() { Raise(*g_outOfMemory); }
@@ -23,7 +24,7 @@ __attribute__((noinline)) const void* CodeAddressHere() {
 }  // namespace
 
 void PrepareFailureHandling() {
-  g_outOfMemory.emplace("Zu wenig Arbeitsspeicher");
+  g_outOfMemory.emplace(kOutOfMemoryMessage);
   std::set_new_handler(RaiseOutOfMemory);
 }
 
@@ -45,7 +46,7 @@ int CatchUnhandledFailure(void (*run)(), void (*shutDown)()) {
     EndOnFailure(failure.KindName(), failure.Message(), failure.Address(), shutDown);
   } catch (const std::bad_alloc&) {
     // A memory failure that did not pass through the new handler.
-    EndOnFailure("EOutOfMemory", "Zu wenig Arbeitsspeicher", CodeAddressHere(), shutDown);
+    EndOnFailure("EOutOfMemory", kOutOfMemoryMessage, CodeAddressHere(), shutDown);
   } catch (const std::exception& failure) {
     EndOnFailure(typeid(failure).name(), {}, CodeAddressHere(), shutDown);
   } catch (...) {

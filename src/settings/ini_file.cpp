@@ -134,8 +134,7 @@ void TMemIniFile::Parse() {
 std::string_view TMemIniFile::NameAt(uint64_t header) const {
   const char* const begin = text_.get() + (header & ~kHasEntries);
   const char* const end = text_.get() + length_;
-  const char* lineEnd = begin;
-  while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
+  const char* const lineEnd = ini_text::LineEnd(begin, end);
   const std::string_view line = Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
   return Trim(line.substr(1, line.size() - 2));
 }
@@ -156,9 +155,8 @@ SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
   if (!header) return SectionLines{};
   // The entries start on the line after the header.
   const size_t at = static_cast<size_t>(*header & ~kHasEntries);
-  const char* p = text_.get() + at;
   const char* const end = text_.get() + length_;
-  while (p < end && *p != '\r' && *p != '\n') ++p;
+  const char* const p = ini_text::LineEnd(text_.get() + at, end);
   return SectionLines{std::string_view(p, static_cast<size_t>(end - p)), (*header & kHasEntries) != 0};
 }
 

@@ -89,6 +89,12 @@ inline LineKind KindOf(std::string_view line) {
   return LineKind::Entry;
 }
 
+// The first CR or LF from p on, or end.
+inline const char* LineEnd(const char* p, const char* end) {
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
 // Calls visit with each line of text, split at CR, LF and CR LF, until visit
 // returns false.
 template <class Visit>
@@ -96,8 +102,7 @@ void ForEachLine(std::string_view text, Visit visit) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end) {
-    const char* q = p;
-    while (q < end && *q != '\r' && *q != '\n') ++q;
+    const char* q = LineEnd(p, end);
     if (!visit(std::string_view(p, static_cast<size_t>(q - p)))) return;
     if (q == end) return;
     p = q + ((*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1);

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <locale.h>
 #include <string.h>
+
+#include <cerrno>
 
 #include "platform/platform.h"
 #include "platform/posix/io_codes.h"
@@ -100,16 +100,12 @@ int32_t CloseWriteHandle(int handle) {
   return 0;
 }
 
-}  // namespace orv::platform
-
-namespace orv::platform {
-
 std::string ErrorText(int error) {
   // In the user's language where the system has it.
   locale_t messages = ::newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr));
-  if (messages == static_cast<locale_t>(nullptr)) messages = ::newlocale(LC_MESSAGES_MASK, "C", static_cast<locale_t>(nullptr));
-  std::string text = messages != static_cast<locale_t>(nullptr) ? ::strerror_l(error, messages) : "";
-  if (messages != static_cast<locale_t>(nullptr)) ::freelocale(messages);
+  if (messages == static_cast<locale_t>(nullptr)) return FromSystemText(::strerror(error));
+  std::string text = ::strerror_l(error, messages);
+  ::freelocale(messages);
   return FromSystemText(text);
 }
 
