@@ -26,33 +26,57 @@ std::optional<Extended> ApplyPowerOfTen(Extended m, int64_t n) {
   return m;
 }
 
-}  // namespace
+// M, the digits taken so far. While M x 10 + d stays below 2^64, the
+// extended steps M := M x 10, M := M + d are exact, so a 64-bit integer
+// gives the very same value; from the first digit that would leave that
+// range on, every step is rounded in extended arithmetic.
+class Mantissa {
+ public:
+  explicit Mantissa(bool exactWhole) : whole_(exactWhole) {}
 
-std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSeparator) {
+  // False when M leaves the extended range.
+  bool Take(char c) {
+    const auto d = static_cast<uint64_t>(c - '0');
+    if (whole_) {
+      constexpr uint64_t kLast = UINT64_MAX / 10;  // 1844674407370955161
+      if (n_ < kLast || (n_ == kLast && d <= UINT64_MAX % 10)) {
+        n_ = n_ * 10 + d;
+        return true;
+      }
+      whole_ = false;
+      m_ = Extended::FromUnsigned(n_);
+    }
+    std::optional<Extended> next = Multiply(m_, Extended::FromUnsigned(10));
+    if (next) next = Add(*next, Extended::FromUnsigned(d));
+    if (next) m_ = *next;
+    return next.has_value();
+  }
+  Extended Value() const { return whole_ ? Extended::FromUnsigned(n_) : m_; }
+
+ private:
+  bool whole_;
+  uint64_t n_ = 0;
+  Extended m_;
+};
+
+std::optional<Extended> Parse(std::string_view text, char decimalSeparator, bool exactWhole) {
   size_t i = 0;
   const size_t end = text.size();
   while (i < end && text[i] == ' ') ++i;
   bool negative = false;
   if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  Extended m;
+  Mantissa m(exactWhole);
   bool mantissaSeen = false;
   int64_t fractionDigits = 0;
-  const Extended ten = Extended::FromUnsigned(10);
-  auto takeDigit = [&](char c) {
-    std::optional<Extended> next = Multiply(m, ten);
-    if (next) next = Add(*next, Extended::FromUnsigned(static_cast<uint64_t>(c - '0')));
-    if (next) m = *next;
-    return next.has_value();
-  };
   for (; i < end && IsDigit(text[i]); ++i) {
     mantissaSeen = true;
-    if (!takeDigit(text[i])) return std::nullopt;
+    if (!m.Take(text[i])) return std::nullopt;
   }
   if (i < end && text[i] == decimalSeparator) {
     mantissaSeen = true;
     for (++i; i < end && IsDigit(text[i]); ++i) {
-      if (!takeDigit(text[i])) return std::nullopt;
+      if (!m.Take(text[i])) return std::nullopt;
       ++fractionDigits;
     }
   }
@@ -72,9 +96,22 @@ std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSepar
   while (i < end && text[i] == ' ') ++i;
   if (i != end) return std::nullopt;
 
-  const std::optional<Extended> value = ApplyPowerOfTen(m, exponent - fractionDigits);
+  const std::optional<Extended> value = ApplyPowerOfTen(m.Value(), exponent - fractionDigits);
   if (!value) return std::nullopt;
   return negative ? value->Negated() : *value;
 }
 
+}  // namespace
+
+std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSeparator) {
+  return Parse(text, decimalSeparator, true);
+}
+
+namespace detail {
+
+std::optional<Extended> ParseRealNumberSlow(std::string_view text, char decimalSeparator) {
+  return Parse(text, decimalSeparator, false);
+}
+
+}  // namespace detail
 }  // namespace orv
