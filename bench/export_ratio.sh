@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The export of two generated settings files against the floor of their own
-# reads and block writes (export_ratio.cpp), in the German locale; then, if
-# callgrind is there, the instructions per month of the 96,000-month walk,
-# whole and by stage.
+# reads and block writes (export_ratio.cpp), in the German locale; the peak
+# memory of loading the larger file; then, if callgrind is there, the
+# instructions per month of the 96,000-month walk, whole and by stage.
 #   bench/export_ratio.sh            builds the bench preset first
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +17,8 @@ export LC_ALL=de_DE.UTF-8
 for input in months sections; do
   "$bin/bench/export_ratio" "$bin/src/orvexport" "$work/$input.orv"
 done
+
+"$bin/bench/settings_memory" "$work/sections.orv" || true
 
 command -v valgrind >/dev/null || { echo "no valgrind: instructions per month skipped"; exit 0; }
 months=96000

@@ -201,6 +201,37 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
   EXPECT_EQ(ini.ReadReal("S", "B", -1), 12.5);
 }
 
+// The object remembers the section asked last and the values of the keys
+// asked in it; whatever the order of the questions, every answer is that of
+// an object asked nothing before. Seven keys in several spellings are more
+// than are remembered.
+TEST_F(IniFileTest, AnswersDoNotDependOnTheQuestionsBefore) {
+  const std::string content =
+      "[A]\r\nk0=1\r\nK1=2\r\nbare\r\nk0=3\r\n"
+      "[b]\r\nK2=4\r\n k3 = 5 \r\nk4=\r\n"
+      "[C]\r\n; only a comment\r\n"
+      "[a]\r\nk5=6\r\nK0=7\r\nk6=8\r\nk1\r\n"
+      "[D]\r\nk6=9\r\n=10\r\nK5=11=12\r\n"
+      "[B]\r\nk2=13\r\n"
+      "[E]\r\nbare only\r\n";
+  const TMemIniFile asked = Load(content);
+  const char* sections[] = {"A", "a", "B", "b", "C", "D", "d", "E", "F", ""};
+  const char* keys[] = {"k0", "K0", "k1", "K2", "k3", "K4", "k5", "K5", "k6", "", "bare", "k7"};
+  std::mt19937_64 rng(12);
+  const char* section = "A";
+  for (int i = 0; i < 600; ++i) {
+    // Often the same section again, as a run asks.
+    if (rng() % 2 == 0) section = sections[rng() % std::size(sections)];
+    const char* key = keys[rng() % std::size(keys)];
+    const TMemIniFile fresh = Load(content);
+    if (rng() % 3 == 0) {
+      EXPECT_EQ(asked.HasSection(section), fresh.HasSection(section)) << section;
+    } else {
+      EXPECT_EQ(asked.ReadText(section, key, "D"), fresh.ReadText(section, key, "D")) << section << " " << key;
+    }
+  }
+}
+
 TEST_F(IniFileTest, HostileInputNeitherCrashesNorReadsOutside) {
   std::mt19937_64 rng(7);
   std::string junk(1 << 20, '\0');

@@ -1,6 +1,8 @@
 #include "settings/ini_file.h"
 
+#include <bit>
 #include <cstring>
+#include <new>
 
 #include "failure/failure.h"
 #include "platform/platform.h"
@@ -94,14 +96,18 @@ void TMemIniFile::Load() {
 }
 
 void TMemIniFile::Parse() {
+  // The index keeps 40 bits of a header's place.
+  if (length_ > kOffsetMask) throw std::bad_alloc();
   const std::string_view text(text_.get(), length_);
   const char* const base = text.data();
   ForEachLine(text, [&](std::string_view raw) {
     const std::string_view line = Trim(raw);
     switch (ini_text::KindOf(line)) {
-      case ini_text::LineKind::Header:
-        sections_.push_back(static_cast<uint64_t>(line.data() - base));
+      case ini_text::LineKind::Header: {
+        const uint64_t hash = CapitalHash(Trim(line.substr(1, line.size() - 2))) >> (32 - kHashBits);
+        sections_.push_back(static_cast<uint64_t>(line.data() - base) | hash << kOffsetBits);
         break;
+      }
       case ini_text::LineKind::Entry:
         // Lines before the first header belong to no section.
         if (!sections_.empty()) sections_.back() |= kHasEntries;
@@ -111,19 +117,31 @@ void TMemIniFile::Parse() {
     }
     return true;
   });
+  BuildSlots();
+}
 
-  size_t capacity = 16;
-  while (capacity < sections_.size() * 2) capacity *= 2;
-  slots_.assign(capacity, 0);
-  hashes_.resize(sections_.size());
+void TMemIniFile::BuildSlots() {
+  if (sections_.empty()) return;
+  if (sections_.size() >= UINT32_MAX) throw std::bad_alloc();
+  // Two thirds full at most: short probes at 6 bytes a section.
+  const size_t count = sections_.size() + sections_.size() / 2 + 1;
+  indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
+  const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
+  slots_.assign(count, 0);
   for (size_t i = 0; i < sections_.size(); ++i) {
-    const std::string_view name = NameAt(sections_[i]);
-    hashes_[i] = CapitalHash(name);
+    const uint32_t hash = HashOf(sections_[i]);
+    const uint32_t slot = static_cast<uint32_t>(i + 1) | static_cast<uint32_t>(uint64_t{hash} << indexBits_);
     // A later section of the same name takes the slot: only the last counts.
-    for (size_t slot = hashes_[i] & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-      const uint32_t held = slots_[slot];
-      if (held == 0 || (hashes_[held - 1] == hashes_[i] && SameCapitals(NameAt(sections_[held - 1]), name))) {
-        slots_[slot] = static_cast<uint32_t>(i + 1);
+    for (size_t at = FirstSlot(hash, count);; at = at + 1 == count ? 0 : at + 1) {
+      const uint32_t held = slots_[at];
+      if (held == 0) {
+        slots_[at] = slot;
+        break;
+      }
+      if ((held & ~indexMask) != (slot & ~indexMask)) continue;
+      const uint64_t other = sections_[(held & indexMask) - 1];
+      if (HashOf(other) == hash && SameCapitals(NameAt(other), NameAt(sections_[i]))) {
+        slots_[at] = slot;
         break;
       }
     }
@@ -132,7 +150,7 @@ void TMemIniFile::Parse() {
 
 // The name of the section whose header line starts at the given place.
 std::string_view TMemIniFile::NameAt(uint64_t header) const {
-  const char* const begin = text_.get() + (header & ~kHasEntries);
+  const char* const begin = text_.get() + (header & kOffsetMask);
   const char* const end = text_.get() + length_;
   const char* const lineEnd = ini_text::LineEnd(begin, end);
   const std::string_view line = Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
@@ -141,33 +159,85 @@ std::string_view TMemIniFile::NameAt(uint64_t header) const {
 
 std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
   if (sections_.empty()) return std::nullopt;
-  const uint32_t hash = CapitalHash(name);
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const uint32_t held = slots_[slot];
+  const uint32_t hash = CapitalHash(name) >> (32 - kHashBits);
+  const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
+  const uint32_t tag = static_cast<uint32_t>(uint64_t{hash} << indexBits_);
+  const size_t count = slots_.size();
+  for (size_t at = FirstSlot(hash, count);; at = at + 1 == count ? 0 : at + 1) {
+    const uint32_t held = slots_[at];
     if (held == 0) return std::nullopt;
-    if (hashes_[held - 1] == hash && SameCapitals(NameAt(sections_[held - 1]), name)) return sections_[held - 1];
+    if ((held & ~indexMask) != tag) continue;
+    const uint64_t section = sections_[(held & indexMask) - 1];
+    if (HashOf(section) == hash && SameCapitals(NameAt(section), name)) return section;
   }
 }
 
-SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
-  const std::optional<uint64_t> header = FindSection(section);
-  if (!header) return SectionLines{};
+std::optional<uint64_t> TMemIniFile::Select(std::string_view name) const {
+  if (selected_ && name == selectedName_) return selectedSection_;
+  selectedSection_ = FindSection(name);
+  selectedName_.assign(name);
+  selected_ = true;
+  valuesRead_ = false;
+  return selectedSection_;
+}
+
+SectionLines TMemIniFile::LinesOf(uint64_t header) const {
   // The entries start on the line after the header.
-  const size_t at = static_cast<size_t>(*header & ~kHasEntries);
   const char* const end = text_.get() + length_;
-  const char* const p = ini_text::LineEnd(text_.get() + at, end);
-  return SectionLines{std::string_view(p, static_cast<size_t>(end - p)), (*header & kHasEntries) != 0};
+  const char* const p = ini_text::LineEnd(text_.get() + (header & kOffsetMask), end);
+  return SectionLines{std::string_view(p, static_cast<size_t>(end - p)), (header & kHasEntries) != 0};
+}
+
+SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
+  const std::optional<uint64_t> header = Select(section);
+  return header ? LinesOf(*header) : SectionLines{};
+}
+
+size_t TMemIniFile::AskedIndex(std::string_view key) const {
+  for (size_t i = 0; i < askedKeys_.size(); ++i) {
+    if (askedKeys_[i].name == key) return i;
+  }
+  if (askedKeys_.size() == kAskedKeys) return kAskedKeys;
+  std::string capital(key);
+  const unsigned char* upper = CapitalTable();
+  for (char& c : capital) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
+  askedKeys_.push_back(AskedKey{std::string(key), std::move(capital), std::nullopt});
+  valuesRead_ = false;
+  return askedKeys_.size() - 1;
 }
 
 std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {
-  std::optional<std::string_view> found;
-  ReadSectionLines(section).ForEach([&](std::string_view line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return;  // a bare line has no key
-    if (SameCapitals(Trim(line.substr(0, equals)), key)) found = Trim(line.substr(equals + 1));
-  });
-  return found;
+  const std::optional<uint64_t> header = Select(section);
+  if (!header || (*header & kHasEntries) == 0) return std::nullopt;
+  const size_t asked = AskedIndex(key);
+  if (asked == kAskedKeys) {
+    std::optional<std::string_view> found;
+    LinesOf(*header).ForEach([&](std::string_view line) {
+      const size_t equals = line.find('=');
+      if (equals == std::string_view::npos) return;  // a bare line has no key
+      if (SameCapitals(Trim(line.substr(0, equals)), key)) found = Trim(line.substr(equals + 1));
+    });
+    return found;
+  }
+  if (!valuesRead_) {
+    // One walk over the section finds every key asked so far.
+    for (AskedKey& k : askedKeys_) k.value.reset();
+    const unsigned char* upper = CapitalTable();
+    LinesOf(*header).ForEach([&](std::string_view line) {
+      const size_t equals = line.find('=');
+      if (equals == std::string_view::npos) return;  // a bare line has no key
+      const std::string_view lineKey = Trim(line.substr(0, equals));
+      for (AskedKey& k : askedKeys_) {
+        if (lineKey.size() != k.capital.size()) continue;
+        size_t i = 0;
+        while (i < lineKey.size() && upper[static_cast<unsigned char>(lineKey[i])] == static_cast<unsigned char>(k.capital[i])) ++i;
+        // The last matching line counts.
+        if (i == lineKey.size()) k.value = Trim(line.substr(equals + 1));
+      }
+    });
+    valuesRead_ = true;
+  }
+  return askedKeys_[asked].value;
 }
 
 }  // namespace orv

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +41,10 @@ class TCustomIniFile {
 
 // A settings file read whole into memory at construction. Sections and
 // entries are views into that one buffer; sections are indexed by the
-// capital form of their names, so lookups never scan the file.
+// capital form of their names, so lookups never scan the file, and the
+// section asked for last is remembered with the values of the keys asked in
+// it, so that a run's three lookups of a month find the section once and
+// walk its lines once.
 class TMemIniFile : public TCustomIniFile {
  public:
   // Raises EFOpenError when the file exists but cannot be read.
@@ -52,22 +57,62 @@ class TMemIniFile : public TCustomIniFile {
   SectionLines ReadSectionLines(std::string_view section) const override;
 
  private:
-  // Where a section's header line starts, with the top bit set when the
-  // section has entry lines. Its name and lines are read from the text
-  // again when asked for, which keeps the index at 16 bytes a section.
+  // One section: where its header line starts (bits 0 to 39, so the text
+  // stays below 1 TiB), 23 bits of the hash of its name's capital form
+  // (bits 40 to 62) and, in the top bit, whether it has entry lines. Its
+  // name and lines are read from the text again when asked for, which keeps
+  // the index small.
+  static constexpr int kOffsetBits = 40;
+  static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
   static constexpr uint64_t kHasEntries = uint64_t{1} << 63;
+  static constexpr int kHashBits = 23;
+
+  // A key asked for before, with its capital form, and its value in the
+  // section looked at last.
+  struct AskedKey {
+    std::string name;
+    std::string capital;
+    std::optional<std::string_view> value;
+  };
+  // The run asks for the same few keys in every section; more are looked up
+  // without being remembered.
+  static constexpr size_t kAskedKeys = 4;
+
+  static uint32_t HashOf(uint64_t section) {
+    return static_cast<uint32_t>(section >> kOffsetBits) & ((1u << kHashBits) - 1);
+  }
+  // Where the probe for a hash starts: the hash scaled to the slot count.
+  static size_t FirstSlot(uint32_t hash, size_t slots) {
+    return static_cast<size_t>((uint64_t{hash} * slots) >> kHashBits);
+  }
 
   void Load();
   void Parse();
+  void BuildSlots();
   std::string_view NameAt(uint64_t header) const;
   std::optional<uint64_t> FindSection(std::string_view name) const;
+  // The last matching section, remembered until a different name is asked.
+  std::optional<uint64_t> Select(std::string_view name) const;
+  SectionLines LinesOf(uint64_t header) const;
+  size_t AskedIndex(std::string_view key) const;
 
   std::string fileName_;
   std::unique_ptr<char[]> text_;
   size_t length_ = 0;
-  std::vector<uint64_t> sections_;
-  std::vector<uint32_t> hashes_;  // of each section's capital form
-  std::vector<uint32_t> slots_;   // section index + 1, or 0; a power of two long
+  std::vector<uint64_t> sections_;  // in file order
+  // Open addressing over the sections: each slot holds the section's index
+  // + 1 (0 for an empty slot) in its low indexBits_ bits and, above them, as
+  // many further bits of its hash, to pass over most other names unread.
+  std::vector<uint32_t> slots_;
+  int indexBits_ = 0;
+
+  // One thread asks; the object's contents do not change, only what was
+  // found for the section asked last and for the keys asked in it.
+  mutable std::string selectedName_;
+  mutable bool selected_ = false;
+  mutable std::optional<uint64_t> selectedSection_;
+  mutable std::vector<AskedKey> askedKeys_;
+  mutable bool valuesRead_ = false;
 };
 
 namespace ini_text {
@@ -89,8 +134,21 @@ inline LineKind KindOf(std::string_view line) {
   return LineKind::Entry;
 }
 
-// The first CR or LF from p on, or end.
+// The first CR or LF from p on, or end. Eight bytes at a time: a byte b
+// is CR when b ^ CR is zero, and (x - 1) & ~x has its top bit set for a zero
+// byte x; a byte's borrow reaches only the bytes after it in a little-endian
+// word, so the lowest flag is the first line end.
 inline const char* LineEnd(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+    for (; end - p >= 8; p += 8) {
+      uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+      const uint64_t ends = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
+      if (ends != 0) return p + std::countr_zero(ends) / 8;
+    }
+  }
   while (p < end && *p != '\r' && *p != '\n') ++p;
   return p;
 }
