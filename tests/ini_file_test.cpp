@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "failure/failure.h"
 #include "support/locale_scope.h"
@@ -199,6 +202,123 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
   const TMemIniFile ini = Load("[S]\r\nA=12,5\r\nB=12.5\r\n");
   EXPECT_EQ(ini.ReadReal("S", "A", -1), -1);
   EXPECT_EQ(ini.ReadReal("S", "B", -1), 12.5);
+}
+
+// The word-at-a-time line split against a byte loop, on texts of CR, LF and
+// bytes one bit away from them, of every length around the word size.
+TEST(IniTextLines, SplitLikeAByteLoop) {
+  auto byteLoop = [](std::string_view text) {
+    std::vector<std::string> lines;
+    size_t p = 0;
+    while (p < text.size()) {
+      size_t q = p;
+      while (q < text.size() && text[q] != '\r' && text[q] != '\n') ++q;
+      lines.emplace_back(text.substr(p, q - p));
+      if (q == text.size()) break;
+      p = q + (text[q] == '\r' && q + 1 < text.size() && text[q + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+  };
+  const char alphabet[] = {'\r', '\n', 'a', ' ', '\x8D', '\x8A', '\x0C', '\x0B', '\x0E', '\x1D', '\x2A'};
+  std::mt19937_64 rng(10);
+  for (int i = 0; i < 100'000; ++i) {
+    std::string text(rng() % 40, ' ');
+    for (char& c : text) c = alphabet[rng() % (rng() % 2 ? 2 : std::size(alphabet))];
+    std::vector<std::string> split;
+    ini_text::ForEachLine(text, [&](std::string_view line) {
+      split.emplace_back(line);
+      return true;
+    });
+    ASSERT_EQ(split, byteLoop(text)) << ::testing::PrintToString(text);
+    const char* end = text.data() + text.size();
+    for (size_t from = 0; from <= text.size(); ++from) {
+      ASSERT_EQ(ini_text::LineEnd(text.data() + from, end) - text.data(),
+                std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                             [](char c) { return c == '\r' || c == '\n'; }) - text.begin());
+    }
+  }
+}
+
+// The loading rules written out plainly: split at CR, LF and CR LF, trim,
+// judge each line; sections with their entry lines, in file order.
+struct PlainSection {
+  std::string name;
+  std::vector<std::string> lines;
+};
+std::vector<PlainSection> PlainLoad(const std::string& text) {
+  auto white = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  auto trim = [&](std::string t) {
+    while (!t.empty() && white(t.back())) t.pop_back();
+    size_t b = 0;
+    while (b < t.size() && white(t[b])) ++b;
+    return t.substr(b);
+  };
+  std::vector<PlainSection> sections;
+  const std::string cut = text.substr(0, text.find('\0'));
+  size_t p = 0;
+  while (p < cut.size()) {
+    size_t q = p;
+    while (q < cut.size() && cut[q] != '\r' && cut[q] != '\n') ++q;
+    const std::string line = trim(cut.substr(p, q - p));
+    if (!line.empty() && line[0] != ';') {
+      if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        sections.push_back({trim(line.substr(1, line.size() - 2)), {}});
+      } else if (!sections.empty()) {
+        sections.back().lines.push_back(line);
+      }
+    }
+    if (q == cut.size()) break;
+    p = q + (cut[q] == '\r' && q + 1 < cut.size() && cut[q + 1] == '\n' ? 2 : 1);
+  }
+  return sections;
+}
+
+std::string Capitals(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// Random files of headers, comments, entries and white lines, with a "["
+// and "]" wherever they can mislead, checked against the plain rules.
+TEST_F(IniFileTest, LoadsLikeThePlainRules) {
+  const char* pieces[] = {"[S1]", " [s1] ", "\t[S2]\x0B", "[S1] ; Januar", "[", "[]", "[ S2 ]", "[[S3]]",
+                          "[S3", "S3]", ";x", " ;[S1]", "; [S2]", "k=v", "K = w", " k\t=\t=x ", "bare",
+                          "x[S1]", "=[S2]", "k=[S3]", "", " ", "\t \x0C", "\x01[S1]"};
+  const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+  const char* names[] = {"S1", "s1", "S2", "", "S3", "[S3]", "S4"};
+  std::mt19937_64 rng(21);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    for (int n = static_cast<int>(rng() % 30); n > 0; --n) {
+      text += pieces[rng() % std::size(pieces)];
+      if (n > 1 || rng() % 2) text += ends[rng() % std::size(ends)];
+    }
+    if (rng() % 8 == 0) text.insert(rng() % (text.size() + 1), 1, '\0');
+    const TMemIniFile ini = Load(text);
+    const std::vector<PlainSection> plain = PlainLoad(text);
+    for (const char* name : names) {
+      const PlainSection* last = nullptr;
+      for (const PlainSection& s : plain) {
+        if (Capitals(s.name) == Capitals(name)) last = &s;
+      }
+      std::string value = "D";
+      if (last != nullptr) {
+        for (const std::string& line : last->lines) {
+          const size_t equals = line.find('=');
+          if (equals == std::string::npos) continue;
+          std::string key = line.substr(0, equals);
+          while (!key.empty() && static_cast<unsigned char>(key.back()) <= 32) key.pop_back();
+          if (Capitals(key) != "K") continue;
+          size_t b = equals + 1;
+          while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
+          value = line.substr(b);
+        }
+      }
+      ASSERT_EQ(ini.HasSection(name), last != nullptr && !last->lines.empty())
+          << name << " in " << ::testing::PrintToString(text);
+      ASSERT_EQ(ini.ReadText(name, "k", "D"), value) << name << " in " << ::testing::PrintToString(text);
+    }
+  }
 }
 
 // The object remembers the section asked last and the values of the keys

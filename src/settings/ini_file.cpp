@@ -6,39 +6,12 @@
 
 #include "failure/failure.h"
 #include "platform/platform.h"
+#include "settings/capital_form.h"
 #include "settings/real_number.h"
 
 namespace orv {
 namespace {
 
-const unsigned char* CapitalTable() {
-  static const auto table = [] {
-    struct Table {
-      unsigned char map[256];
-    } t;
-    for (int c = 0; c < 256; ++c) t.map[c] = platform::UpperCase(static_cast<unsigned char>(c));
-    return t;
-  }();
-  return table.map;
-}
-
-bool SameCapitals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const unsigned char* upper = CapitalTable();
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])]) return false;
-  }
-  return true;
-}
-
-uint32_t CapitalHash(std::string_view name) {
-  const unsigned char* upper = CapitalTable();
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ upper[static_cast<unsigned char>(c)]) * 16777619u;
-  return h;
-}
-
-using ini_text::ForEachLine;
 using ini_text::Trim;
 
 std::string CutEndOfErrorText(std::string text) {
@@ -95,28 +68,63 @@ void TMemIniFile::Load() {
   length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : read;
 }
 
+namespace {
+
+// Whether the character at p is the first of its line after trimming.
+bool StartsLine(const char* base, const char* p) {
+  while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
+  return p == base || p[-1] == '\r' || p[-1] == '\n';
+}
+
+}  // namespace
+
+// One pass that looks at no more of the text than the index needs: the
+// lines of a section up to its first entry line, and its header. Once a
+// section has an entry line, or before the first header, only the next
+// header matters, and every header begins with the first "[" of its trimmed
+// line, which memchr finds. Empty and white lines are skipped in any case,
+// so the split need not tell CR LF from CR and LF here.
 void TMemIniFile::Parse() {
   // The index keeps 40 bits of a header's place.
   if (length_ > kOffsetMask) throw std::bad_alloc();
-  const std::string_view text(text_.get(), length_);
-  const char* const base = text.data();
-  ForEachLine(text, [&](std::string_view raw) {
-    const std::string_view line = Trim(raw);
-    switch (ini_text::KindOf(line)) {
-      case ini_text::LineKind::Header: {
-        const uint64_t hash = CapitalHash(Trim(line.substr(1, line.size() - 2))) >> (32 - kHashBits);
-        sections_.push_back(static_cast<uint64_t>(line.data() - base) | hash << kOffsetBits);
-        break;
+  const char* const base = text_.get();
+  const char* const end = base + length_;
+  const char* p = base;
+  bool awaitingEntry = false;  // the current section has no entry line yet
+  while (p < end) {
+    if (awaitingEntry) {
+      while (p < end && ini_text::IsWhite(*p)) ++p;
+      if (p == end) break;
+    } else {
+      p = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+      if (p == nullptr) break;
+      if (!StartsLine(base, p)) {
+        ++p;
+        continue;
       }
-      case ini_text::LineKind::Entry:
-        // Lines before the first header belong to no section.
-        if (!sections_.empty()) sections_.back() |= kHasEntries;
-        break;
-      case ini_text::LineKind::Skipped:
-        break;
     }
-    return true;
-  });
+    // p is the first character of a trimmed line.
+    if (*p == '[') {
+      const char* const lineEnd = ini_text::LineEnd(p, end);
+      const char* last = lineEnd;
+      while (ini_text::IsWhite(last[-1])) --last;
+      if (last - p >= 2 && last[-1] == ']') {
+        const std::string_view name = Trim(std::string_view(p + 1, static_cast<size_t>(last - p - 2)));
+        const uint64_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+        sections_.push_back(static_cast<uint64_t>(p - base) | hash << kOffsetBits);
+        awaitingEntry = true;
+        p = lineEnd;
+        continue;
+      }
+    } else if (*p == ';') {
+      p = ini_text::LineEnd(p, end);  // a comment
+      continue;
+    }
+    // An entry line; what follows it up to the next header does not matter.
+    if (awaitingEntry) sections_.back() |= kHasEntries;
+    awaitingEntry = false;
+    ++p;
+  }
   BuildSlots();
 }
 
@@ -128,7 +136,13 @@ void TMemIniFile::BuildSlots() {
   indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   slots_.assign(count, 0);
+  // The slots are met in no order, so most probes miss the cache, and a
+  // probe's branch waits for its slot. Reading the slot of a section some
+  // way ahead first lets those misses overlap.
+  constexpr size_t kAhead = 16;
+  uint32_t ahead = 0;
   for (size_t i = 0; i < sections_.size(); ++i) {
+    if (i + kAhead < sections_.size()) ahead += slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)];
     const uint32_t hash = HashOf(sections_[i]);
     const uint32_t slot = static_cast<uint32_t>(i + 1) | static_cast<uint32_t>(uint64_t{hash} << indexBits_);
     // A later section of the same name takes the slot: only the last counts.
@@ -140,12 +154,15 @@ void TMemIniFile::BuildSlots() {
       }
       if ((held & ~indexMask) != (slot & ~indexMask)) continue;
       const uint64_t other = sections_[(held & indexMask) - 1];
-      if (HashOf(other) == hash && SameCapitals(NameAt(other), NameAt(sections_[i]))) {
+      if (HashOf(other) == hash && capitals_.Same(NameAt(other), NameAt(sections_[i]))) {
         slots_[at] = slot;
         break;
       }
     }
   }
+  // Keeps the reads ahead from being left out.
+  volatile uint32_t sink = ahead;
+  static_cast<void>(sink);
 }
 
 // The name of the section whose header line starts at the given place.
@@ -159,7 +176,7 @@ std::string_view TMemIniFile::NameAt(uint64_t header) const {
 
 std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
   if (sections_.empty()) return std::nullopt;
-  const uint32_t hash = CapitalHash(name) >> (32 - kHashBits);
+  const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   const uint32_t tag = static_cast<uint32_t>(uint64_t{hash} << indexBits_);
   const size_t count = slots_.size();
@@ -168,7 +185,7 @@ std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
     if (held == 0) return std::nullopt;
     if ((held & ~indexMask) != tag) continue;
     const uint64_t section = sections_[(held & indexMask) - 1];
-    if (HashOf(section) == hash && SameCapitals(NameAt(section), name)) return section;
+    if (HashOf(section) == hash && capitals_.Same(NameAt(section), name)) return section;
   }
 }
 
@@ -198,10 +215,7 @@ size_t TMemIniFile::AskedIndex(std::string_view key) const {
     if (askedKeys_[i].name == key) return i;
   }
   if (askedKeys_.size() == kAskedKeys) return kAskedKeys;
-  std::string capital(key);
-  const unsigned char* upper = CapitalTable();
-  for (char& c : capital) c = static_cast<char>(upper[static_cast<unsigned char>(c)]);
-  askedKeys_.push_back(AskedKey{std::string(key), std::move(capital), std::nullopt});
+  askedKeys_.push_back(AskedKey{std::string(key), std::nullopt});
   valuesRead_ = false;
   return askedKeys_.size() - 1;
 }
@@ -215,24 +229,21 @@ std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section,
     LinesOf(*header).ForEach([&](std::string_view line) {
       const size_t equals = line.find('=');
       if (equals == std::string_view::npos) return;  // a bare line has no key
-      if (SameCapitals(Trim(line.substr(0, equals)), key)) found = Trim(line.substr(equals + 1));
+      if (capitals_.Same(Trim(line.substr(0, equals)), key)) found = Trim(line.substr(equals + 1));
     });
     return found;
   }
   if (!valuesRead_) {
     // One walk over the section finds every key asked so far.
     for (AskedKey& k : askedKeys_) k.value.reset();
-    const unsigned char* upper = CapitalTable();
     LinesOf(*header).ForEach([&](std::string_view line) {
       const size_t equals = line.find('=');
       if (equals == std::string_view::npos) return;  // a bare line has no key
       const std::string_view lineKey = Trim(line.substr(0, equals));
       for (AskedKey& k : askedKeys_) {
-        if (lineKey.size() != k.capital.size()) continue;
-        size_t i = 0;
-        while (i < lineKey.size() && upper[static_cast<unsigned char>(lineKey[i])] == static_cast<unsigned char>(k.capital[i])) ++i;
-        // The last matching line counts.
-        if (i == lineKey.size()) k.value = Trim(line.substr(equals + 1));
+        // The last matching line counts; mostly the key is written as it
+        // was asked for.
+        if (lineKey == k.name || capitals_.Same(lineKey, k.name)) k.value = Trim(line.substr(equals + 1));
       }
     });
     valuesRead_ = true;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/capital_form.h"
+
 namespace orv {
 
 // The entry lines of one section, walked on demand in the loaded text: from
@@ -67,11 +69,9 @@ class TMemIniFile : public TCustomIniFile {
   static constexpr uint64_t kHasEntries = uint64_t{1} << 63;
   static constexpr int kHashBits = 23;
 
-  // A key asked for before, with its capital form, and its value in the
-  // section looked at last.
+  // A key asked for before, and its value in the section looked at last.
   struct AskedKey {
     std::string name;
-    std::string capital;
     std::optional<std::string_view> value;
   };
   // The run asks for the same few keys in every section; more are looked up
@@ -96,6 +96,7 @@ class TMemIniFile : public TCustomIniFile {
   SectionLines LinesOf(uint64_t header) const;
   size_t AskedIndex(std::string_view key) const;
 
+  const CapitalForm& capitals_ = CapitalForm::Platform();
   std::string fileName_;
   std::unique_ptr<char[]> text_;
   size_t length_ = 0;
@@ -134,36 +135,91 @@ inline LineKind KindOf(std::string_view line) {
   return LineKind::Entry;
 }
 
-// The first CR or LF from p on, or end. Eight bytes at a time: a byte b
-// is CR when b ^ CR is zero, and (x - 1) & ~x has its top bit set for a zero
-// byte x; a byte's borrow reaches only the bytes after it in a little-endian
-// word, so the lowest flag is the first line end.
+// Up to eight bytes from p as one word, the first byte lowest; missing
+// bytes are 0.
+inline uint64_t LoadWord(const char* p, size_t count) {
+  uint64_t word = 0;
+  if (std::endian::native == std::endian::little && count == 8) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (size_t i = 0; i < count; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  }
+  return word;
+}
+
+// Flags of the CR and LF bytes of a word: the top bit of each such byte's
+// place. Exact for every byte: for x = b ^ CR, ((x & 0x7F) + 0x7F) | x has
+// its top bit clear only when x is zero. A byte 0 is neither CR nor LF.
+inline uint64_t LineEndFlags(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kLow = 0x7F7F7F7F7F7F7F7Fu;
+  const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+  return ~(((((cr & kLow) + kLow) | cr) & (((lf & kLow) + kLow) | lf)) | kLow);
+}
+
+// The first CR or LF from p on, or end. Only the first matters here, and
+// (x - 1) & ~x flags every zero byte x of a word exactly up to the first:
+// a borrow reaches only the bytes after it, the first byte being lowest.
 inline const char* LineEnd(const char* p, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-    for (; end - p >= 8; p += 8) {
-      uint64_t word;
-      std::memcpy(&word, p, sizeof word);
-      const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
-      const uint64_t ends = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
-      if (ends != 0) return p + std::countr_zero(ends) / 8;
-    }
+  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = LoadWord(p, 8);
+    const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+    const uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
+    if (flags != 0) return p + std::countr_zero(flags) / 8;
   }
   while (p < end && *p != '\r' && *p != '\n') ++p;
   return p;
 }
 
-// Calls visit with each line of text, split at CR, LF and CR LF, until visit
-// returns false.
+// The lines of a text, split at CR, LF and CR LF. The line ends are found a
+// word at a time and handed out one by one, so that a file of short lines
+// costs little more than one pass over its bytes.
+class LineSplitter {
+ public:
+  explicit LineSplitter(std::string_view text)
+      : base_(text.data()), size_(text.size()), flags_(size_ > 0 ? LineEndFlags(LoadWord(base_, Count())) : 0) {}
+
+  // The next line; false after the last.
+  bool Next(std::string_view& line) {
+    if (start_ >= size_) return false;
+    for (;;) {
+      while (flags_ == 0) {
+        word_ += 8;
+        if (word_ >= size_) {
+          // A last line without a line end.
+          line = std::string_view(base_ + start_, size_ - start_);
+          start_ = size_;
+          return true;
+        }
+        flags_ = LineEndFlags(LoadWord(base_ + word_, Count()));
+      }
+      const size_t at = word_ + static_cast<size_t>(std::countr_zero(flags_)) / 8;
+      flags_ &= flags_ - 1;
+      // The LF of a CR LF ends no line of its own.
+      if (at < start_) continue;
+      line = std::string_view(base_ + start_, at - start_);
+      start_ = at + (base_[at] == '\r' && at + 1 < size_ && base_[at + 1] == '\n' ? 2 : 1);
+      return true;
+    }
+  }
+
+ private:
+  size_t Count() const { return size_ - word_ < 8 ? size_ - word_ : 8; }
+
+  const char* base_;
+  size_t size_;
+  size_t start_ = 0;  // of the next line
+  size_t word_ = 0;   // where the eight bytes of flags_ start
+  uint64_t flags_;    // of the line ends in that word not yet handed out
+};
+
+// Calls visit with each line of text until visit returns false.
 template <class Visit>
 void ForEachLine(std::string_view text, Visit visit) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const char* q = LineEnd(p, end);
-    if (!visit(std::string_view(p, static_cast<size_t>(q - p)))) return;
-    if (q == end) return;
-    p = q + ((*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1);
+  LineSplitter lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (!visit(line)) return;
   }
 }
 
