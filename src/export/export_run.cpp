@@ -23,8 +23,10 @@ void ExportSeries() {
   CheckIO();
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
+  // One buffer for the section names: a month takes no memory of its own.
+  std::string section;
   for (int32_t counter = 0;; ++counter) {
-    const std::string section = "Monat" + CurrentMonthKey;
+    section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
