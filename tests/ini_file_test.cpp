@@ -204,37 +204,20 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
   EXPECT_EQ(ini.ReadReal("S", "B", -1), 12.5);
 }
 
-// The word-at-a-time line split against a byte loop, on texts of CR, LF and
-// bytes one bit away from them, of every length around the word size.
-TEST(IniTextLines, SplitLikeAByteLoop) {
-  auto byteLoop = [](std::string_view text) {
-    std::vector<std::string> lines;
-    size_t p = 0;
-    while (p < text.size()) {
-      size_t q = p;
-      while (q < text.size() && text[q] != '\r' && text[q] != '\n') ++q;
-      lines.emplace_back(text.substr(p, q - p));
-      if (q == text.size()) break;
-      p = q + (text[q] == '\r' && q + 1 < text.size() && text[q + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-  };
-  const char alphabet[] = {'\r', '\n', 'a', ' ', '\x8D', '\x8A', '\x0C', '\x0B', '\x0E', '\x1D', '\x2A'};
+// The word-at-a-time search for a line end against a byte loop, on texts
+// of CR, LF and bytes one bit away from them, from every place in them.
+TEST(IniTextLineEnd, FindsTheFirstCrOrLf) {
+  const char alphabet[] = {'\r', '\n', 'a', ' ', '\x8D', '\x8A', '\x0C', '\x0B', '\x0E', '\x1D', '\x2A', '\x4D'};
   std::mt19937_64 rng(10);
   for (int i = 0; i < 100'000; ++i) {
     std::string text(rng() % 40, ' ');
-    for (char& c : text) c = alphabet[rng() % (rng() % 2 ? 2 : std::size(alphabet))];
-    std::vector<std::string> split;
-    ini_text::ForEachLine(text, [&](std::string_view line) {
-      split.emplace_back(line);
-      return true;
-    });
-    ASSERT_EQ(split, byteLoop(text)) << ::testing::PrintToString(text);
+    for (char& c : text) c = alphabet[rng() % (rng() % 4 == 0 ? 2 : std::size(alphabet))];
     const char* end = text.data() + text.size();
     for (size_t from = 0; from <= text.size(); ++from) {
       ASSERT_EQ(ini_text::LineEnd(text.data() + from, end) - text.data(),
                 std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                             [](char c) { return c == '\r' || c == '\n'; }) - text.begin());
+                             [](char c) { return c == '\r' || c == '\n'; }) - text.begin())
+          << ::testing::PrintToString(text) << " from " << from;
     }
   }
 }

@@ -135,25 +135,15 @@ inline LineKind KindOf(std::string_view line) {
   return LineKind::Entry;
 }
 
-// Up to eight bytes from p as one word, the first byte lowest; missing
-// bytes are 0.
-inline uint64_t LoadWord(const char* p, size_t count) {
+// The eight bytes from p as one word, the first byte lowest.
+inline uint64_t LoadWord(const char* p) {
   uint64_t word = 0;
-  if (std::endian::native == std::endian::little && count == 8) {
+  if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(&word, p, sizeof word);
   } else {
-    for (size_t i = 0; i < count; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    for (size_t i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
   }
   return word;
-}
-
-// Flags of the CR and LF bytes of a word: the top bit of each such byte's
-// place. Exact for every byte: for x = b ^ CR, ((x & 0x7F) + 0x7F) | x has
-// its top bit clear only when x is zero. A byte 0 is neither CR nor LF.
-inline uint64_t LineEndFlags(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kLow = 0x7F7F7F7F7F7F7F7Fu;
-  const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
-  return ~(((((cr & kLow) + kLow) | cr) & (((lf & kLow) + kLow) | lf)) | kLow);
 }
 
 // The first CR or LF from p on, or end. Only the first matters here, and
@@ -162,7 +152,7 @@ inline uint64_t LineEndFlags(uint64_t word) {
 inline const char* LineEnd(const char* p, const char* end) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
   for (; end - p >= 8; p += 8) {
-    const uint64_t word = LoadWord(p, 8);
+    const uint64_t word = LoadWord(p);
     const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
     const uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
     if (flags != 0) return p + std::countr_zero(flags) / 8;
@@ -171,70 +161,27 @@ inline const char* LineEnd(const char* p, const char* end) {
   return p;
 }
 
-// The lines of a text, split at CR, LF and CR LF. The line ends are found a
-// word at a time and handed out one by one, so that a file of short lines
-// costs little more than one pass over its bytes.
-class LineSplitter {
- public:
-  explicit LineSplitter(std::string_view text)
-      : base_(text.data()), size_(text.size()), flags_(size_ > 0 ? LineEndFlags(LoadWord(base_, Count())) : 0) {}
-
-  // The next line; false after the last.
-  bool Next(std::string_view& line) {
-    if (start_ >= size_) return false;
-    for (;;) {
-      while (flags_ == 0) {
-        word_ += 8;
-        if (word_ >= size_) {
-          // A last line without a line end.
-          line = std::string_view(base_ + start_, size_ - start_);
-          start_ = size_;
-          return true;
-        }
-        flags_ = LineEndFlags(LoadWord(base_ + word_, Count()));
-      }
-      const size_t at = word_ + static_cast<size_t>(std::countr_zero(flags_)) / 8;
-      flags_ &= flags_ - 1;
-      // The LF of a CR LF ends no line of its own.
-      if (at < start_) continue;
-      line = std::string_view(base_ + start_, at - start_);
-      start_ = at + (base_[at] == '\r' && at + 1 < size_ && base_[at + 1] == '\n' ? 2 : 1);
-      return true;
-    }
-  }
-
- private:
-  size_t Count() const { return size_ - word_ < 8 ? size_ - word_ : 8; }
-
-  const char* base_;
-  size_t size_;
-  size_t start_ = 0;  // of the next line
-  size_t word_ = 0;   // where the eight bytes of flags_ start
-  uint64_t flags_;    // of the line ends in that word not yet handed out
-};
-
-// Calls visit with each line of text until visit returns false.
-template <class Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  LineSplitter lines(text);
-  std::string_view line;
-  while (lines.Next(line)) {
-    if (!visit(line)) return;
-  }
-}
-
 }  // namespace ini_text
 
+// White bytes, CR and LF among them, are skipped before each line: so
+// empty lines go by unseen, and CR LF need not be told from CR and LF.
 template <class Visit>
 void SectionLines::ForEach(Visit visit) const {
   if (!hasEntries) return;
-  ini_text::ForEachLine(rest, [&](std::string_view raw) {
-    const std::string_view line = ini_text::Trim(raw);
+  const char* p = rest.data();
+  const char* const end = p + rest.size();
+  for (;;) {
+    while (p < end && ini_text::IsWhite(*p)) ++p;
+    if (p == end) return;
+    const char* const lineEnd = ini_text::LineEnd(p, end);
+    const char* last = lineEnd;
+    while (ini_text::IsWhite(last[-1])) --last;
+    const std::string_view line(p, static_cast<size_t>(last - p));
     const ini_text::LineKind kind = ini_text::KindOf(line);
-    if (kind == ini_text::LineKind::Header) return false;
+    if (kind == ini_text::LineKind::Header) return;
     if (kind == ini_text::LineKind::Entry) visit(line);
-    return true;
-  });
+    p = lineEnd;
+  }
 }
 
 }  // namespace orv
