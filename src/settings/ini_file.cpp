@@ -85,7 +85,7 @@ bool StartsLine(const char* base, const char* p) {
 // line, which memchr finds. Empty and white lines are skipped in any case,
 // so the split need not tell CR LF from CR and LF here.
 void TMemIniFile::Parse() {
-  // The index keeps 40 bits of a header's place.
+  // The index keeps 36 bits of a header's place.
   if (length_ > kOffsetMask) throw std::bad_alloc();
   const char* const base = text_.get();
   const char* const end = base + length_;
@@ -136,13 +136,7 @@ void TMemIniFile::BuildSlots() {
   indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   slots_.assign(count, 0);
-  // The slots are met in no order, so most probes miss the cache, and a
-  // probe's branch waits for its slot. Reading the slot of a section some
-  // way ahead first lets those misses overlap.
-  constexpr size_t kAhead = 16;
-  uint32_t ahead = 0;
   for (size_t i = 0; i < sections_.size(); ++i) {
-    if (i + kAhead < sections_.size()) ahead += slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)];
     const uint32_t hash = HashOf(sections_[i]);
     const uint32_t slot = static_cast<uint32_t>(i + 1) | static_cast<uint32_t>(uint64_t{hash} << indexBits_);
     // A later section of the same name takes the slot: only the last counts.
@@ -160,9 +154,6 @@ void TMemIniFile::BuildSlots() {
       }
     }
   }
-  // Keeps the reads ahead from being left out.
-  volatile uint32_t sink = ahead;
-  static_cast<void>(sink);
 }
 
 // The name of the section whose header line starts at the given place.
@@ -172,6 +163,20 @@ std::string_view TMemIniFile::NameAt(uint64_t header) const {
   const char* const lineEnd = ini_text::LineEnd(begin, end);
   const std::string_view line = Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
   return Trim(line.substr(1, line.size() - 2));
+}
+
+// Mostly the header is the name in brackets and nothing else on its line;
+// then the name is compared where it stands, and read out in full only
+// otherwise.
+bool TMemIniFile::IsNamed(uint64_t header, std::string_view name) const {
+  const char* const p = text_.get() + (header & kOffsetMask) + 1;
+  const char* const end = text_.get() + length_;
+  const size_t n = name.size();
+  if (static_cast<size_t>(end - p) > n && p[n] == ']' && (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
+      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
+    return capitals_.Same(std::string_view(p, n), name);
+  }
+  return capitals_.Same(NameAt(header), name);
 }
 
 std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
@@ -185,12 +190,12 @@ std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
     if (held == 0) return std::nullopt;
     if ((held & ~indexMask) != tag) continue;
     const uint64_t section = sections_[(held & indexMask) - 1];
-    if (HashOf(section) == hash && capitals_.Same(NameAt(section), name)) return section;
+    if (HashOf(section) == hash && IsNamed(section, name)) return section;
   }
 }
 
 std::optional<uint64_t> TMemIniFile::Select(std::string_view name) const {
-  if (selected_ && name == selectedName_) return selectedSection_;
+  if (selected_ && ini_text::SameText(name, selectedName_)) return selectedSection_;
   selectedSection_ = FindSection(name);
   selectedName_.assign(name);
   selected_ = true;
@@ -212,7 +217,7 @@ SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
 
 size_t TMemIniFile::AskedIndex(std::string_view key) const {
   for (size_t i = 0; i < askedKeys_.size(); ++i) {
-    if (askedKeys_[i].name == key) return i;
+    if (ini_text::SameText(askedKeys_[i].name, key)) return i;
   }
   if (askedKeys_.size() == kAskedKeys) return kAskedKeys;
   askedKeys_.push_back(AskedKey{std::string(key), std::nullopt});
@@ -243,7 +248,7 @@ std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section,
       for (AskedKey& k : askedKeys_) {
         // The last matching line counts; mostly the key is written as it
         // was asked for.
-        if (lineKey == k.name || capitals_.Same(lineKey, k.name)) k.value = Trim(line.substr(equals + 1));
+        if (ini_text::SameText(lineKey, k.name) || capitals_.Same(lineKey, k.name)) k.value = Trim(line.substr(equals + 1));
       }
     });
     valuesRead_ = true;

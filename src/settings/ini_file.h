@@ -59,15 +59,16 @@ class TMemIniFile : public TCustomIniFile {
   SectionLines ReadSectionLines(std::string_view section) const override;
 
  private:
-  // One section: where its header line starts (bits 0 to 39, so the text
-  // stays below 1 TiB), 23 bits of the hash of its name's capital form
-  // (bits 40 to 62) and, in the top bit, whether it has entry lines. Its
+  // One section: where its header line starts (bits 0 to 35, so the text
+  // stays below 64 GiB), 27 bits of the hash of its name's capital form
+  // (bits 36 to 62: so few names share them that names are seldom read to
+  // tell them apart) and, in the top bit, whether it has entry lines. Its
   // name and lines are read from the text again when asked for, which keeps
   // the index small.
-  static constexpr int kOffsetBits = 40;
+  static constexpr int kOffsetBits = 36;
   static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
   static constexpr uint64_t kHasEntries = uint64_t{1} << 63;
-  static constexpr int kHashBits = 23;
+  static constexpr int kHashBits = 27;
 
   // A key asked for before, and its value in the section looked at last.
   struct AskedKey {
@@ -90,6 +91,7 @@ class TMemIniFile : public TCustomIniFile {
   void Parse();
   void BuildSlots();
   std::string_view NameAt(uint64_t header) const;
+  bool IsNamed(uint64_t header, std::string_view name) const;
   std::optional<uint64_t> FindSection(std::string_view name) const;
   // The last matching section, remembered until a different name is asked.
   std::optional<uint64_t> Select(std::string_view name) const;
@@ -144,6 +146,23 @@ inline uint64_t LoadWord(const char* p) {
     for (size_t i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
   }
   return word;
+}
+
+// Byte for byte equal: names are short, and most differ in length. From 8
+// bytes on by words, the last one ending with the text.
+inline bool SameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  for (size_t i = 0; i + 8 < n; i += 8) {
+    if (LoadWord(a.data() + i) != LoadWord(b.data() + i)) return false;
+  }
+  return LoadWord(a.data() + n - 8) == LoadWord(b.data() + n - 8);
 }
 
 // The first CR or LF from p on, or end. Only the first matters here, and
