@@ -204,19 +204,26 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
   EXPECT_EQ(ini.ReadReal("S", "B", -1), 12.5);
 }
 
-// The word-at-a-time search for a line end against a byte loop, on texts
-// of CR, LF and bytes one bit away from them, from every place in them.
-TEST(IniTextLineEnd, FindsTheFirstCrOrLf) {
-  const char alphabet[] = {'\r', '\n', 'a', ' ', '\x8D', '\x8A', '\x0C', '\x0B', '\x0E', '\x1D', '\x2A', '\x4D'};
+// The word-at-a-time searches for a line end and for the first "=" before
+// it against byte loops, on texts of CR, LF, "=" and bytes one bit away
+// from them, from every place in them.
+TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
+  const char alphabet[] = {'\r', '\n', '=', 'a', ' ', '\x8D', '\x8A', '\xBD', '\x0C', '\x0B', '\x3C', '\x1D', '\x2A', '\x4D'};
   std::mt19937_64 rng(10);
   for (int i = 0; i < 100'000; ++i) {
     std::string text(rng() % 40, ' ');
-    for (char& c : text) c = alphabet[rng() % (rng() % 4 == 0 ? 2 : std::size(alphabet))];
+    for (char& c : text) c = alphabet[rng() % (rng() % 4 == 0 ? 3 : std::size(alphabet))];
     const char* end = text.data() + text.size();
     for (size_t from = 0; from <= text.size(); ++from) {
       ASSERT_EQ(ini_text::LineEnd(text.data() + from, end) - text.data(),
                 std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
                              [](char c) { return c == '\r' || c == '\n'; }) - text.begin())
+          << ::testing::PrintToString(text) << " from " << from;
+      const char* equals = nullptr;
+      const char* lineEnd = ini_text::LineEndAndEquals(text.data() + from, end, equals);
+      const size_t sign = text.find('=', from);
+      ASSERT_EQ(equals == nullptr ? text.size() : static_cast<size_t>(equals - text.data()),
+                sign != std::string::npos && text.data() + sign < lineEnd ? sign : text.size())
           << ::testing::PrintToString(text) << " from " << from;
     }
   }

@@ -204,10 +204,8 @@ std::optional<uint64_t> TMemIniFile::Select(std::string_view name) const {
 }
 
 SectionLines TMemIniFile::LinesOf(uint64_t header) const {
-  // The entries start on the line after the header.
-  const char* const end = text_.get() + length_;
-  const char* const p = ini_text::LineEnd(text_.get() + (header & kOffsetMask), end);
-  return SectionLines{std::string_view(p, static_cast<size_t>(end - p)), (header & kHasEntries) != 0};
+  const size_t at = static_cast<size_t>(header & kOffsetMask);
+  return SectionLines{std::string_view(text_.get() + at, length_ - at), (header & kHasEntries) != 0};
 }
 
 SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
@@ -231,24 +229,19 @@ std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section,
   const size_t asked = AskedIndex(key);
   if (asked == kAskedKeys) {
     std::optional<std::string_view> found;
-    LinesOf(*header).ForEach([&](std::string_view line) {
-      const size_t equals = line.find('=');
-      if (equals == std::string_view::npos) return;  // a bare line has no key
-      if (capitals_.Same(Trim(line.substr(0, equals)), key)) found = Trim(line.substr(equals + 1));
+    LinesOf(*header).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
+      if (capitals_.Same(lineKey, key)) found = value;
     });
     return found;
   }
   if (!valuesRead_) {
     // One walk over the section finds every key asked so far.
     for (AskedKey& k : askedKeys_) k.value.reset();
-    LinesOf(*header).ForEach([&](std::string_view line) {
-      const size_t equals = line.find('=');
-      if (equals == std::string_view::npos) return;  // a bare line has no key
-      const std::string_view lineKey = Trim(line.substr(0, equals));
+    LinesOf(*header).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
       for (AskedKey& k : askedKeys_) {
         // The last matching line counts; mostly the key is written as it
         // was asked for.
-        if (ini_text::SameText(lineKey, k.name) || capitals_.Same(lineKey, k.name)) k.value = Trim(line.substr(equals + 1));
+        if (ini_text::SameText(lineKey, k.name) || capitals_.Same(lineKey, k.name)) k.value = value;
       }
     });
     valuesRead_ = true;

@@ -17,12 +17,15 @@ namespace orv {
 // The entry lines of one section, walked on demand in the loaded text: from
 // the line after its header up to the next header.
 struct SectionLines {
-  std::string_view rest;  // the text after the section's header line
+  // The text from the section's header line on; the entries are looked for
+  // only when walked, so that asking whether there are any costs nothing.
+  std::string_view rest;
   bool hasEntries = false;
   bool Empty() const { return !hasEntries; }
-  // Calls visit with each entry line, trimmed, keyed or bare.
+  // Calls visit with the key and the value of each keyed line, both
+  // trimmed; bare lines have no key and are passed over.
   template <class Visit>
-  void ForEach(Visit visit) const;
+  void ForEachKeyed(Visit visit) const;
 };
 
 // Lookups shared by every kind of settings object.
@@ -180,25 +183,53 @@ inline const char* LineEnd(const char* p, const char* end) {
   return p;
 }
 
+// As LineEnd, and sets equals to the first "=" before that end, if any;
+// each word's "=" flags are exact up to the first, as its line-end flags.
+inline const char* LineEndAndEquals(const char* p, const char* end, const char*& equals) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = LoadWord(p);
+    const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n'), eq = word ^ (kOnes * '=');
+    const uint64_t ends = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
+    if (equals == nullptr) {
+      const uint64_t signs = (eq - kOnes) & ~eq & kTops;
+      if (signs != 0 && (ends == 0 || std::countr_zero(signs) < std::countr_zero(ends)))
+        equals = p + std::countr_zero(signs) / 8;
+    }
+    if (ends != 0) return p + std::countr_zero(ends) / 8;
+  }
+  for (; p < end && *p != '\r' && *p != '\n'; ++p) {
+    if (equals == nullptr && *p == '=') equals = p;
+  }
+  return p;
+}
+
 }  // namespace ini_text
 
 // White bytes, CR and LF among them, are skipped before each line: so
 // empty lines go by unseen, and CR LF need not be told from CR and LF.
 template <class Visit>
-void SectionLines::ForEach(Visit visit) const {
+void SectionLines::ForEachKeyed(Visit visit) const {
   if (!hasEntries) return;
-  const char* p = rest.data();
-  const char* const end = p + rest.size();
+  const char* const end = rest.data() + rest.size();
+  const char* p = ini_text::LineEnd(rest.data(), end);  // after the header
   for (;;) {
     while (p < end && ini_text::IsWhite(*p)) ++p;
     if (p == end) return;
-    const char* const lineEnd = ini_text::LineEnd(p, end);
+    const char* equals = nullptr;
+    const char* const lineEnd = ini_text::LineEndAndEquals(p, end, equals);
     const char* last = lineEnd;
     while (ini_text::IsWhite(last[-1])) --last;
     const std::string_view line(p, static_cast<size_t>(last - p));
     const ini_text::LineKind kind = ini_text::KindOf(line);
     if (kind == ini_text::LineKind::Header) return;
-    if (kind == ini_text::LineKind::Entry) visit(line);
+    if (kind == ini_text::LineKind::Entry && equals != nullptr) {
+      const char* keyEnd = equals;
+      while (keyEnd > p && ini_text::IsWhite(keyEnd[-1])) --keyEnd;
+      const char* value = equals + 1;
+      while (value < last && ini_text::IsWhite(*value)) ++value;
+      visit(std::string_view(p, static_cast<size_t>(keyEnd - p)), std::string_view(value, static_cast<size_t>(last - value)));
+    }
     p = lineEnd;
   }
 }
