@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -273,7 +274,8 @@ std::string Capitals(std::string t) {
 TEST_F(IniFileTest, LoadsLikeThePlainRules) {
   const char* pieces[] = {"[S1]", " [s1] ", "\t[S2]\x0B", "[S1] ; Januar", "[", "[]", "[ S2 ]", "[[S3]]",
                           "[S3", "S3]", ";x", " ;[S1]", "; [S2]", "k=v", "K = w", " k\t=\t=x ", "bare",
-                          "x[S1]", "=[S2]", "k=[S3]", "", " ", "\t \x0C", "\x01[S1]"};
+                          "x[S1]", "=[S2]", "k=[S3]", "", " ", "\t \x0C", "\x01[S1]", "kk=1", "k k=2", "k",
+                          "k\x0B=3", "k =", "k=", "[k]=4", "[k=5", ";k=6", "k;=7", "\x0Bk=8", "k\r=9"};
   const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
   const char* names[] = {"S1", "s1", "S2", "", "S3", "[S3]", "S4"};
   std::mt19937_64 rng(21);
@@ -284,29 +286,39 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
       if (n > 1 || rng() % 2) text += ends[rng() % std::size(ends)];
     }
     if (rng() % 8 == 0) text.insert(rng() % (text.size() + 1), 1, '\0');
-    const TMemIniFile ini = Load(text);
     const std::vector<PlainSection> plain = PlainLoad(text);
-    for (const char* name : names) {
+    auto expected = [&](const char* name, const char* key) {
       const PlainSection* last = nullptr;
       for (const PlainSection& s : plain) {
         if (Capitals(s.name) == Capitals(name)) last = &s;
       }
-      std::string value = "D";
+      std::optional<std::string> value;
       if (last != nullptr) {
         for (const std::string& line : last->lines) {
           const size_t equals = line.find('=');
           if (equals == std::string::npos) continue;
-          std::string key = line.substr(0, equals);
-          while (!key.empty() && static_cast<unsigned char>(key.back()) <= 32) key.pop_back();
-          if (Capitals(key) != "K") continue;
+          std::string lineKey = line.substr(0, equals);
+          while (!lineKey.empty() && static_cast<unsigned char>(lineKey.back()) <= 32) lineKey.pop_back();
+          if (Capitals(lineKey) != Capitals(key)) continue;
           size_t b = equals + 1;
           while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
           value = line.substr(b);
         }
       }
-      ASSERT_EQ(ini.HasSection(name), last != nullptr && !last->lines.empty())
-          << name << " in " << ::testing::PrintToString(text);
-      ASSERT_EQ(ini.ReadText(name, "k", "D"), value) << name << " in " << ::testing::PrintToString(text);
+      return std::pair(last != nullptr && !last->lines.empty(), value.value_or("D"));
+    };
+    // Keys that lines can have, and with them one that none can.
+    const std::vector<const char*> keySets[] = {{"k", "kk", "K K", ""}, {"K", " k", "k k", "[k]"}};
+    for (const auto& keys : keySets) {
+      const TMemIniFile ini = Load(text);
+      for (const char* name : names) {
+        for (const char* key : keys) {
+          const auto [has, value] = expected(name, key);
+          ASSERT_EQ(ini.HasSection(name), has) << name << " in " << ::testing::PrintToString(text);
+          ASSERT_EQ(ini.ReadText(name, key, "D"), value)
+              << name << " " << key << " in " << ::testing::PrintToString(text);
+        }
+      }
     }
   }
 }
