@@ -309,8 +309,9 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
     };
     // Keys that lines can have, and with them one that none can.
     const std::vector<const char*> keySets[] = {{"k", "kk", "K K", ""}, {"K", " k", "k k", "[k]"}};
+    WriteFile(dir_.File("A_Orvalek.orv"), text);
     for (const auto& keys : keySets) {
-      const TMemIniFile ini = Load(text);
+      const TMemIniFile ini(dir_.File("A_Orvalek.orv"));
       for (const char* name : names) {
         for (const char* key : keys) {
           const auto [has, value] = expected(name, key);
