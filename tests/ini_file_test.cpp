@@ -307,6 +307,13 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
       }
       return std::pair(last != nullptr && !last->lines.empty(), value.value_or("D"));
     };
+    auto expectedLines = [&](const char* name) {
+      std::vector<std::string> lines;
+      for (const PlainSection& s : plain) {
+        if (Capitals(s.name) == Capitals(name)) lines = s.lines;
+      }
+      return lines;
+    };
     // Keys that lines can have, and with them one that none can.
     const std::vector<const char*> keySets[] = {{"k", "kk", "K K", ""}, {"K", " k", "k k", "[k]"}};
     WriteFile(dir_.File("A_Orvalek.orv"), text);
@@ -319,6 +326,9 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
           ASSERT_EQ(ini.ReadText(name, key, "D"), value)
               << name << " " << key << " in " << ::testing::PrintToString(text);
         }
+        std::vector<std::string> lines;
+        ini.ReadSectionLines(name).ForEach([&](std::string_view line) { lines.emplace_back(line); });
+        ASSERT_EQ(lines, expectedLines(name)) << name << " in " << ::testing::PrintToString(text);
       }
     }
   }

@@ -22,10 +22,18 @@ struct SectionLines {
   std::string_view rest;
   bool hasEntries = false;
   bool Empty() const { return !hasEntries; }
+  // Calls visit with each entry line, trimmed, keyed or bare.
+  template <class Visit>
+  void ForEach(Visit visit) const;
   // Calls visit with the key and the value of each keyed line, both
   // trimmed; bare lines have no key and are passed over.
   template <class Visit>
   void ForEachKeyed(Visit visit) const;
+
+ private:
+  // Calls visit with each entry line, trimmed, and its first "=" or null.
+  template <class Visit>
+  void Walk(Visit visit) const;
 };
 
 // Lookups shared by every kind of settings object.
@@ -209,7 +217,7 @@ inline const char* LineEndAndEquals(const char* p, const char* end, const char*&
 // White bytes, CR and LF among them, are skipped before each line: so
 // empty lines go by unseen, and CR LF need not be told from CR and LF.
 template <class Visit>
-void SectionLines::ForEachKeyed(Visit visit) const {
+void SectionLines::Walk(Visit visit) const {
   if (!hasEntries) return;
   const char* const end = rest.data() + rest.size();
   const char* p = ini_text::LineEnd(rest.data(), end);  // after the header
@@ -223,15 +231,28 @@ void SectionLines::ForEachKeyed(Visit visit) const {
     const std::string_view line(p, static_cast<size_t>(last - p));
     const ini_text::LineKind kind = ini_text::KindOf(line);
     if (kind == ini_text::LineKind::Header) return;
-    if (kind == ini_text::LineKind::Entry && equals != nullptr) {
-      const char* keyEnd = equals;
-      while (keyEnd > p && ini_text::IsWhite(keyEnd[-1])) --keyEnd;
-      const char* value = equals + 1;
-      while (value < last && ini_text::IsWhite(*value)) ++value;
-      visit(std::string_view(p, static_cast<size_t>(keyEnd - p)), std::string_view(value, static_cast<size_t>(last - value)));
-    }
+    if (kind == ini_text::LineKind::Entry) visit(line, equals);
     p = lineEnd;
   }
+}
+
+template <class Visit>
+void SectionLines::ForEach(Visit visit) const {
+  Walk([&](std::string_view line, const char*) { visit(line); });
+}
+
+template <class Visit>
+void SectionLines::ForEachKeyed(Visit visit) const {
+  Walk([&](std::string_view line, const char* equals) {
+    if (equals == nullptr) return;  // a bare line has no key
+    const char* keyEnd = equals;
+    while (keyEnd > line.data() && ini_text::IsWhite(keyEnd[-1])) --keyEnd;
+    const char* value = equals + 1;
+    const char* const last = line.data() + line.size();
+    while (value < last && ini_text::IsWhite(*value)) ++value;
+    visit(std::string_view(line.data(), static_cast<size_t>(keyEnd - line.data())),
+          std::string_view(value, static_cast<size_t>(last - value)));
+  });
 }
 
 }  // namespace orv
