@@ -119,7 +119,7 @@ std::string StatusToken(const ValueFinding& finding) {
     case NotANumberCause::NonFinite: return "keine-zahl:nicht-endlich";
     case NotANumberCause::ExponentAbove4999: return "keine-zahl:exponent-ueber-4999";
     case NotANumberCause::BeyondExtendedRange: return "keine-zahl:ausserhalb-des-zahlbereichs";
-    case NotANumberCause::NoNumber: return "keine-zahl:keine-ziffern";
+    case NotANumberCause::NoNumber: return "keine-zahl:beginnt-nicht-mit-zahl";
   }
   return "keine-zahl";
 }

@@ -68,6 +68,7 @@ ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view sectio
     const std::string_view written = ini_text::Trim(line.substr(0, equals));
     if (finding.similarKey.empty() && SimilarName(written, key)) finding.similarKey = written;
   });
+  if (finding.status == ValueStatus::Bare) finding.similarKey = {};
   return finding;
 }
 
