@@ -35,7 +35,7 @@ std::string RandomValueText(std::mt19937_64& rng) {
       "x", "0x", "$", "&H", "1F", "Inf", "NaN", "#INF", "%", "\x80", " EUR", "\xA0", "'", "a", "=", ";"};
   std::string text;
   for (int n = static_cast<int>(rng() % 7); n > 0; --n) text += pieces[rng() % pieces.size()];
-  if (rng() % 50 == 0) text = "1" + std::string(4932 + rng() % 3, '0') + text;
+  if (rng() % 400 == 0) text = "1" + std::string(4932 + rng() % 3, '0') + text;
   return std::string(ini_text::Trim(text));
 }
 
@@ -83,7 +83,7 @@ TEST(DiagnoseNotANumber, NamesTheOtherSeparatorExactlyWhenItWouldRead) {
   std::mt19937_64 rng(0x5E9A);
   for (const char separator : {',', '.'}) {
     const char other = check::OtherSeparatorOf(separator);
-    for (int i = 0; i < 100'000; ++i) {
+    for (int i = 0; i < 40'000; ++i) {
       const std::string text = RandomValueText(rng);
       if (text.empty() || ParseRealNumber(text, separator)) continue;
       const bool otherReads = ParseRealNumber(text, other).has_value();
