@@ -1,5 +1,3 @@
-#include "check/findings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "check/findings.h"
 #include "check/names.h"
 #include "check/walk.h"
 #include "failure/failure.h"
@@ -30,9 +29,13 @@ using check::ValueStatus;
 // digit runs, words, prefixes, units and grouping characters.
 std::string RandomValueText(std::mt19937_64& rng) {
   static const std::vector<std::string> pieces = {
-      "0", "1", "7", "12", "234", "999", "99999999999999999999", ",", ".", ",5", ".5", "E", "e", "E+", "E-",
-      "E308", "E309", "e-400", "E4932", "E4933", "E4999", "E5000", "E0004999", "+", "-", " ", "  ", "\t",
-      "x", "0x", "$", "&H", "1F", "Inf", "NaN", "#INF", "%", "\x80", " EUR", "\xA0", "'", "a", "=", ";"};
+      "0",     "1",        "7",    "12",    "234",   "999",   "99999999999999999999",
+      ",",     ".",        ",5",   ".5",    "E",     "e",     "E+",
+      "E-",    "E308",     "E309", "e-400", "E4932", "E4933", "E4999",
+      "E5000", "E0004999", "+",    "-",     " ",     "  ",    "\t",
+      "x",     "0x",       "$",    "&H",    "1F",    "Inf",   "NaN",
+      "#INF",  "%",        "\x80", " EUR",  "\xA0",  "'",     "a",
+      "=",     ";"};
   std::string text;
   for (int n = static_cast<int>(rng() % 7); n > 0; --n) text += pieces[rng() % pieces.size()];
   if (rng() % 400 == 0) text = "1" + std::string(4932 + rng() % 3, '0') + text;
@@ -74,7 +77,8 @@ TEST(ClassifyValueText, AgreesWithReadRealOnEveryText) {
       EXPECT_EQ(finding.text, texts[i]);
     }
     // The texts reach every outcome.
-    for (ValueStatus status : {ValueStatus::Read, ValueStatus::Empty, ValueStatus::NotANumber, ValueStatus::TooLarge})
+    for (ValueStatus status :
+         {ValueStatus::Read, ValueStatus::Empty, ValueStatus::NotANumber, ValueStatus::TooLarge})
       EXPECT_GT(seen[status], 20) << static_cast<int>(status) << " under " << locale;
   }
 }
@@ -113,7 +117,9 @@ TEST(DiagnoseNotANumber, Causes) {
       {"1.234.567", '.', NotANumberCause::ThousandsSeparator, '.', ""},
       {"1,234,567.5", ',', NotANumberCause::ThousandsSeparator, ',', ""},
       {"-1 234,5", ',', NotANumberCause::ThousandsSeparator, ' ', ""},
-      {"1\xA0" "234,5", ',', NotANumberCause::ThousandsSeparator, '\xA0', ""},
+      {"1\xA0"
+       "234,5",
+       ',', NotANumberCause::ThousandsSeparator, '\xA0', ""},
       {"1'234.5", '.', NotANumberCause::ThousandsSeparator, '\'', ""},
       {"1,2,3", ',', NotANumberCause::SecondSeparator, ',', ""},
       {"1.2.3", '.', NotANumberCause::SecondSeparator, '.', ""},

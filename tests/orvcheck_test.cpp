@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -56,46 +57,49 @@ std::string ReportMessage(const std::string& err) {
 }
 
 TEST_F(CheckRunTest, OneFindingOfEachKind) {
-  Settings("; Pr\xFC" "fdatei\r\n" + Month("202301", "Summe=1\r\n") + Start("202301") +
-           Month("202301", "Summe=3130,47\r\nSozialanteil=\r\n") +
-           Month("202302", "Summe=12,5 \x80\r\nSozialanteile=573,17\r\n") +
-           Month("202303", "Summe 2893,12\r\nSozialanteil=1.234,56\r\n") +
-           Month("202304", "Summe=4085.14\r\nSozialanteil=1,2,3\r\n") +
-           Month("202305", "Summe=0x1F\r\nSozialanteil=NaN\r\n") +
-           Month("202306", "Summe=1E5000\r\nSozialanteil=1E4999\r\n") +
-           Month("202307", "Summe=EUR 12\r\nSozialanteil=abc\r\n") +
-           Month("202308", "Summe=1\r\n") +
-           "[Monat 202309]\r\nSumme=2\r\n" + Month("202311", "Summe=3\r\n") + Month("202212", "Summe=4\r\n") +
-           "[Notizen]\r\nText=frei\r\n");
+  Settings(
+      "; Pr\xFC"
+      "fdatei\r\n" +
+      Month("202301", "Summe=1\r\n") + Start("202301") +
+      Month("202301", "Summe=3130,47\r\nSozialanteil=\r\n") +
+      Month("202302", "Summe=12,5 \x80\r\nSozialanteile=573,17\r\n") +
+      Month("202303", "Summe 2893,12\r\nSozialanteil=1.234,56\r\n") +
+      Month("202304", "Summe=4085.14\r\nSozialanteil=1,2,3\r\n") +
+      Month("202305", "Summe=0x1F\r\nSozialanteil=NaN\r\n") +
+      Month("202306", "Summe=1E5000\r\nSozialanteil=1E4999\r\n") +
+      Month("202307", "Summe=EUR 12\r\nSozialanteil=abc\r\n") + Month("202308", "Summe=1\r\n") +
+      "[Monat 202309]\r\nSumme=2\r\n" + Month("202311", "Summe=3\r\n") + Month("202212", "Summe=4\r\n") +
+      "[Notizen]\r\nText=frei\r\n");
   const RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
-            "Dezimaltrennzeichen ',', Startmonat 202301\n"
-            "Monat 202301, Summe: gelesen (3130,47)\n"
-            "Monat 202301, Sozialanteil: leer\n"
-            "Monat 202302, Summe: '12,5 €' ist keine Zahl (Text nach der Zahl: '€')\n"
-            "Monat 202302, Sozialanteil: fehlt (ähnlicher Schlüssel 'Sozialanteile')\n"
-            "Monat 202303, Summe: Zeile ohne \"=\" ('Summe 2893,12')\n"
-            "Monat 202303, Sozialanteil: '1.234,56' ist keine Zahl (Tausendertrennzeichen '.')\n"
-            "Monat 202304, Summe: '4085.14' ist keine Zahl (Dezimaltrennzeichen '.' statt ',')\n"
-            "Monat 202304, Sozialanteil: '1,2,3' ist keine Zahl (zweites Dezimaltrennzeichen)\n"
-            "Monat 202305, Summe: '0x1F' ist keine Zahl (hexadezimal)\n"
-            "Monat 202305, Sozialanteil: 'NaN' ist keine Zahl (kein endlicher Wert)\n"
-            "Monat 202306, Summe: '1E5000' ist keine Zahl (Exponent über 4999)\n"
-            "Monat 202306, Sozialanteil: '1E4999' ist keine Zahl (größer als die größte 80-Bit-Gleitkommazahl)\n"
-            "Monat 202307, Summe: 'EUR 12' ist keine Zahl (Text vor der Zahl: 'EUR')\n"
-            "Monat 202307, Sozialanteil: 'abc' ist keine Zahl (beginnt nicht mit einer Zahl)\n"
-            "Monat 202308, Summe: gelesen (1)\n"
-            "Monat 202308, Sozialanteil: fehlt\n"
-            "Ende nach 8 Monaten (202301 bis 202308): kein Abschnitt [Monat202309]\n"
-            "2 von 16 Werten gelesen; 14 Werte gehen als -2147483648 in die Reihen ein\n"
-            "Abschnitt [Monat202301] wird nicht gelesen: ein späterer Abschnitt gleichen Namens gilt\n"
-            "Abschnitt [Monat 202309] wird nicht erreicht: kein Name der Form MonatJJJJMM; "
-            "gemeint ist wohl [Monat202309]\n"
-            "Abschnitt [Monat202311] wird nicht erreicht: liegt hinter der Lücke bei 202309\n"
-            "Abschnitt [Monat202212] wird nicht erreicht: liegt vor dem Startmonat 202301\n"
-            "Abschnitt [Notizen] wird nicht erreicht: kein Monatsabschnitt\n");
+  EXPECT_EQ(
+      r.out,
+      "Dezimaltrennzeichen ',', Startmonat 202301\n"
+      "Monat 202301, Summe: gelesen (3130,47)\n"
+      "Monat 202301, Sozialanteil: leer\n"
+      "Monat 202302, Summe: '12,5 €' ist keine Zahl (Text nach der Zahl: '€')\n"
+      "Monat 202302, Sozialanteil: fehlt (ähnlicher Schlüssel 'Sozialanteile')\n"
+      "Monat 202303, Summe: Zeile ohne \"=\" ('Summe 2893,12')\n"
+      "Monat 202303, Sozialanteil: '1.234,56' ist keine Zahl (Tausendertrennzeichen '.')\n"
+      "Monat 202304, Summe: '4085.14' ist keine Zahl (Dezimaltrennzeichen '.' statt ',')\n"
+      "Monat 202304, Sozialanteil: '1,2,3' ist keine Zahl (zweites Dezimaltrennzeichen)\n"
+      "Monat 202305, Summe: '0x1F' ist keine Zahl (hexadezimal)\n"
+      "Monat 202305, Sozialanteil: 'NaN' ist keine Zahl (kein endlicher Wert)\n"
+      "Monat 202306, Summe: '1E5000' ist keine Zahl (Exponent über 4999)\n"
+      "Monat 202306, Sozialanteil: '1E4999' ist keine Zahl (größer als die größte 80-Bit-Gleitkommazahl)\n"
+      "Monat 202307, Summe: 'EUR 12' ist keine Zahl (Text vor der Zahl: 'EUR')\n"
+      "Monat 202307, Sozialanteil: 'abc' ist keine Zahl (beginnt nicht mit einer Zahl)\n"
+      "Monat 202308, Summe: gelesen (1)\n"
+      "Monat 202308, Sozialanteil: fehlt\n"
+      "Ende nach 8 Monaten (202301 bis 202308): kein Abschnitt [Monat202309]\n"
+      "2 von 16 Werten gelesen; 14 Werte gehen als -2147483648 in die Reihen ein\n"
+      "Abschnitt [Monat202301] wird nicht gelesen: ein späterer Abschnitt gleichen Namens gilt\n"
+      "Abschnitt [Monat 202309] wird nicht erreicht: kein Name der Form MonatJJJJMM; "
+      "gemeint ist wohl [Monat202309]\n"
+      "Abschnitt [Monat202311] wird nicht erreicht: liegt hinter der Lücke bei 202309\n"
+      "Abschnitt [Monat202212] wird nicht erreicht: liegt vor dem Startmonat 202301\n"
+      "Abschnitt [Notizen] wird nicht erreicht: kein Monatsabschnitt\n");
   EXPECT_FALSE(std::filesystem::exists(dir_.File("OrvA.dat")));
   EXPECT_FALSE(std::filesystem::exists(dir_.File("OrvB.dat")));
 }
@@ -110,39 +114,51 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
     const char* message;  // the report's second line
   } cases[] = {
       {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + "[Monat202302]\r\n; offen\r\n",
-       {"Ende nach 1 Monat (202301): Abschnitt [Monat202302] ohne Einträge", "Alle 2 Werte gelesen"}, 0, ""},
+       {"Ende nach 1 Monat (202301): Abschnitt [Monat202302] ohne Einträge", "Alle 2 Werte gelesen"},
+       0,
+       ""},
       {Start("202301") + Month("202302", "Summe=1\r\n"),
        {"Ende vor dem ersten Monat: kein Abschnitt [Monat202301]",
         "Abschnitt [Monat202302] wird nicht erreicht: liegt hinter der Lücke bei 202301"},
-       0, ""},
+       0,
+       ""},
       {Start("2003AB") + Month("2003AB", "Summe=1\r\nSozialanteil=2\r\n"),
        {"Ende nach 1 Monat (2003AB): Monat 2003AB lässt sich nicht weiterzählen; orvexport bricht mit "
         "EConvertError ab ('AB' ist kein gültiger Integerwert)",
         "Alle 2 Werte gelesen"},
-       1, "'AB' ist kein gültiger Integerwert."},
+       1,
+       "'AB' ist kein gültiger Integerwert."},
       {"[Monat]\r\nSumme=1\r\n",
-       {"Dezimaltrennzeichen ',', kein Startmonat (Buchungsmonat in [Startdaten] fehlt): der Weg beginnt bei [Monat]",
+       {"Dezimaltrennzeichen ',', kein Startmonat (Buchungsmonat in [Startdaten] fehlt): der Weg beginnt bei "
+        "[Monat]",
         "Monat '', Summe: gelesen (1)", "Monat '', Sozialanteil: fehlt",
         "Ende nach 1 Monat (): Monat '' lässt sich nicht weiterzählen; orvexport bricht mit EConvertError ab "
         "('' ist kein gültiger Integerwert)",
         "1 von 2 Werten gelesen; 1 Wert geht als -2147483648 in die Reihen ein"},
-       1, "'' ist kein gültiger Integerwert."},
+       1,
+       "'' ist kein gültiger Integerwert."},
       {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202302", "Summe=1E400\r\nSozialanteil=2\r\n"),
        {"Monat 202302, Summe: '1E400' ist zu groß für eine 64-Bit-Gleitkommazahl",
         "Ende in Monat 202302 beim Lesen von Summe: orvexport bricht mit EOverflow ab (Gleitkommaüberlauf)",
         "2 von 3 Werten gelesen"},
-       1, "Gleitkommaüberlauf."},
-      {Start("202301") + Month("202301", "Summe=x\r\nSozialanteil=-2E308\r\n") + Month("202302", "Summe=1\r\n"),
+       1,
+       "Gleitkommaüberlauf."},
+      {Start("202301") + Month("202301", "Summe=x\r\nSozialanteil=-2E308\r\n") +
+           Month("202302", "Summe=1\r\n"),
        {"Monat 202301, Sozialanteil: '-2E308' ist zu groß für eine 64-Bit-Gleitkommazahl",
-        "Ende in Monat 202301 beim Lesen von Sozialanteil: orvexport bricht mit EOverflow ab (Gleitkommaüberlauf)",
+        "Ende in Monat 202301 beim Lesen von Sozialanteil: orvexport bricht mit EOverflow ab "
+        "(Gleitkommaüberlauf)",
         "0 von 2 Werten gelesen; 1 Wert geht als -2147483648 in die Reihen ein",
         "Abschnitt [Monat202302] wird nicht erreicht: liegt hinter dem Ende bei 202301"},
-       1, "Gleitkommaüberlauf."},
-      {Start("200312xyz") + Month("200312xyz", "Summe=1\r\nSozialanteil=1\r\n") + Month("200312", "Summe=1\r\n"),
+       1,
+       "Gleitkommaüberlauf."},
+      {Start("200312xyz") + Month("200312xyz", "Summe=1\r\nSozialanteil=1\r\n") +
+           Month("200312", "Summe=1\r\n"),
        {"Ende nach 1 Monat (200312xyz): kein Abschnitt [Monat200401]", "Alle 2 Werte gelesen",
         "Abschnitt [Monat200312] wird nicht erreicht: der Weg führt an ihm vorbei"},
-       0, ""},
+       0,
+       ""},
   };
   for (const auto& c : cases) {
     Settings(c.settings);
@@ -153,7 +169,8 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.lines.size()), lines.end()), c.lines)
         << r.out;
     if (c.status == 1) {
-      EXPECT_TRUE(std::regex_match(Lines(r.err, "\r\n")[0], std::regex("Exception E[A-Za-z]+ in Modul orvcheck bei [0-9A-F]{8}\\.")))
+      EXPECT_TRUE(std::regex_match(Lines(r.err, "\r\n")[0],
+                                   std::regex("Exception E[A-Za-z]+ in Modul orvcheck bei [0-9A-F]{8}\\.")))
           << r.err;
       EXPECT_EQ(ReportMessage(r.err), c.message);
     } else {
@@ -170,6 +187,12 @@ TEST_F(CheckRunTest, NoSettingsFile) {
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\n");
+  // A FIFO in the file's place reads as an empty file and does not hang.
+  std::filesystem::remove(dir_.File("A_Orvalek.orv"));
+  ASSERT_EQ(::mkfifo(dir_.File("A_Orvalek.orv").c_str(), 0644), 0);
+  r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.out).back(), "Ende vor dem ersten Monat: kein Abschnitt [Monat]");
 }
 
 TEST_F(CheckRunTest, AHintWhereOneCauseExplainsMost) {
@@ -188,23 +211,28 @@ TEST_F(CheckRunTest, AHintWhereOneCauseExplainsMost) {
     std::vector<std::string> environment;
     const char* hint;  // the last line, or "" when none
   } cases[] = {
-      {fill({"3130,47", "573,17", "3354,48", "619,40"}), {"LC_ALL=C"},
+      {fill({"3130,47", "573,17", "3354,48", "619,40"}),
+       {"LC_ALL=C"},
        "Hinweis: alle 4 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
        "Sprachumgebung ist '.'"},
       {fill({"3130.47", "573.17", "3354.48", "1.234,5"}), kGerman,
        "Hinweis: 3 der 4 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen '.' gelesen; das Ihrer "
        "Sprachumgebung ist ','"},
       {fill({"12,5 \x80", "1 \x80", "3 \x80", "4"}), kGerman,
-       "Hinweis: alle 3 nicht gelesenen Werte haben hinter der Zahl den Text '€'; hinter der Zahl darf nichts "
+       "Hinweis: alle 3 nicht gelesenen Werte haben hinter der Zahl den Text '€'; hinter der Zahl darf "
+       "nichts "
        "stehen"},
       {fill({"1.234,5", "2.345,25", "x", "1"}), kGerman,
-       "Hinweis: 2 der 3 nicht gelesenen Werte haben ein Tausendertrennzeichen; Zahlen werden ohne geschrieben"},
+       "Hinweis: 2 der 3 nicht gelesenen Werte haben ein Tausendertrennzeichen; Zahlen werden ohne "
+       "geschrieben"},
       {Start("202301") + Month("202301", "Summe=1\r\nSozialanteile=2\r\n") +
            Month("202302", "Summe=1\r\nSozialanteile=2\r\n"),
-       kGerman, "Hinweis: alle 2 nicht gelesenen Werte stehen unter dem Schlüssel 'Sozialanteile' statt 'Sozialanteil'"},
-      {fill({"1", "2", "x", "4,5.6"}), kGerman, ""},      // two causes, once each
-      {fill({"1", "2", "3", "y"}), kGerman, ""},            // one value alone is no pattern
-      {fill({"2.5", "3.5", "x", "1E5000"}), kGerman, ""},   // exactly half
+       kGerman,
+       "Hinweis: alle 2 nicht gelesenen Werte stehen unter dem Schlüssel 'Sozialanteile' statt "
+       "'Sozialanteil'"},
+      {fill({"1", "2", "x", "4,5.6"}), kGerman, ""},       // two causes, once each
+      {fill({"1", "2", "3", "y"}), kGerman, ""},           // one value alone is no pattern
+      {fill({"2.5", "3.5", "x", "1E5000"}), kGerman, ""},  // exactly half
       {fill({"1,5", "2", "3", "4"}), kGerman, ""},
   };
   for (const auto& c : cases) {
@@ -248,21 +276,24 @@ TEST_F(CheckRunTest, TheExampleFile) {
   EXPECT_EQ(r.err, "");
   std::vector<std::string> notRead;
   for (const std::string& line : Lines(r.out)) {
-    if (line.rfind("Monat ", 0) == 0 && line.find(": gelesen (") == std::string::npos) notRead.push_back(line);
+    if (line.rfind("Monat ", 0) == 0 && line.find(": gelesen (") == std::string::npos)
+      notRead.push_back(line);
   }
   EXPECT_EQ(notRead, std::vector<std::string>{"Monat 202308, Sozialanteil: fehlt"}) << r.out;
   const std::vector<std::string> lines = Lines(r.out);
   EXPECT_EQ(lines.front(), "Dezimaltrennzeichen ',', Startmonat 202301");
-  EXPECT_EQ(lines[lines.size() - 2], "Ende nach 24 Monaten (202301 bis 202412): kein Abschnitt [Monat202501]");
+  EXPECT_EQ(lines[lines.size() - 2],
+            "Ende nach 24 Monaten (202301 bis 202412): kein Abschnitt [Monat202501]");
   EXPECT_EQ(lines.back(), "47 von 48 Werten gelesen; 1 Wert geht als -2147483648 in die Reihen ein");
 
   // Under a locale whose separator is the point, every value but the one
   // missing is no number, and the hint says why.
   const RunResult c = Check({.environment = {"LC_ALL=C"}});
   EXPECT_EQ(c.status, 2);
-  EXPECT_EQ(Lines(c.out).back(),
-            "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
-            "Sprachumgebung ist '.'");
+  EXPECT_EQ(
+      Lines(c.out).back(),
+      "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
+      "Sprachumgebung ist '.'");
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {
@@ -291,8 +322,10 @@ TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
   EXPECT_NE(help.out.find("Prüft A_Orvalek.orv"), std::string::npos) << help.out;
   const RunResult version = Check({.arguments = {"--version"}});
   EXPECT_EQ(version.status, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("orvcheck [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
-  for (const std::vector<std::string>& wrong : {std::vector<std::string>{"-x"}, {"--tsv", "datei.orv"}, {"--TSV"}}) {
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("orvcheck [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"-x"}, {"--tsv", "datei.orv"}, {"--TSV"}}) {
     const RunResult r = Check({.arguments = wrong});
     EXPECT_EQ(r.status, 64);
     EXPECT_EQ(r.out, "");
@@ -303,7 +336,8 @@ TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
 TEST_F(CheckRunTest, TheLocalesCharacterSet) {
   Settings(Start("202301") + Month("202301", "Summe=1 \x80\r\nSozialanteile=2\r\n"));
   const RunResult r = Check({.environment = {"LC_ALL=de_DE.ISO-8859-1"}});
-  EXPECT_NE(r.out.find("Monat 202301, Summe: '1 ?' ist keine Zahl (Text nach der Zahl: '?')\n"), std::string::npos)
+  EXPECT_NE(r.out.find("Monat 202301, Summe: '1 ?' ist keine Zahl (Text nach der Zahl: '?')\n"),
+            std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("fehlt (\xE4hnlicher Schl\xFCssel 'Sozialanteile')\n"), std::string::npos) << r.out;
 }
@@ -333,7 +367,8 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
 // the same message.
 TEST_F(CheckRunTest, TheWalkEndsWhereTheRunEnds) {
   std::string nineMonths;
-  for (int m = 1; m <= 9; ++m) nineMonths += Month("20040" + std::to_string(m), "Summe=" + std::to_string(m) + "\r\n");
+  for (int m = 1; m <= 9; ++m)
+    nineMonths += Month("20040" + std::to_string(m), "Summe=" + std::to_string(m) + "\r\n");
   const std::string settings[] = {
       "",
       Start("200311") + "; Testdaten\r\n" + Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +

@@ -23,7 +23,8 @@ const char* const kHelp =
     "Aufruf: orvcheck [--tsv]\n"
     "        orvcheck --help | --version\n"
     "\n"
-    "Pr\xFC" "ft A_Orvalek.orv im aktuellen Verzeichnis so, wie orvexport die Datei liest:\n"
+    "Pr\xFC"
+    "ft A_Orvalek.orv im aktuellen Verzeichnis so, wie orvexport die Datei liest:\n"
     "f\xFCr jeden Monat des Wegs, ob Summe und Sozialanteil gelesen werden und, wenn\n"
     "nicht, warum; wo der Weg endet und warum; welche Abschnitte er nicht erreicht.\n"
     "Schreibt keine Datei.\n"
@@ -52,21 +53,21 @@ void WriteStandardOutput(std::string_view text) {
     orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 
-enum class Request { Check, CheckAsTsv, Help, Version, Wrong };
-
-Request RequestOf(const std::vector<std::string_view>& arguments, std::string_view& wrong) {
+struct Request {
+  enum Kind { Check, Help, Version, Wrong } kind = Check;
   bool tsv = false;
+  std::string_view wrong;  // the argument not understood
+};
+
+Request RequestOf(const std::vector<std::string_view>& arguments) {
+  Request request;
   for (const std::string_view argument : arguments) {
-    if (argument == "--help") return Request::Help;
-    if (argument == "--version") return Request::Version;
-    if (argument == "--tsv") {
-      tsv = true;
-    } else {
-      wrong = argument;
-      return Request::Wrong;
-    }
+    if (argument == "--help") return {Request::Help, false, {}};
+    if (argument == "--version") return {Request::Version, false, {}};
+    if (argument != "--tsv") return {Request::Wrong, false, argument};
+    request.tsv = true;
   }
-  return tsv ? Request::CheckAsTsv : Request::Check;
+  return request;
 }
 
 void Check(bool tsv) {
@@ -75,10 +76,13 @@ void Check(bool tsv) {
   const orv::platform::EntryKind entry = orv::platform::LookUpEntry(fileName);
   if (entry != orv::platform::EntryKind::File) {
     // The run reads an empty settings object and writes empty series.
-    if (tsv) WriteStandardOutput(orv::check::FormatTsv({}));
+    if (tsv)
+      WriteStandardOutput(orv::check::FormatTsv({}));
     else if (entry == orv::platform::EntryKind::Directory)
       WriteStandardOutput(fileName + " ist ein Verzeichnis: orvexport schreibt leere Reihen\n");
-    else WriteStandardOutput("Keine Datei " + fileName + " im aktuellen Verzeichnis: orvexport schreibt leere Reihen\n");
+    else
+      WriteStandardOutput("Keine Datei " + fileName +
+                          " im aktuellen Verzeichnis: orvexport schreibt leere Reihen\n");
     return;
   }
   const orv::TMemIniFile settings(fileName);
@@ -91,8 +95,8 @@ void Check(bool tsv) {
 
 void Run() {
   orv::StartUp();
-  std::string_view wrong;
-  switch (RequestOf(g_arguments, wrong)) {
+  const Request request = RequestOf(g_arguments);
+  switch (request.kind) {
     case Request::Help:
       WriteStandardOutput(kHelp);
       return;
@@ -100,15 +104,14 @@ void Run() {
       WriteStandardOutput("orvcheck " ORV_VERSION "\n");
       return;
     case Request::Wrong: {
-      const std::string message = Encoded("orvcheck: unbekanntes Argument '" + std::string(wrong) +
+      const std::string message = Encoded("orvcheck: unbekanntes Argument '" + std::string(request.wrong) +
                                           "'\nAufruf: orvcheck [--tsv] | --help | --version\n");
       orv::platform::WriteStandardError(message.data(), message.size());
       g_status = kUsageError;
       return;
     }
     case Request::Check:
-    case Request::CheckAsTsv:
-      Check(RequestOf(g_arguments, wrong) == Request::CheckAsTsv);
+      Check(request.tsv);
       return;
   }
 }

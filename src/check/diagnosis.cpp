@@ -150,7 +150,8 @@ Diagnosis DiagnoseNotANumber(std::string_view text, char separator) {
   if (IsHexadecimal(s)) return {NotANumberCause::Hexadecimal};
   const char other = OtherSeparatorOf(separator);
   if (ParseRealNumber(s, other)) return {NotANumberCause::OtherSeparator, other};
-  if (const char group = ThousandsSeparatorIn(s, separator)) return {NotANumberCause::ThousandsSeparator, group};
+  if (const char group = ThousandsSeparatorIn(s, separator))
+    return {NotANumberCause::ThousandsSeparator, group};
 
   const NumberForm form = ScanNumberForm(s, separator);
   if (!form.mantissa) {

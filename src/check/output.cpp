@@ -6,7 +6,9 @@ namespace {
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 std::string Quoted(char c) { return std::string("'") + c + "'"; }
 
-std::string MonthLabel(std::string_view key) { return "Monat " + (key.empty() ? std::string("''") : std::string(key)); }
+std::string MonthLabel(std::string_view key) {
+  return "Monat " + (key.empty() ? std::string("''") : std::string(key));
+}
 std::string SectionLabel(std::string_view name) { return "[" + std::string(name) + "]"; }
 
 std::string ValuePhrase(const ValueFinding& finding, char separator) {
@@ -52,7 +54,8 @@ std::string EndLine(const WalkReport& report) {
       return line + ": Abschnitt " + SectionLabel("Monat" + end.key) + " ohne Eintr\xE4ge";
     case WalkEndKind::KeyCannotBeStepped:
       return line + ": " + MonthLabel(end.key) +
-             " l\xE4sst sich nicht weiterz\xE4hlen; orvexport bricht mit EConvertError ab (" + end.message + ")";
+             " l\xE4sst sich nicht weiterz\xE4hlen; orvexport bricht mit EConvertError ab (" + end.message +
+             ")";
     case WalkEndKind::Overflow:
       break;
   }
@@ -61,7 +64,8 @@ std::string EndLine(const WalkReport& report) {
 
 std::string StartLine(const WalkReport& report, char separator) {
   std::string line = "Dezimaltrennzeichen " + Quoted(separator) + ", ";
-  if (!report.start) return line + "kein Startmonat (Buchungsmonat in [Startdaten] fehlt): der Weg beginnt bei [Monat]";
+  if (!report.start)
+    return line + "kein Startmonat (Buchungsmonat in [Startdaten] fehlt): der Weg beginnt bei [Monat]";
   if (report.start->empty()) return line + "Startmonat leer (Buchungsmonat=): der Weg beginnt bei [Monat]";
   return line + "Startmonat " + std::string(*report.start);
 }
@@ -86,8 +90,10 @@ std::string UnreachedLine(const UnreachedSection& section, const WalkReport& rep
     case UnreachedKind::BeforeStart:
       return notReached + "liegt vor dem Startmonat " + std::string(report.start.value_or(""));
     case UnreachedKind::AfterEnd:
-      return notReached + (report.end.kind == WalkEndKind::NoSection ? "liegt hinter der L\xFC" "cke bei "
-                                                                       : "liegt hinter dem Ende bei ") +
+      return notReached +
+             (report.end.kind == WalkEndKind::NoSection ? "liegt hinter der L\xFC"
+                                                          "cke bei "
+                                                        : "liegt hinter dem Ende bei ") +
              report.end.key;
     case UnreachedKind::NotAMonthName:
       return notReached + "kein Name der Form MonatJJJJMM" +
@@ -102,24 +108,40 @@ std::string UnreachedLine(const UnreachedSection& section, const WalkReport& rep
 
 std::string StatusToken(const ValueFinding& finding) {
   switch (finding.status) {
-    case ValueStatus::Read: return "gelesen";
-    case ValueStatus::Missing: return "fehlt";
-    case ValueStatus::Bare: return "ohne-gleichheitszeichen";
-    case ValueStatus::Empty: return "leer";
-    case ValueStatus::TooLarge: return "zu-gross";
-    case ValueStatus::NotANumber: break;
+    case ValueStatus::Read:
+      return "gelesen";
+    case ValueStatus::Missing:
+      return "fehlt";
+    case ValueStatus::Bare:
+      return "ohne-gleichheitszeichen";
+    case ValueStatus::Empty:
+      return "leer";
+    case ValueStatus::TooLarge:
+      return "zu-gross";
+    case ValueStatus::NotANumber:
+      break;
   }
   switch (finding.diagnosis.cause) {
-    case NotANumberCause::OtherSeparator: return "keine-zahl:anderes-dezimaltrennzeichen";
-    case NotANumberCause::ThousandsSeparator: return "keine-zahl:tausendertrennzeichen";
-    case NotANumberCause::SecondSeparator: return "keine-zahl:zweites-dezimaltrennzeichen";
-    case NotANumberCause::LeadingText: return "keine-zahl:text-vor-der-zahl";
-    case NotANumberCause::TrailingText: return "keine-zahl:text-nach-der-zahl";
-    case NotANumberCause::Hexadecimal: return "keine-zahl:hexadezimal";
-    case NotANumberCause::NonFinite: return "keine-zahl:nicht-endlich";
-    case NotANumberCause::ExponentAbove4999: return "keine-zahl:exponent-ueber-4999";
-    case NotANumberCause::BeyondExtendedRange: return "keine-zahl:ausserhalb-des-zahlbereichs";
-    case NotANumberCause::NoNumber: return "keine-zahl:beginnt-nicht-mit-zahl";
+    case NotANumberCause::OtherSeparator:
+      return "keine-zahl:anderes-dezimaltrennzeichen";
+    case NotANumberCause::ThousandsSeparator:
+      return "keine-zahl:tausendertrennzeichen";
+    case NotANumberCause::SecondSeparator:
+      return "keine-zahl:zweites-dezimaltrennzeichen";
+    case NotANumberCause::LeadingText:
+      return "keine-zahl:text-vor-der-zahl";
+    case NotANumberCause::TrailingText:
+      return "keine-zahl:text-nach-der-zahl";
+    case NotANumberCause::Hexadecimal:
+      return "keine-zahl:hexadezimal";
+    case NotANumberCause::NonFinite:
+      return "keine-zahl:nicht-endlich";
+    case NotANumberCause::ExponentAbove4999:
+      return "keine-zahl:exponent-ueber-4999";
+    case NotANumberCause::BeyondExtendedRange:
+      return "keine-zahl:ausserhalb-des-zahlbereichs";
+    case NotANumberCause::NoNumber:
+      return "keine-zahl:beginnt-nicht-mit-zahl";
   }
   return "keine-zahl";
 }
@@ -127,9 +149,12 @@ std::string StatusToken(const ValueFinding& finding) {
 std::string TsvField(std::string_view text) {
   std::string field;
   for (char c : text) {
-    if (c == '\t') field += "\\t";
-    else if (c == '\\') field += "\\\\";
-    else field += c;
+    if (c == '\t')
+      field += "\\t";
+    else if (c == '\\')
+      field += "\\\\";
+    else
+      field += c;
   }
   return field;
 }
@@ -153,9 +178,11 @@ std::string CausePhrase(const Diagnosis& diagnosis, char separator) {
     case NotANumberCause::NonFinite:
       return "kein endlicher Wert";
     case NotANumberCause::ExponentAbove4999:
-      return "Exponent \xFC" "ber 4999";
+      return "Exponent \xFC"
+             "ber 4999";
     case NotANumberCause::BeyondExtendedRange:
-      return "gr\xF6\xDF" "er als die gr\xF6\xDFte 80-Bit-Gleitkommazahl";
+      return "gr\xF6\xDF"
+             "er als die gr\xF6\xDFte 80-Bit-Gleitkommazahl";
     case NotANumberCause::NoNumber:
       return "beginnt nicht mit einer Zahl";
   }
@@ -166,7 +193,8 @@ std::string FormatText(const WalkReport& report, char separator) {
   std::string out = StartLine(report, separator) + "\n";
   for (const MonthFindings& month : report.months) {
     out += MonthLabel(month.key) + ", Summe: " + ValuePhrase(month.sum, separator) + "\n";
-    if (month.share) out += MonthLabel(month.key) + ", Sozialanteil: " + ValuePhrase(*month.share, separator) + "\n";
+    if (month.share)
+      out += MonthLabel(month.key) + ", Sozialanteil: " + ValuePhrase(*month.share, separator) + "\n";
   }
   out += EndLine(report) + "\n";
   if (!report.months.empty()) out += SummaryLine(report) + "\n";

@@ -21,10 +21,14 @@ std::string MonthSectionMeant(std::string_view name) {
   return "Monat" + digits;
 }
 
-bool HasMonthPrefix(std::string_view name) { return name.size() >= 5 && SameName(name.substr(0, 5), "Monat"); }
+bool HasMonthPrefix(std::string_view name) {
+  return name.size() >= 5 && SameName(name.substr(0, 5), "Monat");
+}
 
 // The key of a month section's name; empty for other names.
-std::string_view MonthKeyOf(std::string_view name) { return HasMonthPrefix(name) ? name.substr(5) : std::string_view(); }
+std::string_view MonthKeyOf(std::string_view name) {
+  return HasMonthPrefix(name) ? name.substr(5) : std::string_view();
+}
 
 bool LooksLikeMonthName(std::string_view name) {
   if (HasMonthPrefix(name)) return true;
@@ -40,7 +44,8 @@ bool LooksLikeMonthName(std::string_view name) {
 std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, const WalkReport& report) {
   std::unordered_set<std::string> reached = {CapitalForm("Startdaten")};
   for (const MonthFindings& month : report.months) reached.insert(CapitalForm("Monat" + month.key));
-  if (report.end.kind == WalkEndKind::SectionWithoutEntries) reached.insert(CapitalForm("Monat" + report.end.key));
+  if (report.end.kind == WalkEndKind::SectionWithoutEntries)
+    reached.insert(CapitalForm("Monat" + report.end.key));
 
   const std::vector<std::string_view> names = settings.SectionNames();
   std::unordered_map<std::string, size_t> last;
@@ -59,9 +64,12 @@ std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, con
       continue;
     } else if (const std::string_view key = MonthKeyOf(names[i]); IsRegularMonthKey(key)) {
       // Six-digit keys of regular months compare like the months they name.
-      if (IsRegularMonthKey(start) && key < start) section.kind = UnreachedKind::BeforeStart;
-      else if (IsRegularMonthKey(end) && key > end) section.kind = UnreachedKind::AfterEnd;
-      else section.kind = UnreachedKind::NotOnTheWay;
+      if (IsRegularMonthKey(start) && key < start)
+        section.kind = UnreachedKind::BeforeStart;
+      else if (IsRegularMonthKey(end) && key > end)
+        section.kind = UnreachedKind::AfterEnd;
+      else
+        section.kind = UnreachedKind::NotOnTheWay;
     } else if (LooksLikeMonthName(names[i])) {
       section.kind = UnreachedKind::NotAMonthName;
       section.meant = MonthSectionMeant(names[i]);

@@ -83,8 +83,8 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
   for (;;) {
     const std::string section = "Monat" + key;
     if (!settings.HasSection(section)) {
-      report.end.kind =
-          headers.count(CapitalForm(section)) != 0 ? WalkEndKind::SectionWithoutEntries : WalkEndKind::NoSection;
+      report.end.kind = headers.count(CapitalForm(section)) != 0 ? WalkEndKind::SectionWithoutEntries
+                                                                 : WalkEndKind::NoSection;
       report.end.key = key;
       break;
     }
@@ -96,7 +96,8 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
     }
     if (!ReadsOn(month.sum.status) || !ReadsOn(month.share->status)) {
       report.end = {WalkEndKind::Overflow, key, {}};
-      report.failure = OverflowOf(settings, section, month.share ? "Sozialanteil" : "Summe", report.end.message);
+      report.failure =
+          OverflowOf(settings, section, month.share ? "Sozialanteil" : "Summe", report.end.message);
       break;
     }
     try {
