@@ -342,11 +342,16 @@ TEST_F(CheckRunTest, TheLocalesCharacterSet) {
   EXPECT_NE(r.out.find("fehlt (\xE4hnlicher Schl\xFCssel 'Sozialanteile')\n"), std::string::npos) << r.out;
 }
 
-TEST_F(CheckRunTest, AFailedWriteEndsWithTheUsualReport) {
-  Settings(Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"));
-  const RunResult r = Check({.standardOutputToFullDisk = true});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Exception EInOutError in Modul orvcheck"), std::string::npos) << r.err;
+TEST_F(CheckRunTest, AFailedWriteEndsWithTheUsualReportButAReaderGoneAwayIsNone) {
+  Settings(Start("202301") + Month("202301", "Summe=1\r\n"));
+  const RunResult full = Check({.standardOutputToFullDisk = true});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_TRUE(std::regex_match(full.err, std::regex("Exception EInOutError in Modul orvcheck bei [0-9A-F]{8}\\.\r\n"
+                                                    "Zu wenig Speicherplatz\\.\r\n\r\n")))
+      << full.err;
+  const RunResult gone = Check({.standardOutputToClosedPipe = true});
+  EXPECT_EQ(gone.status, 2);
+  EXPECT_EQ(gone.err, "");
 }
 
 TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -47,10 +48,14 @@ std::string Encoded(std::string_view text) {
   return encoded;
 }
 
+// A reader that has gone away (orvcheck | head) has all it wants: that is
+// no failure. Any other failed write is one.
 void WriteStandardOutput(std::string_view text) {
   const std::string encoded = Encoded(text);
-  if (std::fwrite(encoded.data(), 1, encoded.size(), stdout) != encoded.size() || std::fflush(stdout) != 0)
-    orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
+  errno = 0;
+  if (std::fwrite(encoded.data(), 1, encoded.size(), stdout) == encoded.size() && std::fflush(stdout) == 0) return;
+  if (errno == EPIPE) return;
+  orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 
 struct Request {

@@ -44,8 +44,9 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
   std::vector<std::string> envp = options.environment;
   std::vector<char*> args = Pointers(argv), env = Pointers(envp);
 
-  int pipeEnds[2] = {-1, -1};
+  int pipeEnds[2] = {-1, -1}, outPipeEnds[2] = {-1, -1};
   if (options.standardErrorToClosedPipe && ::pipe(pipeEnds) == 0) ::close(pipeEnds[0]);
+  if (options.standardOutputToClosedPipe && ::pipe(outPipeEnds) == 0) ::close(outPipeEnds[0]);
   const pid_t child = ::fork();
   if (child == 0) {
     const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -61,6 +62,7 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
     }
     if (options.closeStandardError) ::close(2);
     if (pipeEnds[1] >= 0) ::dup2(pipeEnds[1], 2);
+    if (outPipeEnds[1] >= 0) ::dup2(outPipeEnds[1], 1);
     if (::chdir(options.directory.c_str()) != 0) ::_exit(126);
     if (options.addressSpaceLimit != 0) {
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
@@ -73,6 +75,7 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
     ::_exit(127);
   }
   if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);
+  if (outPipeEnds[1] >= 0) ::close(outPipeEnds[1]);
   int wstatus = 0;
   ::waitpid(child, &wstatus, 0);
   RunResult result;

@@ -14,6 +14,7 @@ struct RunOptions {
   bool closeStandardError = false;
   bool standardErrorToClosedPipe = false;          // a reader that has gone away
   bool standardOutputToFullDisk = false;           // /dev/full
+  bool standardOutputToClosedPipe = false;         // a reader that has gone away
 };
 
 struct RunResult {
