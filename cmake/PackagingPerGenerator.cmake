@@ -1,0 +1,13 @@
+# Read by cpack for each generator: which install components go into it.
+# The Debian package takes the compressed manual pages, the changelog and the
+# copyright file of the "debian" component instead of the plain pages.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CPACK_ORV_BINARY_DIR};orvexport;programs;/"
+    "${CPACK_ORV_BINARY_DIR};orvexport;doc;/"
+    "${CPACK_ORV_BINARY_DIR};orvexport;debian;/")
+else()
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+    "${CPACK_ORV_BINARY_DIR};orvexport;programs;/"
+    "${CPACK_ORV_BINARY_DIR};orvexport;doc;/")
+endif()
