@@ -80,10 +80,12 @@ if (format eq "svg") {
 set output output
 set encoding utf8
 set title series_title noenhanced
-set xlabel "Monatszähler"
+
 set ylabel "Betrag"
 set grid
-set key outside top center horizontal
+set key below center horizontal
+set xlabel "Monatszähler" offset 0, 0.5
+set bmargin 5.5
 set xtics nomirror
 set ytics nomirror
 set format x "%.0f"
