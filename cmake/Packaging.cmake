@@ -42,16 +42,49 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 install(TARGETS ${ORV_PROGRAMS} RUNTIME DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
 install(FILES plot/orvplot.gp DESTINATION ${ORV_PLOT_DIR} COMPONENT programs)
 install(FILES examples/A_Orvalek.orv DESTINATION ${ORV_EXAMPLE_DIR} COMPONENT doc)
+# The README shows this picture.
+install(FILES docs/orvplot-example.png DESTINATION ${ORV_DOC_DIR}/docs COMPONENT doc)
 
 if(WIN32)
   # Windows has no use for the shell wrapper and the manual pages; the README
   # goes as text with Windows line ends.
-  configure_file(README.md ${CMAKE_BINARY_DIR}/package/README.txt COPYONLY NEWLINE_STYLE CRLF)
+  file(READ README.md orv_readme)
+  string(REPLACE "\n" "\r\n" orv_readme "${orv_readme}")
+  file(WRITE ${CMAKE_BINARY_DIR}/package/README.txt "${orv_readme}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
   install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+
+  if(MINGW)
+    # The GNU runtime DLLs that the programs load, copied from where the
+    # compiler keeps them; none when the programs are linked statically.
+    set(orv_dll_dirs)
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(IS_ABSOLUTE "${path}")
+        get_filename_component(dir "${path}" DIRECTORY)
+        list(APPEND orv_dll_dirs "${dir}")
+      endif()
+    endforeach()
+    set(orv_program_files)
+    foreach(program IN LISTS ORV_PROGRAMS)
+      list(APPEND orv_program_files "$<TARGET_FILE:${program}>")
+    endforeach()
+    install(CODE "
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
+      file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${orv_program_files}
+        RESOLVED_DEPENDENCIES_VAR dlls
+        PRE_INCLUDE_REGEXES \"^lib(stdc\\\\+\\\\+|gcc_s|winpthread)[^/]*\\\\.dll$\"
+        PRE_EXCLUDE_REGEXES \".*\"
+        DIRECTORIES ${orv_dll_dirs})
+      file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ORV_BIN_DIR}\" TYPE SHARED_LIBRARY FILES \${dlls})
+    " COMPONENT programs)
+  endif()
 else()
   install(PROGRAMS ${ORV_SCRIPTS} DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
   install(FILES README.md DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
-  install(FILES docs/orvplot-example.png DESTINATION ${ORV_DOC_DIR}/docs COMPONENT doc)
 
   # Manual pages carry the version, the release date and the installed paths.
   set(ORV_DOC_DIR_FULL ${CMAKE_INSTALL_FULL_DOCDIR})
