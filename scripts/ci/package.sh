@@ -49,6 +49,10 @@ for name in orvexport orvplot; do
     die "man $name failed: $(cat "$scratch/man.err")"
   [ ! -s "$scratch/man.err" ] || die "man $name: $(cat "$scratch/man.err")"
   grep -q "^NAME" "$scratch/man.txt" || die "man $name shows no page"
+  # Every installed path that the page names is there.
+  for path in $(grep -o '[^ ]*share/[^ ]*[^ .,;]' "$scratch/man.txt" | sort -u); do
+    [ -e "$path" ] || die "man $name names $path, which is not installed"
+  done
 done
 
 step "plot test against the installed program"
