@@ -104,6 +104,17 @@ last section without the key|[Startdaten]\nBuchungsmonat=200001\n[Startdaten]\nA
 a key that is no month|[Startdaten]\nBuchungsmonat=2003AB\n|Summe und Sozialanteil ab 2003AB
 CASES
 
+# ---- Nothing to draw: a run that exported no month, or none at all.
+for case in "no month" "no series files"; do
+  dir=$scratch/$case && mkdir "$dir" && cd "$dir"
+  [ "$case" = "no series files" ] || : >OrvA.dat >OrvB.dat
+  status=0
+  "$orvplot" 2>stderr || status=$?
+  [ "$status" = 1 ] || fail "orvplot ended with status $status, expected 1"
+  grep -q '^orvplot: ' stderr || fail "no message from orvplot"
+  [ ! -e orvplot.png ] || fail "a picture was drawn"
+done
+
 # ---- SVG on request.
 case=svg
 cd "$scratch/example"
