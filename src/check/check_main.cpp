@@ -78,9 +78,10 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
 void Check(bool tsv) {
   const char separator = orv::platform::DecimalSeparator();
   const std::string fileName = "A_Orvalek.orv";
-  const orv::platform::EntryKind entry = orv::platform::LookUpEntry(fileName);
-  if (entry != orv::platform::EntryKind::File) {
-    // The run reads an empty settings object and writes empty series.
+  // Without a file the run reads an empty settings object and writes empty
+  // series; a file that cannot be examined is the settings object's to report.
+  const orv::platform::EntryKind entry = orv::platform::LookUpEntry(fileName).kind;
+  if (entry == orv::platform::EntryKind::Missing || entry == orv::platform::EntryKind::Directory) {
     if (tsv)
       WriteStandardOutput(orv::check::FormatTsv({}));
     else if (entry == orv::platform::EntryKind::Directory)

@@ -47,7 +47,7 @@ void StartUp() {
   // The floating-point environment stays as the system set it: the
   // arithmetic of both number conversions is done in software and reports
   // its own overflow.
-  platform::ReadUserLocale();
+  if (!platform::ReadUserLocale()) RaiseOutOfMemory();
 }
 
 void ShutDown() {

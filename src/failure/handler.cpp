@@ -15,13 +15,13 @@ namespace {
 constexpr const char* kOutOfMemoryMessage = "Zu wenig Arbeitsspeicher";
 std::optional<EOutOfMemory> g_outOfMemory;
 
-[[noreturn]] void RaiseOutOfMemory() { Raise(*g_outOfMemory); }
-
 __attribute__((noinline)) const void* CodeAddressHere() {
   return __builtin_extract_return_addr(__builtin_return_address(0));
 }
 
 }  // namespace
+
+void RaiseOutOfMemory() { Raise(*g_outOfMemory); }
 
 void PrepareFailureHandling() {
   g_outOfMemory.emplace(kOutOfMemoryMessage);

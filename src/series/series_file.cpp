@@ -43,7 +43,7 @@ SeriesFile::~SeriesFile() {
 
 void CreateSeriesFile(SeriesFile& file, const std::string& name) {
   file.name = name;
-  int handle = -1;
+  platform::WriteHandle handle;
   const int32_t code = platform::CreateForWriting(name, handle);
   if (code != 0) {
     PendingIOCode = code;
@@ -85,7 +85,7 @@ void CloseSeriesFile(SeriesFile& file) {
   }
   file.open = false;
   const int32_t code = platform::CloseWriteHandle(file.handle);
-  file.handle = -1;
+  file.handle = {};
   if (code != 0) PendingIOCode = code;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace orv {
 
 constexpr size_t kSeriesBufferSize = 128;
@@ -13,7 +15,7 @@ constexpr size_t kSeriesBufferSize = 128;
 struct SeriesFile {
   std::string name;
   bool open = false;
-  int handle = -1;
+  platform::WriteHandle handle;
   char buffer[kSeriesBufferSize];
   size_t count = 0;
 

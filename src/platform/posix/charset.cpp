@@ -2,6 +2,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -73,22 +74,27 @@ void BuildSingleByteTables(const char* codeset) {
 
 }  // namespace
 
-void ReadUserLocale() {
+bool ReadUserLocale() {
   // Separate locale objects: the process's own locale stays "C", so nothing
   // else in the program comes to depend on the user's settings.
   g_separator = '.';
   g_charset.utf8 = true;
-  if (locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
+  locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  if (numeric == static_cast<locale_t>(nullptr) && errno == ENOMEM) return false;
+  if (numeric != static_cast<locale_t>(nullptr)) {
     const char* radix = ::nl_langinfo_l(RADIXCHAR, numeric);
     if (radix != nullptr && std::strlen(radix) == 1) g_separator = radix[0];
     ::freelocale(numeric);
   }
-  if (locale_t ctype = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+  locale_t ctype = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (ctype == static_cast<locale_t>(nullptr) && errno == ENOMEM) return false;
+  if (ctype != static_cast<locale_t>(nullptr)) {
     const char* codeset = ::nl_langinfo_l(CODESET, ctype);
     if (codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
       BuildSingleByteTables(codeset);
     ::freelocale(ctype);
   }
+  return true;
 }
 
 char DecimalSeparator() { return g_separator; }
