@@ -5,18 +5,18 @@
 #include <string>
 
 #include "support/export_fixture.h"
+#include "support/settings_text.h"
 
 namespace orv {
 namespace {
 
 using testing::ExportRunTest;
 using testing::Line;
+using testing::Month;
 using testing::RunResult;
+using testing::Start;
 
 const char* const kMissing = "-2.14748364800000E+0009";
-
-std::string Month(const std::string& key, const std::string& body) { return "[Monat" + key + "]\r\n" + body; }
-std::string Start(const std::string& key) { return "[Startdaten]\r\nBuchungsmonat=" + key + "\r\n"; }
 
 TEST_F(ExportRunTest, AWholeRun) {
   Settings(Start("200311") + "; Testdaten\r\n" +

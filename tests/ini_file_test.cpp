@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "failure/failure.h"
 #include "support/locale_scope.h"
@@ -130,6 +132,22 @@ TEST_F(IniFileTest, NamesMatch) {
   EXPECT_EQ(ini.ReadText("Startdaten ", "Buchungsmonat", "D"), "D");
   EXPECT_EQ(ini.ReadText("Startdaten", "Buchungsmonat ", "D"), "D");
   EXPECT_TRUE(ini.HasSection(""));
+}
+
+TEST_F(IniFileTest, SectionNamesInFileOrder) {
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<std::string_view> names;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"no header", "Summe=1\r\n", {}},
+      {"trimmed, repeated, empty and without entries",
+       "[ Monat200401 ]\r\nSumme=1\r\n[Monat 200402]\r\n[]\r\n[monat200401]\r\n", {"Monat200401", "Monat 200402", "", "monat200401"}},
+      {"a header with a comment behind it is none", "[A]\r\n[B] ; x\r\n[C]\n", {"A", "C"}},
+      {"a header on the last line without line end", "[A]\r\nX=1\r\n[B]", {"A", "B"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Load(c.content).SectionNames(), c.names) << c.name;
 }
 
 TEST_F(IniFileTest, TextValues) {

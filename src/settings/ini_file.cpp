@@ -149,6 +149,13 @@ SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
   return SectionLines{std::string_view(p, static_cast<size_t>(end - p)), (*header & kHasEntries) != 0};
 }
 
+std::vector<std::string_view> TMemIniFile::SectionNames() const {
+  std::vector<std::string_view> names;
+  names.reserve(sections_.size());
+  for (const uint64_t header : sections_) names.push_back(NameAt(header));
+  return names;
+}
+
 std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {
   std::optional<std::string_view> found;
   ReadSectionLines(section).ForEach([&](std::string_view line) {

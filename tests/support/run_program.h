@@ -13,6 +13,8 @@ struct RunOptions {
   unsigned long addressSpaceLimit = 0;             // bytes; 0 for none
   bool closeStandardError = false;
   bool standardErrorToClosedPipe = false;          // a reader that has gone away
+  bool standardOutputToFullDisk = false;           // /dev/full
+  bool standardOutputToClosedPipe = false;         // a reader that has gone away
 };
 
 struct RunResult {
@@ -20,7 +22,10 @@ struct RunResult {
   std::string out, err;
 };
 
-// Runs the built orvexport and waits for it.
-RunResult RunExport(const RunOptions& options);
+// Runs a built program and waits for it.
+RunResult RunProgram(const std::string& program, const RunOptions& options);
+
+inline RunResult RunExport(const RunOptions& options) { return RunProgram(ORV_EXPORT_BINARY, options); }
+inline RunResult RunCheck(const RunOptions& options) { return RunProgram(ORV_CHECK_BINARY, options); }
 
 }  // namespace orv::testing
