@@ -16,7 +16,7 @@ set(ORV_MAINTAINER "orvexport maintainers <maintainers@orvexport.example>"
     CACHE STRING "Maintainer named in the packages")
 
 # Programs built here, scripts shipped as they are; each has a manual page.
-set(ORV_PROGRAMS orvexport)
+set(ORV_PROGRAMS orvexport orvcheck)
 set(ORV_SCRIPTS plot/orvplot)
 
 if(WIN32)

@@ -29,7 +29,9 @@ step "install with dpkg"
 # install; ours are kept.
 as_root dpkg --path-include='/usr/share/man/man1/orv*' --path-include='/usr/share/doc/orvexport/*' -i "$deb" >/dev/null
 [ "$(command -v orvexport)" = /usr/bin/orvexport ] || die "orvexport is not on PATH from /usr/bin"
-[ "$(command -v orvplot)" = /usr/bin/orvplot ] || die "orvplot is not on PATH from /usr/bin"
+for program in orvplot orvcheck; do
+  [ "$(command -v $program)" = /usr/bin/$program ] || die "$program is not on PATH from /usr/bin"
+done
 mapfile -t files < <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }')
 
 step "run the example from PATH"
@@ -41,10 +43,14 @@ LC_ALL=de_DE.UTF-8 orvexport >stdout 2>stderr || die "orvexport ended with statu
 printf '0    3.13047000000000E+0003\r\n' | cmp -s - <(head -n 1 OrvA.dat) || die "first line of OrvA.dat: $(head -n 1 OrvA.dat)"
 printf '7   -2.14748364800000E+0009\r\n' | cmp -s - <(sed -n 8p OrvB.dat) || die "line 7 of OrvB.dat: $(sed -n 8p OrvB.dat)"
 orvplot && [ -s orvplot.png ] || die "orvplot from PATH drew no picture"
+# The example has one missing Sozialanteil, so orvcheck ends with status 2.
+status=0
+LC_ALL=de_DE.UTF-8 orvcheck >check.txt || status=$?
+[ "$status" = 2 ] && grep -q 'Sozialanteil: fehlt' check.txt || die "orvcheck from PATH: status $status"
 cd "$source_dir"
 
 step "man orvexport"
-for name in orvexport orvplot; do
+for name in orvexport orvcheck orvplot; do
   MANWIDTH=80 man --warnings "$name" 2>"$scratch/man.err" | col -b >"$scratch/man.txt" ||
     die "man $name failed: $(cat "$scratch/man.err")"
   [ ! -s "$scratch/man.err" ] || die "man $name: $(cat "$scratch/man.err")"
