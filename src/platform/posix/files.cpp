@@ -13,10 +13,24 @@
 
 namespace orv::platform {
 
+namespace {
+
+// ENOTDIR: a part of the path is no directory, so nothing of that name can
+// exist. The settings file's name has no directory part, so it never comes
+// up in a run.
+bool NoEntry(int error) { return error == ENOENT || error == ENOTDIR; }
+
+}  // namespace
+
 Entry LookUpEntry(const std::string& name) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return Entry{EntryKind::Missing, errno};
-  return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
+  if (::stat(name.c_str(), &info) == 0) return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
+  const int error = errno;
+  if (!NoEntry(error)) return Entry{EntryKind::Unreadable, error};
+  // A symbolic link whose target is missing is an entry all the same.
+  if (::lstat(name.c_str(), &info) == 0) return Entry{EntryKind::Unreadable, error};
+  if (NoEntry(errno)) return Entry{EntryKind::Missing, errno};
+  return Entry{EntryKind::Unreadable, errno};
 }
 
 namespace {
