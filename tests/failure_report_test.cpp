@@ -1,8 +1,12 @@
 #include "failure/report.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -184,6 +188,31 @@ TEST_F(FailureReportTest, TheConsolesCharacterSet) {
     const RunResult r = Run({.environment = {c.locale}});
     ExpectReport(r, "EConvertError", std::string("'xg' ist kein g") + c.u_umlaut + "ltiger Integerwert\\.");
   }
+}
+
+TEST_F(FailureReportTest, TheSystemsTextKeepsItsCharacters) {
+  // A socket can be examined but not opened: "no such device or address".
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* locale;
+    const char* a_umlaut;
+    const char* o_umlaut;
+  } cases[] = {
+      {"LC_ALL=de_DE.UTF-8", "\xC3\xA4", "\xC3\xB6"},
+      {"LC_ALL=de_DE.ISO-8859-1", "\xE4", "\xF6"},
+  };
+  for (const auto& c : cases) {
+    ExpectReport(Run({.environment = {c.locale}}), "EFOpenError",
+                 "Datei " + path + " kann nicht ge" + c.o_umlaut + "ffnet werden\\. Kein passendes Ger" + c.a_umlaut +
+                     "t bzw\\. keine passende Adresse gefunden\\.");
+  }
+  ::close(socket);
 }
 
 TEST_F(FailureReportTest, AClosedStandardErrorStillEndsWithStatusOne) {

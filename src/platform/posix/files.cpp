@@ -3,9 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <locale.h>
-#include <string.h>
-
 #include <cerrno>
 
 #include "platform/platform.h"
@@ -131,15 +128,6 @@ int32_t CloseWriteHandle(WriteHandle handle) {
   // The descriptor is gone after close even when it reports EINTR.
   if (::close(static_cast<int>(handle.value)) != 0 && errno != EINTR) return IoCodeFromErrno(errno);
   return 0;
-}
-
-std::string ErrorText(SystemError error) {
-  // In the user's language where the system has it.
-  locale_t messages = ::newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr));
-  if (messages == static_cast<locale_t>(nullptr)) return FromSystemText(::strerror(error));
-  std::string text = ::strerror_l(error, messages);
-  ::freelocale(messages);
-  return FromSystemText(text);
 }
 
 }  // namespace orv::platform
