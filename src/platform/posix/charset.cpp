@@ -86,14 +86,14 @@ bool ReadUserLocale() {
   g_separator = '.';
   g_charset.utf8 = true;
   bool memoryShort = false;
-  locale_t numeric = OpenUserLocale(LC_NUMERIC_MASK, memoryShort);
+  locale_t numeric = OpenUserLocale(LC_NUMERIC_MASK, "LC_NUMERIC", memoryShort);
   if (memoryShort) return false;
   if (numeric != static_cast<locale_t>(nullptr)) {
     const char* radix = ::nl_langinfo_l(RADIXCHAR, numeric);
     if (radix != nullptr && std::strlen(radix) == 1) g_separator = radix[0];
     ::freelocale(numeric);
   }
-  locale_t ctype = OpenUserLocale(LC_CTYPE_MASK, memoryShort);
+  locale_t ctype = OpenUserLocale(LC_CTYPE_MASK, "LC_CTYPE", memoryShort);
   if (memoryShort) return false;
   if (ctype != static_cast<locale_t>(nullptr)) {
     const char* codeset = ::nl_langinfo_l(CODESET, ctype);

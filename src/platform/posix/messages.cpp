@@ -104,44 +104,6 @@ class Catalog {
   bool swapped_ = false;
 };
 
-// A language name split as language_territory.codeset@modifier.
-struct NameParts {
-  std::string_view language, territory, codeset, modifier;
-  char normal[32] = {};  // the codeset in lower case, letters and digits only
-};
-
-NameParts Split(std::string_view name) {
-  NameParts p;
-  const size_t at = name.find('@');
-  if (at != std::string_view::npos) {
-    p.modifier = name.substr(at + 1);
-    name = name.substr(0, at);
-  }
-  const size_t dot = name.find('.');
-  if (dot != std::string_view::npos) {
-    p.codeset = name.substr(dot + 1);
-    name = name.substr(0, dot);
-  }
-  const size_t underscore = name.find('_');
-  if (underscore != std::string_view::npos) {
-    p.territory = name.substr(underscore + 1);
-    name = name.substr(0, underscore);
-  }
-  p.language = name;
-  size_t n = 0;
-  bool digitsOnly = true;
-  for (const char c : p.codeset) {
-    const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z', digit = c >= '0' && c <= '9';
-    if ((letter || digit) && n + 4 < sizeof p.normal) p.normal[n++] = letter ? static_cast<char>(c | 0x20) : c;
-    digitsOnly = digitsOnly && !letter;
-  }
-  if (digitsOnly && n > 0) {  // "8859-1" is known as "iso88591"
-    std::memmove(p.normal + 3, p.normal, n);
-    std::memcpy(p.normal, "iso", 3);
-  }
-  return p;
-}
-
 class PathText {
  public:
   void Append(std::string_view part) {
@@ -166,7 +128,7 @@ class PathText {
 // order, and gives its text in Windows-1252.
 bool Translate(std::string_view language, std::string_view message, std::string& text) {
   enum { kNormal = 1, kCodeset = 2, kTerritory = 4, kModifier = 8 };
-  const NameParts p = Split(language);
+  const NameParts p = SplitLocaleName(language);
   const std::string_view normal(p.normal);
   int parts = 0;
   if (!p.territory.empty()) parts |= kTerritory;
@@ -216,7 +178,7 @@ bool Translate(std::string_view message, std::string& text) {
 bool ReadMessagesLocale() {
   std::strcpy(g_messagesLocale, "C");
   bool memoryShort = false;
-  locale_t messages = OpenUserLocale(LC_MESSAGES_MASK, memoryShort);
+  locale_t messages = OpenUserLocale(LC_MESSAGES_MASK, "LC_MESSAGES", memoryShort);
   if (memoryShort) return false;
   if (messages != static_cast<locale_t>(nullptr)) {
     const char* name = ::nl_langinfo_l(_NL_LOCALE_NAME(LC_MESSAGES), messages);

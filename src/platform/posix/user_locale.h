@@ -7,10 +7,18 @@
 
 namespace orv::platform {
 
-// The user's locale for the categories of mask, as the environment names
-// it; null when it cannot be had. memoryShort tells whether the reason was
-// a want of memory rather than a locale that is not installed.
-locale_t OpenUserLocale(int mask, bool& memoryShort);
+// A locale or language name split as language_territory.codeset@modifier.
+struct NameParts {
+  std::string_view language, territory, codeset, modifier;
+  char normal[32] = {};  // the codeset as the C library files it: "utf8", "iso88591"
+};
+NameParts SplitLocaleName(std::string_view name);
+
+// The user's locale for one category (mask LC_NUMERIC_MASK, name
+// "LC_NUMERIC"), as the environment names it; null when it cannot be had.
+// memoryShort tells whether the reason was a want of memory rather than a
+// locale that is not installed.
+locale_t OpenUserLocale(int mask, const char* category, bool& memoryShort);
 
 // Whether a query of the system that failed with error failed for want of
 // memory.
