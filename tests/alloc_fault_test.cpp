@@ -22,19 +22,8 @@ using testing::FaultRun;
 using testing::Prepare;
 using testing::TempDir;
 
-std::string Months(int count, const char* share) {
-  std::string text = "[Startdaten]\r\nBuchungsmonat=190001\r\n";
-  for (int i = 0; i < count; ++i) {
-    const int year = 1900 + i / 12, month = 1 + i % 12;
-    text += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=" +
-            std::to_string(i) + ",25\r\nSozialanteil=" + share + "\r\n";
-  }
-  return text;
-}
-
-Prepare WithSettings(const std::string& text) {
-  return [text](const TempDir& dir) { testing::WriteFile(dir.File("A_Orvalek.orv"), text); };
-}
+using testing::Months;
+using testing::WithSettings;
 
 Prepare Example() {
   return [](const TempDir& dir) {

@@ -6,7 +6,9 @@
 //   ORV_FAIL_FILE_ERRNO=e   the error number the failed calls give
 //   ORV_FAIL_FILE_HALF=1    count writes only: the N-th writes half its
 //                           bytes; with FROM, the writes after it fail
-//   ORV_FAULT_LOG=path      one line per failed call: "file CALL NAME ERRNO"
+//   ORV_FAULT_LOG=path      one line per failed call: "file CALL NAME ERRNO",
+//                           for a write with its byte count: "file write
+//                           OrvA.dat 28 128" or "file write OrvA.dat half 128"
 //
 // Counted are open, stat, lstat, fstat, read, write and close, in every form
 // the C library exports, on the names A_Orvalek.orv, OrvA.dat and OrvB.dat
@@ -49,15 +51,21 @@ const char* NameAt(int dirfd, const char* path) { return path[0] == '\0' ? NameO
 
 enum class Verdict { Pass, Fail, Half };
 
-Verdict Judge(const char* call, const char* name, bool isWrite, bool isStat) {
+Verdict Judge(const char* call, const char* name, bool isWrite, bool isStat, size_t count = 0) {
   if (!g_armed || name == nullptr) return Verdict::Pass;
   if (g_half && !isWrite) return Verdict::Pass;
   ++g_count;
   if (g_failAt == 0 || g_count < g_failAt || (g_count > g_failAt && !g_failFrom)) return Verdict::Pass;
   if (g_errno == EINTR && isStat) return Verdict::Pass;
   const bool half = g_half && g_count == g_failAt;
-  char detail[24] = "half";
+  char detail[64] = "half";
   if (!half) orv::faults::DecimalText(static_cast<unsigned long>(g_errno), detail);
+  if (isWrite) {
+    char bytes[24];
+    orv::faults::DecimalText(count, bytes);
+    strcat(detail, " ");
+    strcat(detail, bytes);
+  }
   char what[64] = "file ";
   strncat(what, call, sizeof what - 6);
   orv::faults::LogFault(what, name, detail);
@@ -212,7 +220,7 @@ ssize_t read(int fd, void* buffer, size_t count) {
 
 ssize_t write(int fd, const void* data, size_t count) {
   static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
-  switch (Judge("write", NameOf(fd), true, false)) {
+  switch (Judge("write", NameOf(fd), true, false, count)) {
     case Verdict::Pass: return real(fd, data, count);
     case Verdict::Fail: return Failed();
     case Verdict::Half: return real(fd, data, count / 2);

@@ -37,7 +37,8 @@ inline unsigned long EnvNumber(const char* name) {
   return text != nullptr ? strtoul(text, nullptr, 10) : 0;
 }
 
-inline void DecimalText(unsigned long value, char (&out)[24]) {
+// Writes the digits and a byte 0; out holds at least 21 bytes.
+inline void DecimalText(unsigned long value, char* out) {
   char digits[24];
   int n = 0;
   do {

@@ -27,6 +27,22 @@ struct FaultRun {
 // A directory made ready for one run.
 using Prepare = std::function<void(const TempDir& dir)>;
 
+inline Prepare WithSettings(const std::string& text) {
+  return [text](const TempDir& dir) { WriteFile(dir.File("A_Orvalek.orv"), text); };
+}
+
+// Settings of count months from 190001 on, the sums written with the
+// decimal separator given.
+inline std::string Months(int count, const char* share, const char* separator = ",") {
+  std::string text = "[Startdaten]\r\nBuchungsmonat=190001\r\n";
+  for (int i = 0; i < count; ++i) {
+    const int year = 1900 + i / 12, month = 1 + i % 12;
+    text += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=" +
+            std::to_string(i) + separator + "25\r\nSozialanteil=" + share + "\r\n";
+  }
+  return text;
+}
+
 inline const char* const kOldA = "old A";
 inline const char* const kOldB = "old B";
 
