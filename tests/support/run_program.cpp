@@ -61,6 +61,10 @@ RunResult RunExport(const RunOptions& options) {
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
       ::setrlimit(RLIMIT_AS, &limit);
     }
+    if (options.fileSizeLimit != 0) {
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     if (options.timeLimit != 0) ::alarm(options.timeLimit);  // outlives execve
     if (options.unprivileged &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
