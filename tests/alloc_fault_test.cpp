@@ -118,6 +118,7 @@ TEST_F(AllocationFaults, EveryRequestFailsInTurn) {
       {"the example in Latin-1", Example(), "LC_ALL=de_DE.ISO-8859-1"},
       {"2000 months", WithSettings(Months(2000, "3,5")), "LC_ALL=de_DE.UTF-8"},
       {"a month key that cannot be stepped", WithSettings(badKey), "LC_ALL=de_DE.UTF-8"},
+      {"a month key that cannot be stepped, in Latin-1", WithSettings(badKey), "LC_ALL=de_DE.ISO-8859-1"},
       {"an overflowing value", WithSettings(overflow), "LC_ALL=de_DE.UTF-8"},
       {"a settings file that cannot be opened", SocketInPlaceOfTheSettings(), "LC_ALL=de_DE.UTF-8"},
       {"a full disk", FullDiskForSeriesB(Months(40, "1")), "LC_ALL=de_DE.UTF-8"},
