@@ -136,7 +136,10 @@ TEST_F(AllocationFaults, EveryRequestFailsInTurn) {
         const std::string where = std::string(f.name) + (from[0] == '1' ? ", from request " : ", request ") +
                                   std::to_string(n) + (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
         Check(run, clean, where);
-        if (run.faults.empty()) break;  // the run asked for fewer
+        if (run.faults.empty()) {
+          if (from[0] == '0') std::cout << "[ loop     ] " << f.name << ": " << n - 1 << " requests" << std::endl;
+          break;  // the run asked for fewer
+        }
         ASSERT_LT(n, 5000) << f.name;
       }
     }

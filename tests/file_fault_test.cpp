@@ -207,7 +207,10 @@ TEST_F(FileFaults, EveryCallFailsInTurn) {
         const std::string where = std::string(f.name) + ", " + mode.Text() + std::to_string(n) +
                                   (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
         Check(run, clean, mode, where);
-        if (run.faults.empty()) break;
+        if (run.faults.empty()) {
+          if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << n - 1 << " calls" << std::endl;
+          break;
+        }
         ASSERT_LT(n, 2000) << where;
       }
     }
