@@ -1,8 +1,12 @@
 #include "failure/report.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -122,6 +126,37 @@ TEST_F(FailureReportTest, AnUnreadableSettingsFile) {
   EXPECT_FALSE(Exists("OrvA.dat"));
 }
 
+// Only an entry that is not there is a missing settings file; one that is
+// there but cannot be examined leaves the earlier series files alone.
+TEST_F(FailureReportTest, ASettingsEntryThatCannotBeExamined) {
+  const struct {
+    const char* name;
+    const char* target;  // of a symbolic link in the file's place
+    bool unsearchable;   // the directory, for the user nobody
+    const char* text;
+  } cases[] = {
+      {"a link to nothing", "nowhere/A_Orvalek.orv", false, "No such file or directory"},
+      {"a link to itself", "A_Orvalek.orv", false, "Too many levels of symbolic links"},
+      {"a directory that may not be searched", nullptr, true, "Permission denied"},
+  };
+  const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
+  for (const auto& c : cases) {
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    std::filesystem::remove(dir_.File("A_Orvalek.orv"));
+    testing::WriteFile(dir_.File("OrvA.dat"), "old A");
+    testing::WriteFile(dir_.File("OrvB.dat"), "old B");
+    if (c.target != nullptr) std::filesystem::create_symlink(c.target, dir_.File("A_Orvalek.orv"));
+    else Settings(StartWith("Summe=1\r\n"));
+    if (c.unsearchable) std::filesystem::permissions(dir_.path(), std::filesystem::perms(0666));
+    const RunResult r = Run({.unprivileged = c.unsearchable});
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    ExpectReport(r, "EFOpenError",
+                 "Datei " + path + " kann nicht ge\xC3\xB6" "ffnet werden\\. " + c.text + "\\.");
+    EXPECT_EQ(Series("OrvA.dat"), "old A") << c.name;
+    EXPECT_EQ(Series("OrvB.dat"), "old B") << c.name;
+  }
+}
+
 TEST_F(FailureReportTest, ALongReportIsCut) {
   std::filesystem::path deep = dir_.path();
   for (int i = 0; i < 10; ++i) deep /= std::string(200, static_cast<char>('a' + i));
@@ -153,6 +188,31 @@ TEST_F(FailureReportTest, TheConsolesCharacterSet) {
     const RunResult r = Run({.environment = {c.locale}});
     ExpectReport(r, "EConvertError", std::string("'xg' ist kein g") + c.u_umlaut + "ltiger Integerwert\\.");
   }
+}
+
+TEST_F(FailureReportTest, TheSystemsTextKeepsItsCharacters) {
+  // A socket can be examined but not opened: "no such device or address".
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* locale;
+    const char* a_umlaut;
+    const char* o_umlaut;
+  } cases[] = {
+      {"LC_ALL=de_DE.UTF-8", "\xC3\xA4", "\xC3\xB6"},
+      {"LC_ALL=de_DE.ISO-8859-1", "\xE4", "\xF6"},
+  };
+  for (const auto& c : cases) {
+    ExpectReport(Run({.environment = {c.locale}}), "EFOpenError",
+                 "Datei " + path + " kann nicht ge" + c.o_umlaut + "ffnet werden\\. Kein passendes Ger" + c.a_umlaut +
+                     "t bzw\\. keine passende Adresse gefunden\\.");
+  }
+  ::close(socket);
 }
 
 TEST_F(FailureReportTest, AClosedStandardErrorStillEndsWithStatusOne) {

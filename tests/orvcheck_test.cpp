@@ -366,6 +366,26 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
 }
 
+// 999912 steps to 1000001 and that to 100001: a walk that comes back to a
+// month it has exported ends there, in orvcheck as in the run.
+TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
+  std::string settings = Start("100001");
+  for (int year = 1000; year <= 9999; ++year) {
+    for (int month = 1; month <= 12; ++month)
+      settings += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=1\r\n";
+  }
+  settings += Month("1000001", "Summe=2\r\n");
+  Settings(settings);
+  const RunResult check = Check({.arguments = {"--tsv"}});
+  const RunResult run = Export();
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReportMessage(check.err), "Monat '100001' wurde bereits exportiert.");
+  EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
+  // A header row, then two rows for each of the 108,001 months exported.
+  EXPECT_EQ(Lines(check.out).size(), 1 + 2 * 108001u);
+}
+
 // The walk of orvcheck is the walk of orvexport: on every settings file of
 // the export tests, a series line for every value orvcheck walks, the
 // missing value exactly where it says a value is not read, and on a failure

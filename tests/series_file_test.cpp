@@ -1,6 +1,8 @@
 #include "series/series_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -137,6 +139,31 @@ TEST(SeriesFile, AFileLeftOpenByAFailedRunIsWrittenOut) {
     WriteSeriesLine(file, 0, 1.0);
   }
   EXPECT_EQ(ReadFile(dir.File("OrvA.dat")), Line("0", " 1.00000000000000E+0000"));
+}
+
+TEST(SeriesFile, NothingReachesAFileAfterAFailedWrite) {
+  TempDir dir;
+  std::string all;
+  {
+    SeriesFile file;
+    CreateSeriesFile(file, dir.File("OrvA.dat"));
+    const int fd = static_cast<int>(file.handle.value);
+    const int kept = ::dup(fd), full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(kept, 0);
+    ASSERT_GE(full, 0);
+    // The disk is full only while line 8 fills the second block.
+    for (int i = 0; i < 14; ++i) {
+      if (i == 8) ::dup2(full, fd);
+      if (i == 9) ::dup2(kept, fd);
+      WriteSeriesLine(file, i, 1.0);
+      all += Line(std::to_string(i), " 1.00000000000000E+0000");
+      EXPECT_EQ(PendingIOCode, i == 8 || i == 13 ? 28 : 0) << "line " << i << ", a block filled at 8 and 13";
+      PendingIOCode = 0;
+    }
+    ::close(kept);
+    ::close(full);
+  }  // as when a failure leaves the run
+  EXPECT_EQ(ReadFile(dir.File("OrvA.dat")), all.substr(0, 128));
 }
 
 TEST(IoCheck, MessagesForCodes) {

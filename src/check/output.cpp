@@ -56,6 +56,9 @@ std::string EndLine(const WalkReport& report) {
       return line + ": " + MonthLabel(end.key) +
              " l\xE4sst sich nicht weiterz\xE4hlen; orvexport bricht mit EConvertError ab (" + end.message +
              ")";
+    case WalkEndKind::ComesBack:
+      return line + ": " + MonthLabel(end.key) +
+             " kam schon einmal; orvexport bricht mit EConvertError ab (" + end.message + ")";
     case WalkEndKind::Overflow:
       break;
   }

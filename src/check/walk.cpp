@@ -5,6 +5,7 @@
 #include "check/names.h"
 #include "export/export_run.h"
 #include "export/month_key.h"
+#include "export/walk_guard.h"
 #include "failure/failure.h"
 
 namespace orv::check {
@@ -80,12 +81,20 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
   // The same steps as the export run, in the same order.
   report.start = settings.FindValue("Startdaten", "Buchungsmonat");
   std::string key(report.start.value_or(std::string_view()));
+  WalkGuard walk;
   for (;;) {
     const std::string section = "Monat" + key;
     if (!settings.HasSection(section)) {
       report.end.kind = headers.count(CapitalForm(section)) != 0 ? WalkEndKind::SectionWithoutEntries
                                                                  : WalkEndKind::NoSection;
       report.end.key = key;
+      break;
+    }
+    try {
+      walk.Enter(key);
+    } catch (const EConvertError& failure) {
+      report.end = {WalkEndKind::ComesBack, key, failure.Message()};
+      report.failure = std::current_exception();
       break;
     }
     MonthFindings& month = report.months.emplace_back();

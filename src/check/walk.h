@@ -21,6 +21,7 @@ enum class WalkEndKind {
   NoSection,              // no header for the next month
   SectionWithoutEntries,  // a header, but no entry line under it
   KeyCannotBeStepped,     // the run ends with EConvertError
+  ComesBack,              // the walk returns to a month it has exported: EConvertError
   Overflow,               // the run ends with EOverflow
 };
 

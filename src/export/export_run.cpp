@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "export/month_key.h"
+#include "export/walk_guard.h"
 #include "failure/handler.h"
 #include "platform/platform.h"
 #include "series/io_check.h"
@@ -23,9 +24,11 @@ void ExportSeries() {
   CheckIO();
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
-  for (int32_t counter = 0;; ++counter) {
+  WalkGuard walk;
+  for (;;) {
     const std::string section = "Monat" + CurrentMonthKey;
     if (!settings.HasSection(section)) break;
+    const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();

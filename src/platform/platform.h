@@ -36,8 +36,9 @@ using SystemError = int;
 
 // ---- Settings file ---------------------------------------------------------
 
-// Unreadable: an entry of that name exists, or may exist, but cannot be
-// examined; error tells why.
+// Missing only when no entry of that name exists (a link to nothing is an
+// entry); Unreadable: an entry of that name exists, or may exist, but cannot
+// be examined; error tells why.
 enum class EntryKind { Missing, Directory, File, Unreadable };
 struct Entry {
   EntryKind kind = EntryKind::Missing;
@@ -57,7 +58,9 @@ FileText ReadWholeFile(const std::string& name);
 
 // The name made absolute against the current directory.
 std::string FullPathName(const std::string& name);
-// The system's text for an error number.
+// The system's text for an error number, in the user's language. Takes no
+// memory from the heap but for the text it gives, so that it cannot fail
+// in the system's own code when memory is short.
 std::string ErrorText(SystemError error);
 
 // The decimal separator of the user's number format.

@@ -68,6 +68,11 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
       const rlimit limit{options.addressSpaceLimit, options.addressSpaceLimit};
       ::setrlimit(RLIMIT_AS, &limit);
     }
+    if (options.fileSizeLimit != 0) {
+      const rlimit limit{options.fileSizeLimit, options.fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (options.timeLimit != 0) ::alarm(options.timeLimit);  // outlives execve
     if (options.unprivileged &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       ::_exit(125);
@@ -80,6 +85,7 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
   ::waitpid(child, &wstatus, 0);
   RunResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  result.signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
   result.out = ReadFile(outPath);
   result.err = ReadFile(errPath);
   return result;

@@ -3,9 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <locale.h>
-#include <string.h>
-
 #include <cerrno>
 
 #include "platform/platform.h"
@@ -13,10 +10,24 @@
 
 namespace orv::platform {
 
+namespace {
+
+// ENOTDIR: a part of the path is no directory, so nothing of that name can
+// exist. The settings file's name has no directory part, so it never comes
+// up in a run.
+bool NoEntry(int error) { return error == ENOENT || error == ENOTDIR; }
+
+}  // namespace
+
 Entry LookUpEntry(const std::string& name) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return Entry{EntryKind::Missing, errno};
-  return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
+  if (::stat(name.c_str(), &info) == 0) return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
+  const int error = errno;
+  if (!NoEntry(error)) return Entry{EntryKind::Unreadable, error};
+  // A symbolic link whose target is missing is an entry all the same.
+  if (::lstat(name.c_str(), &info) == 0) return Entry{EntryKind::Unreadable, error};
+  if (NoEntry(errno)) return Entry{EntryKind::Missing, errno};
+  return Entry{EntryKind::Unreadable, errno};
 }
 
 namespace {
@@ -117,15 +128,6 @@ int32_t CloseWriteHandle(WriteHandle handle) {
   // The descriptor is gone after close even when it reports EINTR.
   if (::close(static_cast<int>(handle.value)) != 0 && errno != EINTR) return IoCodeFromErrno(errno);
   return 0;
-}
-
-std::string ErrorText(SystemError error) {
-  // In the user's language where the system has it.
-  locale_t messages = ::newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr));
-  if (messages == static_cast<locale_t>(nullptr)) return FromSystemText(::strerror(error));
-  std::string text = ::strerror_l(error, messages);
-  ::freelocale(messages);
-  return FromSystemText(text);
 }
 
 }  // namespace orv::platform
