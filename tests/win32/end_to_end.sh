@@ -10,6 +10,7 @@
 set -uo pipefail
 wine=$1
 exe=$(realpath "$2") hold=$(realpath "$3") examples=$(realpath "$4") expected=$(realpath "$5")
+here=$(dirname "$(realpath "$0")")
 export WINEDEBUG=-all
 
 scratch=$(mktemp -d)
@@ -17,7 +18,7 @@ chmod 755 "$scratch"
 nobody_prefix=
 cleanup() {
   if [ -n "$nobody_prefix" ]; then
-    as_nobody env WINEPREFIX="$nobody_prefix" wineserver -k >/dev/null 2>&1
+    as_nobody env HOME="$scratch/nobody" bash "$scratch/bin/wine_prefix.sh" stop "$nobody_prefix"
   fi
   rm -rf "$scratch"
 }
@@ -203,20 +204,16 @@ printf 'old B' >"$dir/OrvB.dat"
 chmod 444 "$dir/OrvB.dat"
 if [ "$(id -u)" = 0 ]; then
   # Root may write any file, under Wine too: the run is nobody's, in a
-  # prefix of nobody's own, with a copy of the program nobody may read.
-  nobody_prefix="$scratch/nobody-prefix"
-  mkdir "$nobody_prefix" "$scratch/bin"
-  chown 65534:65534 "$nobody_prefix"
-  cp "$exe" "$scratch/bin/"
+  # prefix of nobody's own, with copies that nobody may read.
+  mkdir "$scratch/nobody" "$scratch/bin"
+  chown 65534:65534 "$scratch/nobody"
+  cp "$exe" "$here/wine_prefix.sh" "$scratch/bin/"
   chmod -R a+rX "$scratch/bin"
-  as_nobody env WINEPREFIX="$nobody_prefix" HOME="$nobody_prefix" wineserver -p >/dev/null 2>&1 </dev/null
-  as_nobody env WINEPREFIX="$nobody_prefix" HOME="$nobody_prefix" wineboot -i >/dev/null 2>&1 </dev/null
-  exe_saved=$exe
-  exe="$scratch/bin/$(basename "$exe")"
-  (cd "$dir" && as_nobody env WINEPREFIX="$nobody_prefix" HOME="$nobody_prefix" LC_ALL=de_DE.UTF-8 \
-    "$wine" "$exe" >"$dir.out" 2>"$dir.err" </dev/null)
+  nobody_prefix="$scratch/nobody/prefix"
+  as_nobody env HOME="$scratch/nobody" bash "$scratch/bin/wine_prefix.sh" start "$nobody_prefix"
+  (cd "$dir" && as_nobody env WINEPREFIX="$nobody_prefix" HOME="$scratch/nobody" LC_ALL=de_DE.UTF-8 \
+    "$wine" "$scratch/bin/$(basename "$exe")" >"$dir.out" 2>"$dir.err" </dev/null)
   status=$?
-  exe=$exe_saved
 else
   run LC_ALL=de_DE.UTF-8
 fi
