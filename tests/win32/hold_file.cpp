@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%lu\n", ::GetLastError());
     return 2;
   }
-  const HANDLE ready = ::CreateFileA(argv[4], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE ready =
+      ::CreateFileA(argv[4], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (ready != INVALID_HANDLE_VALUE) ::CloseHandle(ready);
   for (int waited = 0; waited < 60000 && !Exists(argv[5]); waited += 20) ::Sleep(20);
   ::CloseHandle(held);

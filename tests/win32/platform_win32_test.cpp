@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -18,7 +17,8 @@ using testing::WriteFile;
 class OtherHandle {
  public:
   OtherHandle(const std::string& path, DWORD access, DWORD share)
-      : handle_(::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
+      : handle_(::CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr)),
         error_(handle_ == INVALID_HANDLE_VALUE ? ::GetLastError() : 0) {}
   ~OtherHandle() {
     if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
@@ -82,7 +82,8 @@ TEST(Win32Files, ASeriesFileMayBeReadButNotWrittenWhileItIsOpen) {
   EXPECT_EQ(OtherHandle(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE).Error(),
             static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   // A reader that does not let others write cannot share with the writer.
-  EXPECT_EQ(OtherHandle(path, GENERIC_READ, FILE_SHARE_READ).Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(OtherHandle(path, GENERIC_READ, FILE_SHARE_READ).Error(),
+            static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(platform::WriteBlock(handle, "abc", 3), 0);
   EXPECT_EQ(platform::CloseWriteHandle(handle), 0);
   EXPECT_EQ(testing::ReadFile(path), "abc");
@@ -99,8 +100,8 @@ TEST(Win32Files, CreatingGivesTheSystemsOwnCodes) {
     std::string name;
     int32_t code;
   } cases[] = {
-      {path, ERROR_SHARING_VIOLATION},                 // held without sharing: 32
-      {dir.File("directory"), ERROR_ACCESS_DENIED},    // 5
+      {path, ERROR_SHARING_VIOLATION},                        // held without sharing: 32
+      {dir.File("directory"), ERROR_ACCESS_DENIED},           // 5
       {dir.File("missing\\OrvA.dat"), ERROR_PATH_NOT_FOUND},  // 3
   };
   for (const auto& c : cases) {
@@ -117,7 +118,8 @@ TEST(Win32Files, TheFullPathAndTheSystemsText) {
   if (expected.back() != '\\') expected += '\\';
   EXPECT_EQ(platform::FullPathName("A_Orvalek.orv"), expected + "A_Orvalek.orv");
   // The wording is the system's; there is one for every error the open can give.
-  for (const platform::SystemError error : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION})
+  for (const platform::SystemError error :
+       {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION})
     EXPECT_FALSE(platform::ErrorText(error).empty()) << error;
 }
 
@@ -132,12 +134,18 @@ TEST(Win32Characters, TheAnsiCodePagesOwnCapitals) {
 }
 
 TEST(Win32Characters, TheReportInTheOemCodePage) {
-  const std::string ansi = "'x1' ist kein g\xFCltiger Integerwert. Gleitkomma\xFC" "berlauf ge\xF6" "ffnet";
+  const std::string ansi =
+      "'x1' ist kein g\xFCltiger Integerwert. Gleitkomma\xFC"
+      "berlauf ge\xF6"
+      "ffnet";
   char out[128];
   const size_t length = platform::EncodeForConsole(ansi.data(), ansi.size(), out, sizeof out);
   const UINT oem = ::GetOEMCP();
   if (oem != 437 && oem != 850) GTEST_SKIP() << "OEM code page " << oem;
-  EXPECT_EQ(std::string(out, length), "'x1' ist kein g\x81ltiger Integerwert. Gleitkomma\x81" "berlauf ge\x94" "ffnet");
+  EXPECT_EQ(std::string(out, length),
+            "'x1' ist kein g\x81ltiger Integerwert. Gleitkomma\x81"
+            "berlauf ge\x94"
+            "ffnet");
   EXPECT_EQ(platform::EncodeForConsole(ansi.data(), ansi.size(), out, 4), 4u);
 }
 

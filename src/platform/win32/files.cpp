@@ -96,9 +96,8 @@ std::string ErrorText(SystemError error) {
   // A fixed buffer rather than FORMAT_MESSAGE_ALLOCATE_BUFFER: the system's
   // texts are short, and a failure for want of memory must still find words.
   char text[1024];
-  const DWORD length =
-      ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                       static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
+  const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                        static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
   return std::string(text, length);
 }
 

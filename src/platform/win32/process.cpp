@@ -23,7 +23,8 @@ void PrepareModuleInfo() {
   path[length] = '\0';
   const char* backslash = std::strrchr(path, '\\');
   const char* name = backslash != nullptr ? backslash + 1 : path;
-  const size_t kept = std::strlen(name) < sizeof g_moduleName - 1 ? std::strlen(name) : sizeof g_moduleName - 1;
+  const size_t kept =
+      std::strlen(name) < sizeof g_moduleName - 1 ? std::strlen(name) : sizeof g_moduleName - 1;
   std::memcpy(g_moduleName, name, kept);
   g_moduleName[kept] = '\0';
 }
