@@ -14,7 +14,8 @@
 #   on /dev/null, they hold no pipe of a later test open, so a test that
 #   reads a program's output through a pipe does not wait seconds for them.
 #
-# stop: ends the server and everything still running in the prefix.
+# stop: ends the server and everything still running in the prefix, and
+# removes the prefix (some 700 MB).
 set -euo pipefail
 action=$1
 export WINEPREFIX=$2
@@ -32,5 +33,6 @@ case "$action" in
   stop)
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
+    rm -rf "$WINEPREFIX"
     ;;
 esac
