@@ -11,6 +11,7 @@
 #include "check/names.h"
 #include "check/walk.h"
 #include "failure/failure.h"
+#include "platform/platform.h"
 #include "settings/ini_file.h"
 #include "settings/real_number.h"
 #include "support/locale_scope.h"

@@ -2,7 +2,8 @@
 
 // Everything the program asks of the operating system, behind one narrow
 // interface. Texts crossing it are in the program's character set,
-// Windows-1252, unless a function says otherwise.
+// Windows-1252 (on Windows: the ANSI code page), unless a function says
+// otherwise.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,7 @@ namespace orv::platform {
 // Makes sure standard input, output and error are open (on /dev/null if
 // not), so that no file the program opens can take their place, and that a
 // report written to a closed pipe fails instead of ending the process.
+// Windows needs neither.
 void PrepareStandardStreams();
 
 // Reads the user's locale once: the decimal separator and the console's
@@ -71,7 +73,8 @@ unsigned char UpperCase(unsigned char c);
 
 // ---- Series files ----------------------------------------------------------
 // These give an input/output code: 0 for success, else the code the failure
-// maps to (see io_codes in the platform's folder).
+// maps to (see io_codes in the platform's folder); on Windows the system's
+// own error number, unchanged.
 
 // A file open for writing: a descriptor or a system handle, opaque here.
 struct WriteHandle {
