@@ -8,37 +8,14 @@
 #include <optional>
 #include <random>
 
+#include "support/random_count.h"
+
+#if ORV_HAVE_MPFR
 #include "support/mpfr_extended.h"
+#endif
 
 namespace orv {
 namespace {
-
-class Mpfr {
- public:
-  Mpfr() {
-    testing::UseExtendedRange();
-    mpfr_inits2(64, a_, b_, r_, static_cast<mpfr_ptr>(nullptr));
-  }
-  ~Mpfr() { mpfr_clears(a_, b_, r_, static_cast<mpfr_ptr>(nullptr)); }
-
-  static void Set(mpfr_t out, const Extended& x) { testing::SetExtended(out, x); }
-
-  // The expected result of an operation, or no value on overflow.
-  template <class Op>
-  bool Expect(Op op, const Extended& a, const Extended& b) {
-    Set(a_, a);
-    Set(b_, b);
-    mpfr_clear_flags();
-    int inexact = op(r_, a_, b_, MPFR_RNDN);
-    mpfr_subnormalize(r_, inexact, MPFR_RNDN);
-    return !mpfr_inf_p(r_);
-  }
-
-  // Whether the expected result equals x, sign of zero included.
-  bool Matches(const Extended& x) { return testing::SameValue(r_, x); }
-
-  mpfr_t a_, b_, r_;
-};
 
 // Operands biased toward the hard cases: sparse or dense bit patterns that
 // give exact results and ties, magnitudes near both ends of the range,
@@ -94,13 +71,41 @@ class OperandSource {
 };
 
 // A subnormal operand now and then: the top bit cleared at the lowest exponent.
-Extended MaybeSubnormal(OperandSource& source, Extended x) {
+[[maybe_unused]] Extended MaybeSubnormal(OperandSource& source, Extended x) {
   if (source.Raw() % 16 != 0) return x;
   return Extended::FromParts(x.IsNegative(), x.Significand() >> (1 + source.Raw() % 63),
                              Extended::MinExponent);
 }
 
-constexpr int kPairs = 1'000'000;
+constexpr int kPairs = testing::RandomCount(1'000'000);
+
+#if ORV_HAVE_MPFR
+class Mpfr {
+ public:
+  Mpfr() {
+    testing::UseExtendedRange();
+    mpfr_inits2(64, a_, b_, r_, static_cast<mpfr_ptr>(nullptr));
+  }
+  ~Mpfr() { mpfr_clears(a_, b_, r_, static_cast<mpfr_ptr>(nullptr)); }
+
+  static void Set(mpfr_t out, const Extended& x) { testing::SetExtended(out, x); }
+
+  // The expected result of an operation, or no value on overflow.
+  template <class Op>
+  bool Expect(Op op, const Extended& a, const Extended& b) {
+    Set(a_, a);
+    Set(b_, b);
+    mpfr_clear_flags();
+    int inexact = op(r_, a_, b_, MPFR_RNDN);
+    mpfr_subnormalize(r_, inexact, MPFR_RNDN);
+    return !mpfr_inf_p(r_);
+  }
+
+  // Whether the expected result equals x, sign of zero included.
+  bool Matches(const Extended& x) { return testing::SameValue(r_, x); }
+
+  mpfr_t a_, b_, r_;
+};
 
 TEST(ExtendedVersusMpfr, MultiplyAddAndDivideRoundLikeMpfr) {
   struct Case {
@@ -169,6 +174,7 @@ TEST(ExtendedPowersOfTen, EveryEntryIsTheNearestExtendedValue) {
     EXPECT_TRUE(mpfr.Matches(PowerOfTen(k))) << "10^" << k;
   }
 }
+#endif
 
 TEST(ExtendedNarrowing, Boundaries) {
   const double max = DBL_MAX;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <stdint.h>  // before mpfr.h, for its intmax_t functions
+#if ORV_HAVE_MPFR
 #include <mpfr.h>
+#endif
 
 #include <cfloat>
 #include <cmath>
@@ -11,6 +13,8 @@
 #include <limits>
 #include <random>
 #include <string>
+
+#include "support/random_count.h"
 
 namespace orv {
 namespace {
@@ -51,6 +55,7 @@ TEST(FormatSeriesReal, WorkedValues) {
   }
 }
 
+#if ORV_HAVE_MPFR
 // The same steps, written independently on MPFR: every product and quotient
 // rounded to 64 bits, the powers of ten rounded by MPFR, the digits and the
 // carry handled as text.
@@ -130,7 +135,7 @@ TEST(FormatSeriesReal, MatchesAnIndependentReferenceOverMillionsOfValues) {
     }
   };
   char text[64];
-  for (int i = 0; i < 600'000; ++i) {
+  for (int i = 0; i < testing::RandomCount(600'000); ++i) {
     // Any bit pattern: every exponent, subnormals, both signs.
     check(FromBits(rng()));
     // Next to a power of ten.
@@ -152,8 +157,9 @@ TEST(FormatSeriesReal, MatchesAnIndependentReferenceOverMillionsOfValues) {
     check(tie);
     check(std::nextafter(tie, 0.0));
   }
-  EXPECT_GT(checked, 2'500'000);
+  EXPECT_GT(checked, testing::RandomCount(2'500'000));
 }
+#endif
 
 }  // namespace
 }  // namespace orv

@@ -7,11 +7,16 @@
 #include <random>
 #include <string>
 
+#include "support/random_count.h"
+
+#if ORV_HAVE_MPFR
 #include "support/mpfr_extended.h"
+#endif
 
 namespace orv {
 namespace {
 
+#if ORV_HAVE_MPFR
 // The value steps of a number text on MPFR: each product, sum and quotient
 // rounded to 64 bits like the extended format, powers of ten rounded by MPFR.
 class Reference {
@@ -54,7 +59,7 @@ TEST(ParseRealNumber, FollowsTheValueStepsExactly) {
   Reference reference;
   std::mt19937_64 rng(0xDEC1);
   int failures = 0;
-  for (int i = 0; i < 200'000 && failures < 10; ++i) {
+  for (int i = 0; i < testing::RandomCount(200'000) && failures < 10; ++i) {
     std::string integer, fraction;
     for (int k = static_cast<int>(rng() % 24); k > 0; --k) integer += static_cast<char>('0' + rng() % 10);
     for (int k = static_cast<int>(rng() % 24); k > 0; --k) fraction += static_cast<char>('0' + rng() % 10);
@@ -76,6 +81,8 @@ TEST(ParseRealNumber, FollowsTheValueStepsExactly) {
     }
   }
 }
+
+#endif
 
 TEST(ParseRealNumber, Syntax) {
   const struct {
