@@ -1,6 +1,8 @@
 #include "settings/ini_file.h"
 
 #include <cstring>
+#include <limits>
+#include <new>
 
 #include "failure/failure.h"
 #include "platform/platform.h"
@@ -85,9 +87,12 @@ void TMemIniFile::Load() {
   int error = 0;
   if (!platform::FileSize(opened.handle, size, error)) fail(error);
   if (size == 0) return;
-  text_.reset(new char[size]);
+  // On a 32-bit system a file can be larger than any memory request.
+  if (size > std::numeric_limits<size_t>::max()) throw std::bad_alloc();
+  const auto length = static_cast<size_t>(size);
+  text_.reset(new char[length]);
   size_t read = 0;
-  if (!platform::ReadAll(opened.handle, text_.get(), size, read, error)) fail(error);
+  if (!platform::ReadAll(opened.handle, text_.get(), length, read, error)) fail(error);
   // The text ends at its first byte 0.
   const void* zero = std::memchr(text_.get(), 0, read);
   length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : read;
