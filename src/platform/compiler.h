@@ -81,8 +81,12 @@ constexpr uint64_t DivideWidePortable(uint64_t high, uint64_t low, uint64_t divi
 __extension__ typedef unsigned __int128 NativeWide;
 #endif
 
+// ORV_PORTABLE_WIDE builds the program on the portable forms alone, to
+// measure them or to run every test on them where a fast form exists.
 inline uint64_t MultiplyWide(uint64_t a, uint64_t b, uint64_t& high) {
-#if defined(__SIZEOF_INT128__)
+#if defined(ORV_PORTABLE_WIDE)
+  return MultiplyWidePortable(a, b, high);
+#elif defined(__SIZEOF_INT128__)
   const NativeWide product = static_cast<NativeWide>(a) * b;
   high = static_cast<uint64_t>(product >> 64);
   return static_cast<uint64_t>(product);
@@ -99,7 +103,9 @@ inline uint64_t MultiplyWide(uint64_t a, uint64_t b, uint64_t& high) {
 // One instruction where the processor has it, instead of a call into the
 // compiler's 128-bit division.
 inline uint64_t DivideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ORV_PORTABLE_WIDE)
+  return DivideWidePortable(high, low, divisor, remainder);
+#elif defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   uint64_t quotient;
   __asm__("divq %[d]" : "=a"(quotient), "=d"(remainder) : [d] "r"(divisor), "a"(low), "d"(high));
   return quotient;
