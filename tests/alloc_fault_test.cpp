@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "support/fault_loop.h"
 
@@ -111,6 +112,7 @@ FaultCounts AllocationFaults::counts_;
 
 TEST_F(AllocationFaults, EveryRequestFailsInTurn) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers serve the memory requests themselves";
+  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "a preload library would be loaded into the emulator, not the program";
   const std::string overflow = Months(30, "1") + "[Monat190207]\r\nSumme=1E400\r\n";
   const std::string badKey = Months(3, "2") + "[Startdaten]\r\nBuchungsmonat=1900AB\r\n[Monat1900AB]\r\nSumme=1\r\n";
   const Fixture fixtures[] = {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "support/export_fixture.h"
 
@@ -44,7 +45,7 @@ TEST_F(FailureReportTest, ConvertErrorAndWhereItWasRaised) {
   // The module offset names the raising code in the program's own file.
   std::smatch offset;
   ASSERT_TRUE(std::regex_search(r.err, offset, std::regex("bei ([0-9A-F]{8})")));
-  const std::string command = std::string("addr2line -f -C -e ") + ORV_EXPORT_BINARY + " 0x" + offset[1].str();
+  const std::string command = std::string(ORV_ADDR2LINE) + " -f -C -e " + ORV_EXPORT_BINARY + " 0x" + offset[1].str();
   std::FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char function[512] = {};
@@ -198,6 +199,7 @@ TEST_F(FailureReportTest, AReportNobodyReadsStillEndsWithStatusOne) {
 
 TEST_F(FailureReportTest, ExhaustedMemory) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "the address-space limit binds the emulator, not the program";
   testing::WriteFile(dir_.File("OrvA.dat"), "old A");
   testing::WriteFile(dir_.File("OrvB.dat"), "old B");
   Settings("[Startdaten]\r\n");

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/posix/io_codes.h"
 #include "series/io_check.h"
@@ -176,6 +177,7 @@ Prepare LinkToNothing() {
 
 TEST_F(FileFaults, EveryCallFailsInTurn) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the preload library is not built with the sanitizers";
+  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "a preload library would be loaded into the emulator, not the program";
   const struct {
     const char* name;
     Prepare prepare;

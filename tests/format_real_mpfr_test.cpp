@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+#include "support/random_count.h"
+
 namespace orv {
 namespace {
 
@@ -94,7 +96,7 @@ TEST(FormatSeriesReal, MatchesAnIndependentReferenceOverMillionsOfValues) {
     }
   };
   char text[64];
-  for (int i = 0; i < 600'000; ++i) {
+  for (int i = 0; i < testing::RandomCount(600'000); ++i) {
     // Any bit pattern: every exponent, subnormals, both signs.
     check(FromBits(rng()));
     // Next to a power of ten.
@@ -116,7 +118,7 @@ TEST(FormatSeriesReal, MatchesAnIndependentReferenceOverMillionsOfValues) {
     check(tie);
     check(std::nextafter(tie, 0.0));
   }
-  EXPECT_GT(checked, 2'500'000);
+  EXPECT_GT(checked, testing::RandomCount(2'500'000));
 }
 
 }  // namespace

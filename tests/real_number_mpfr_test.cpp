@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/mpfr_extended.h"
+#include "support/random_count.h"
 
 namespace orv {
 namespace {
@@ -54,7 +55,7 @@ TEST(ParseRealNumber, FollowsTheValueStepsExactly) {
   Reference reference;
   std::mt19937_64 rng(0xDEC1);
   int failures = 0;
-  for (int i = 0; i < 200'000 && failures < 10; ++i) {
+  for (int i = 0; i < testing::RandomCount(200'000) && failures < 10; ++i) {
     std::string integer, fraction;
     for (int k = static_cast<int>(rng() % 24); k > 0; --k) integer += static_cast<char>('0' + rng() % 10);
     for (int k = static_cast<int>(rng() % 24); k > 0; --k) fraction += static_cast<char>('0' + rng() % 10);

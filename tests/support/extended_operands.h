@@ -4,6 +4,7 @@
 #include <random>
 
 #include "extended/extended.h"
+#include "support/random_count.h"
 
 namespace orv::testing {
 
@@ -67,6 +68,6 @@ inline Extended MaybeSubnormal(OperandSource& source, Extended x) {
                              Extended::MinExponent);
 }
 
-constexpr int kPairs = 1'000'000;
+constexpr int kPairs = RandomCount(1'000'000);
 
 }  // namespace orv::testing

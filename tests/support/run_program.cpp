@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "support/temp_dir.h"
 
@@ -26,6 +27,16 @@ std::string ProgramFor(const std::string& program, bool unprivileged, const Temp
   return copy;
 }
 
+// The command that runs the program: through the emulator that runs the
+// tests, when they are built for another processor.
+std::vector<std::string> CommandFor(const std::string& program) {
+  std::vector<std::string> command;
+  std::istringstream emulator(ORV_EMULATOR);
+  for (std::string word; emulator >> word;) command.push_back(word);
+  command.push_back(program);
+  return command;
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   for (std::string& t : texts) pointers.push_back(t.data());
@@ -39,7 +50,7 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
   TempDir scratch;
   const std::string program = ProgramFor(built, options.unprivileged, scratch);
   const std::string outPath = scratch.File("stdout"), errPath = scratch.File("stderr");
-  std::vector<std::string> argv = {program};
+  std::vector<std::string> argv = CommandFor(program);
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> envp = options.environment;
   std::vector<char*> args = Pointers(argv), env = Pointers(envp);
@@ -76,7 +87,7 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
     if (options.unprivileged &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
       ::_exit(125);
-    ::execve(program.c_str(), args.data(), env.data());
+    ::execve(argv[0].c_str(), args.data(), env.data());
     ::_exit(127);
   }
   if (pipeEnds[1] >= 0) ::close(pipeEnds[1]);

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/posix/io_codes.h"
@@ -73,7 +75,10 @@ FileText ReadWholeFile(const std::string& name) {
     text.error = errno;
     return text;
   }
-  const size_t size = S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0;
+  const auto length = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+  // On a 32-bit system a file can be larger than any memory request.
+  if (length > std::numeric_limits<size_t>::max()) throw std::bad_alloc();
+  const auto size = static_cast<size_t>(length);
   if (size == 0) return text;
   text.bytes.reset(new char[size]);
   if (!ReadUpTo(file.fd, text.bytes.get(), size, text.size)) {

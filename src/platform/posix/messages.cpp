@@ -65,7 +65,8 @@ class Catalog {
     if (at > size_ - 4) return 0;
     uint32_t w;
     std::memcpy(&w, data_ + at, 4);
-    return swapped_ ? __builtin_bswap32(w) : w;
+    if (!swapped_) return w;
+    return (w >> 24) | ((w >> 8) & 0xFF00u) | ((w << 8) & 0xFF0000u) | (w << 24);
   }
   // The string of table entry i, checked to lie inside the file.
   bool Entry(uint32_t table, uint32_t i, std::string_view& text) const {
