@@ -1,22 +1,23 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "support/export_fixture.h"
+#include "support/settings_text.h"
 
 namespace orv {
 namespace {
 
 using testing::ExportRunTest;
 using testing::Line;
+using testing::Month;
 using testing::RunResult;
+using testing::Start;
 
 const char* const kMissing = "-2.14748364800000E+0009";
-
-std::string Month(const std::string& key, const std::string& body) { return "[Monat" + key + "]\r\n" + body; }
-std::string Start(const std::string& key) { return "[Startdaten]\r\nBuchungsmonat=" + key + "\r\n"; }
 
 TEST_F(ExportRunTest, AWholeRun) {
   Settings(Start("200311") + "; Testdaten\r\n" +
@@ -116,6 +117,27 @@ TEST_F(ExportRunTest, MonthKeysThatCannotBeSteppedFailAfterTheirLines) {
     for (int i = 0; i < c.lines; ++i) lines += Line(i, " 1.00000000000000E+0000");
     EXPECT_EQ(Series("OrvA.dat"), lines) << c.settings;
   }
+}
+
+// 999912 steps to 1000001 and that to 100001: with a section for every
+// month, the walk comes back to its start and ends there, every line
+// handed before it kept.
+TEST_F(ExportRunTest, AWalkThatComesBackToAMonthEnds) {
+  std::string settings = Start("100001");
+  for (int year = 1000; year <= 9999; ++year) {
+    for (int month = 1; month <= 12; ++month)
+      settings += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=1\r\n";
+  }
+  settings += Month("1000001", "Summe=2\r\n");
+  Settings(settings);
+  const RunResult r = Run({.fileSizeLimit = 16u << 20, .timeLimit = 60});
+  EXPECT_EQ(r.signal, 0) << "a walk without end";
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("\r\nMonat '100001' wurde bereits exportiert.\r\n"), std::string::npos) << r.err;
+  const std::string a = Series("OrvA.dat"), b = Series("OrvB.dat");
+  EXPECT_TRUE(a.ends_with(Line(108000, " 2.00000000000000E+0000"))) << a.substr(a.size() - 100);
+  EXPECT_TRUE(b.ends_with(Line(108000, kMissing)));
+  EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 108001);
 }
 
 TEST_F(ExportRunTest, ArgumentsAreIgnored) {

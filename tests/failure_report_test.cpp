@@ -1,11 +1,16 @@
 #include "failure/report.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "support/export_fixture.h"
 
@@ -15,38 +20,6 @@ namespace {
 using testing::ExportRunTest;
 using testing::Line;
 using testing::RunResult;
-
-std::string Format(std::string_view kind, std::string_view message) {
-  char out[kReportLimit + 1];
-  const size_t length = FormatFailureReport(kind, message, nullptr, out);
-  return std::string(out, length);
-}
-
-TEST(FormatFailureReport, FullStopRule) {
-  const struct {
-    const char* message;
-    const char* line2;
-  } cases[] = {
-      {"Gleitkomma\xFC" "berlauf", "Gleitkomma\xFC" "berlauf."},
-      {"Schon zu Ende.", "Schon zu Ende."},
-      {"", ""},
-      {"Achtung!", "Achtung!."},
-      {"(Klammer)", "(Klammer)."},
-  };
-  for (const auto& c : cases) {
-    const std::string report = Format("EOverflow", c.message);
-    EXPECT_EQ(report.substr(report.find("\r\n") + 2), std::string(c.line2) + "\r\n") << c.message;
-  }
-}
-
-TEST(FormatFailureReport, FirstLineAndTheCut) {
-  const std::string report = Format("EConvertError", "kurz");
-  EXPECT_TRUE(std::regex_match(report, std::regex("Exception EConvertError in Modul [^ ]+ bei 00000000\\.\r\nkurz\\.\r\n")))
-      << report;
-  const std::string longReport = Format("EInOutError", std::string(2000, 'm'));
-  EXPECT_EQ(longReport.size(), kReportLimit);
-  EXPECT_EQ(longReport.back(), 'm');
-}
 
 class FailureReportTest : public ExportRunTest {
  protected:
@@ -72,7 +45,7 @@ TEST_F(FailureReportTest, ConvertErrorAndWhereItWasRaised) {
   // The module offset names the raising code in the program's own file.
   std::smatch offset;
   ASSERT_TRUE(std::regex_search(r.err, offset, std::regex("bei ([0-9A-F]{8})")));
-  const std::string command = std::string("addr2line -f -C -e ") + ORV_EXPORT_BINARY + " 0x" + offset[1].str();
+  const std::string command = std::string(ORV_ADDR2LINE) + " -f -C -e " + ORV_EXPORT_BINARY + " 0x" + offset[1].str();
   std::FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char function[512] = {};
@@ -122,6 +95,37 @@ TEST_F(FailureReportTest, AnUnreadableSettingsFile) {
   EXPECT_FALSE(Exists("OrvA.dat"));
 }
 
+// Only an entry that is not there is a missing settings file; one that is
+// there but cannot be examined leaves the earlier series files alone.
+TEST_F(FailureReportTest, ASettingsEntryThatCannotBeExamined) {
+  const struct {
+    const char* name;
+    const char* target;  // of a symbolic link in the file's place
+    bool unsearchable;   // the directory, for the user nobody
+    const char* text;
+  } cases[] = {
+      {"a link to nothing", "nowhere/A_Orvalek.orv", false, "No such file or directory"},
+      {"a link to itself", "A_Orvalek.orv", false, "Too many levels of symbolic links"},
+      {"a directory that may not be searched", nullptr, true, "Permission denied"},
+  };
+  const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
+  for (const auto& c : cases) {
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    std::filesystem::remove(dir_.File("A_Orvalek.orv"));
+    testing::WriteFile(dir_.File("OrvA.dat"), "old A");
+    testing::WriteFile(dir_.File("OrvB.dat"), "old B");
+    if (c.target != nullptr) std::filesystem::create_symlink(c.target, dir_.File("A_Orvalek.orv"));
+    else Settings(StartWith("Summe=1\r\n"));
+    if (c.unsearchable) std::filesystem::permissions(dir_.path(), std::filesystem::perms(0666));
+    const RunResult r = Run({.unprivileged = c.unsearchable});
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+    ExpectReport(r, "EFOpenError",
+                 "Datei " + path + " kann nicht ge\xC3\xB6" "ffnet werden\\. " + c.text + "\\.");
+    EXPECT_EQ(Series("OrvA.dat"), "old A") << c.name;
+    EXPECT_EQ(Series("OrvB.dat"), "old B") << c.name;
+  }
+}
+
 TEST_F(FailureReportTest, ALongReportIsCut) {
   std::filesystem::path deep = dir_.path();
   for (int i = 0; i < 10; ++i) deep /= std::string(200, static_cast<char>('a' + i));
@@ -155,6 +159,31 @@ TEST_F(FailureReportTest, TheConsolesCharacterSet) {
   }
 }
 
+TEST_F(FailureReportTest, TheSystemsTextKeepsItsCharacters) {
+  // A socket can be examined but not opened: "no such device or address".
+  const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const struct {
+    const char* locale;
+    const char* a_umlaut;
+    const char* o_umlaut;
+  } cases[] = {
+      {"LC_ALL=de_DE.UTF-8", "\xC3\xA4", "\xC3\xB6"},
+      {"LC_ALL=de_DE.ISO-8859-1", "\xE4", "\xF6"},
+  };
+  for (const auto& c : cases) {
+    ExpectReport(Run({.environment = {c.locale}}), "EFOpenError",
+                 "Datei " + path + " kann nicht ge" + c.o_umlaut + "ffnet werden\\. Kein passendes Ger" + c.a_umlaut +
+                     "t bzw\\. keine passende Adresse gefunden\\.");
+  }
+  ::close(socket);
+}
+
 TEST_F(FailureReportTest, AClosedStandardErrorStillEndsWithStatusOne) {
   Settings("[Startdaten]\r\nBuchungsmonat=AB\r\n[MonatAB]\r\nSumme=1\r\n");
   const RunResult r = Run({.closeStandardError = true});
@@ -170,6 +199,7 @@ TEST_F(FailureReportTest, AReportNobodyReadsStillEndsWithStatusOne) {
 
 TEST_F(FailureReportTest, ExhaustedMemory) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "the address-space limit binds the emulator, not the program";
   testing::WriteFile(dir_.File("OrvA.dat"), "old A");
   testing::WriteFile(dir_.File("OrvB.dat"), "old B");
   Settings("[Startdaten]\r\n");

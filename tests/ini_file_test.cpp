@@ -8,10 +8,12 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "failure/failure.h"
 #include "support/locale_scope.h"
+#include "support/random_count.h"
 #include "support/temp_dir.h"
 
 namespace orv {
@@ -136,6 +138,22 @@ TEST_F(IniFileTest, NamesMatch) {
   EXPECT_TRUE(ini.HasSection(""));
 }
 
+TEST_F(IniFileTest, SectionNamesInFileOrder) {
+  const struct {
+    const char* name;
+    std::string content;
+    std::vector<std::string_view> names;
+  } cases[] = {
+      {"empty file", "", {}},
+      {"no header", "Summe=1\r\n", {}},
+      {"trimmed, repeated, empty and without entries",
+       "[ Monat200401 ]\r\nSumme=1\r\n[Monat 200402]\r\n[]\r\n[monat200401]\r\n", {"Monat200401", "Monat 200402", "", "monat200401"}},
+      {"a header with a comment behind it is none", "[A]\r\n[B] ; x\r\n[C]\n", {"A", "C"}},
+      {"a header on the last line without line end", "[A]\r\nX=1\r\n[B]", {"A", "B"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Load(c.content).SectionNames(), c.names) << c.name;
+}
+
 TEST_F(IniFileTest, TextValues) {
   const struct {
     const char* line;
@@ -211,7 +229,7 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
 TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
   const char alphabet[] = {'\r', '\n', '=', 'a', ' ', '\x8D', '\x8A', '\xBD', '\x0C', '\x0B', '\x3C', '\x1D', '\x2A', '\x4D'};
   std::mt19937_64 rng(10);
-  for (int i = 0; i < 100'000; ++i) {
+  for (int i = 0; i < testing::RandomCount(100'000); ++i) {
     std::string text(rng() % 40, ' ');
     for (char& c : text) c = alphabet[rng() % (rng() % 4 == 0 ? 3 : std::size(alphabet))];
     const char* end = text.data() + text.size();
@@ -279,7 +297,7 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
   const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
   const char* names[] = {"S1", "s1", "S2", "", "S3", "[S3]", "S4"};
   std::mt19937_64 rng(21);
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < testing::RandomCount(3000); ++i) {
     std::string text;
     for (int n = static_cast<int>(rng() % 30); n > 0; --n) {
       text += pieces[rng() % std::size(pieces)];

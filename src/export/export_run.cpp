@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "export/month_key.h"
+#include "export/walk_guard.h"
 #include "failure/handler.h"
 #include "platform/platform.h"
 #include "series/io_check.h"
@@ -23,11 +24,13 @@ void ExportSeries() {
   CheckIO();
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
+  WalkGuard walk;
   // One buffer for the section names: a month takes no memory of its own.
   std::string section;
-  for (int32_t counter = 0;; ++counter) {
+  for (;;) {
     section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
+    const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();
@@ -49,7 +52,7 @@ void StartUp() {
   // The floating-point environment stays as the system set it: the
   // arithmetic of both number conversions is done in software and reports
   // its own overflow.
-  platform::ReadUserLocale();
+  if (!platform::ReadUserLocale()) RaiseOutOfMemory();
 }
 
 void ShutDown() {

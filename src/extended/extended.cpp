@@ -3,39 +3,30 @@
 #include <bit>
 #include <cstdlib>
 
+#include "extended/uint128.h"
+
 namespace orv {
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
-
-int LeadingZeros(Wide m) {
-  const auto high = static_cast<uint64_t>(m >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<uint64_t>(m));
-}
-
-// m >> shift, rounded to nearest with ties to even; shift >= 1. The lowest
-// bits of m may carry a sticky bit: whatever they hold only has to lie on the
-// same side of every halfway point as the exact value.
-Wide ShiftRightRounded(Wide m, int shift) {
+// m >> shift, rounded to nearest with ties to even; shift >= 1, and the
+// rounded result fits in 64 bits. The lowest bits of m may carry a sticky
+// bit: whatever they hold only has to lie on the same side of every halfway
+// point as the exact value.
+uint64_t ShiftRightRounded(UInt128 m, int shift) {
   if (shift > 128) return 0;
-  if (shift == 128) {
-    const Wide half = Wide{1} << 127;
-    return m > half ? 1 : 0;
-  }
-  const Wide q = m >> shift;
-  const Wide rest = m & ((Wide{1} << shift) - 1);
-  const Wide half = Wide{1} << (shift - 1);
-  return (rest > half || (rest == half && (q & 1) != 0)) ? q + 1 : q;
+  const uint64_t q = shift == 128 ? 0 : (m >> shift).low;
+  const bool halfOrMore = m.Bit(shift - 1);
+  return halfOrMore && (m.AnyBelow(shift - 1) || (q & 1) != 0) ? q + 1 : q;
 }
 
 // Rounds m x 2^e (m not zero) to an extended value.
-std::optional<Extended> Round(bool negative, int32_t e, Wide m) {
-  const int lz = LeadingZeros(m);
-  m <<= lz;
+std::optional<Extended> Round(bool negative, int32_t e, UInt128 m) {
+  const int lz = CountLeadingZeros(m);
+  m = m << lz;
   int32_t top = e - lz + 127;  // exponent of the leading bit
   if (top >= Extended::MinExponent) [[likely]] {
-    auto q = static_cast<uint64_t>(m >> 64);
-    const auto rest = static_cast<uint64_t>(m);
+    uint64_t q = m.high;
+    const uint64_t rest = m.low;
     constexpr uint64_t half = uint64_t{1} << 63;
     if ((rest > half || (rest == half && (q & 1) != 0)) && ++q == 0) {
       q = half;
@@ -45,8 +36,7 @@ std::optional<Extended> Round(bool negative, int32_t e, Wide m) {
     return Extended::FromParts(negative, q, top);
   }
   const int below = Extended::MinExponent - top;
-  const Wide q = ShiftRightRounded(m, 64 + below);
-  return Extended::FromParts(negative, static_cast<uint64_t>(q), Extended::MinExponent);
+  return Extended::FromParts(negative, ShiftRightRounded(m, 64 + below), Extended::MinExponent);
 }
 
 struct PowerEntry {
@@ -78,12 +68,12 @@ void NoSuchPowerOfTen() { std::abort(); }  // no conversion asks for another pow
 namespace detail {
 
 std::optional<Extended> RoundWide(bool negative, int32_t e, uint64_t hi, uint64_t lo) {
-  return Round(negative, e, (Wide{hi} << 64) | lo);
+  return Round(negative, e, UInt128{hi, lo});
 }
 
 uint64_t NarrowSubnormal(uint64_t sig, int32_t top) {
   // One that rounds up to 2^52 lands on the smallest normal's bits.
-  return static_cast<uint64_t>(ShiftRightRounded(Wide{sig}, 11 + (-1022 - top)));
+  return ShiftRightRounded(UInt128{sig}, 11 + (-1022 - top));
 }
 
 }  // namespace detail
@@ -100,24 +90,26 @@ std::optional<Extended> Add(const Extended& a, const Extended& b) {
   const Extended& y = aLarger ? b : a;
   // Both significands stand at bits 126..63, so bit 0 is free for a sticky
   // bit that keeps the sum on the right side of every rounding boundary.
-  const Wide wx = Wide{x.Significand()} << 63;
-  const Wide wy = Wide{y.Significand()} << 63;
+  const UInt128 wx = UInt128{x.Significand()} << 63;
+  const UInt128 wy = UInt128{y.Significand()} << 63;
   const int distance = x.Exponent() - y.Exponent();
-  Wide aligned = 0;
+  UInt128 aligned;
   bool sticky = false;
   if (distance >= 127) {
     sticky = true;
   } else {
-    const Wide shifted = wy >> distance;
-    aligned = shifted & ~Wide{1};
-    sticky = (aligned << distance) != wy;
+    const UInt128 shifted = wy >> distance;
+    aligned = UInt128{shifted.high, shifted.low & ~uint64_t{1}};
+    // Every bit shifted out, and the one cleared for the sticky bit.
+    sticky = wy.AnyBelow(distance + 1);
   }
-  Wide sum;
+  const UInt128 stickyBit{sticky ? uint64_t{1} : 0};
+  UInt128 sum;
   if (x.IsNegative() == y.IsNegative()) {
-    sum = wx + aligned + (sticky ? 1 : 0);
+    sum = wx + aligned + stickyBit;
   } else {
-    sum = wx - aligned - (sticky ? 1 : 0);
-    if (sum == 0) return Extended::FromParts(false, 0, 0);
+    sum = wx - aligned - stickyBit;
+    if (sum.IsZero()) return Extended::FromParts(false, 0, 0);
   }
   return Round(x.IsNegative(), x.Exponent() - 126, sum);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/wide_divide.h"
+#include "platform/compiler.h"
 
 namespace orv {
 
@@ -142,8 +142,8 @@ inline std::optional<double> Extended::ToDouble() const {
 inline std::optional<Extended> Multiply(const Extended& a, const Extended& b) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (a.IsZero() || b.IsZero()) return Extended::FromParts(negative, 0, 0);
-  __extension__ const unsigned __int128 m = static_cast<unsigned __int128>(a.Significand()) * b.Significand();
-  const auto high = static_cast<uint64_t>(m >> 64), low = static_cast<uint64_t>(m);
+  uint64_t high;
+  const uint64_t low = platform::MultiplyWide(a.Significand(), b.Significand(), high);
   uint64_t hi = high, lo = low;
   int32_t top = a.Exponent() + b.Exponent() + 1;
   if (hi >> 63 == 0) {

@@ -5,6 +5,8 @@
 #include <new>
 #include <string>
 
+#include "platform/compiler.h"
+
 namespace orv {
 
 // The base of every failure kind: a message in Windows-1252 and the code
@@ -58,10 +60,10 @@ class EOutOfMemory : public Exception, public std::bad_alloc {
 // Raises a failure, recording the caller's code address as its failure
 // address. Kept out of line so that the return address is the raise site.
 template <class Failure>
-[[noreturn]] __attribute__((noinline)) void Raise(Failure failure) {
+[[noreturn]] ORV_NOINLINE void Raise(Failure failure) {
   // The return address may lie past the end of a caller that never returns,
   // so step back into the call instruction.
-  failure.SetAddress(static_cast<const char*>(__builtin_extract_return_addr(__builtin_return_address(0))) - 1);
+  failure.SetAddress(static_cast<const char*>(ORV_RETURN_ADDRESS()) - 1);
   throw failure;
 }
 

@@ -8,6 +8,7 @@
 
 #include "failure/failure.h"
 #include "failure/report.h"
+#include "platform/compiler.h"
 
 namespace orv {
 namespace {
@@ -15,13 +16,11 @@ namespace {
 constexpr const char* kOutOfMemoryMessage = "Zu wenig Arbeitsspeicher";
 std::optional<EOutOfMemory> g_outOfMemory;
 
-[[noreturn]] void RaiseOutOfMemory() { Raise(*g_outOfMemory); }
-
-__attribute__((noinline)) const void* CodeAddressHere() {
-  return __builtin_extract_return_addr(__builtin_return_address(0));
-}
+ORV_NOINLINE const void* CodeAddressHere() { return ORV_RETURN_ADDRESS(); }
 
 }  // namespace
+
+void RaiseOutOfMemory() { Raise(*g_outOfMemory); }
 
 void PrepareFailureHandling() {
   g_outOfMemory.emplace(kOutOfMemoryMessage);

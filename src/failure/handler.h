@@ -9,6 +9,10 @@ namespace orv {
 void PrepareFailureHandling();
 void ShutDownFailureHandling();
 
+// Raises the pre-built out-of-memory failure: for a shortage that a system
+// call reports rather than a memory request of the program's own.
+[[noreturn]] void RaiseOutOfMemory();
+
 // The program's outermost handler: runs run, and on a clean end shutDown.
 // A failure that leaves run ends the program through EndOnFailure, after
 // every clean-up between it and here has run.

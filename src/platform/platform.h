@@ -2,10 +2,12 @@
 
 // Everything the program asks of the operating system, behind one narrow
 // interface. Texts crossing it are in the program's character set,
-// Windows-1252, unless a function says otherwise.
+// Windows-1252 (on Windows: the ANSI code page), unless a function says
+// otherwise.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,51 +18,72 @@ namespace orv::platform {
 // Makes sure standard input, output and error are open (on /dev/null if
 // not), so that no file the program opens can take their place, and that a
 // report written to a closed pipe fails instead of ending the process.
+// Windows needs neither.
 void PrepareStandardStreams();
 
 // Reads the user's locale once: the decimal separator and the console's
 // character set. Until it runs, the separator is "." and the console UTF-8.
-void ReadUserLocale();
+// False when the system lacked the memory to answer; a locale that is not
+// installed is no failure and reads as the plain one.
+bool ReadUserLocale();
 
 // Records the executable's name and where it is loaded.
 void PrepareModuleInfo();
 
+// ---- Errors ----------------------------------------------------------------
+
+// The system's own error number for a failed call: errno on POSIX,
+// GetLastError() on Windows. 0 means no error.
+using SystemError = int;
+
 // ---- Settings file ---------------------------------------------------------
 
-enum class EntryKind { Missing, Directory, File };
-EntryKind LookUpEntry(const std::string& name);
-
-// A file opened for reading; error is the system's error number on failure.
-struct ReadHandle {
-  int handle = -1;
-  int error = 0;
+// Missing only when no entry of that name exists (a link to nothing is an
+// entry); Unreadable: an entry of that name exists, or may exist, but cannot
+// be examined; error tells why.
+enum class EntryKind { Missing, Directory, File, Unreadable };
+struct Entry {
+  EntryKind kind = EntryKind::Missing;
+  SystemError error = 0;
 };
-ReadHandle OpenForReading(const std::string& name);
-// The file's size; false with error set on failure.
-bool FileSize(int handle, uint64_t& size, int& error);
-// Reads up to count bytes from the start; returns how many were read, or
-// false with error set on failure.
-bool ReadAll(int handle, char* buffer, size_t count, size_t& read, int& error);
-void CloseReadHandle(int handle);
+Entry LookUpEntry(const std::string& name);
+
+// A whole file's bytes, or the error that kept it from being opened or read.
+struct FileText {
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  SystemError error = 0;
+};
+// Opens the file for reading while other programs may read it but not write
+// it, takes its size, reads that many bytes from its start and closes it.
+FileText ReadWholeFile(const std::string& name);
 
 // The name made absolute against the current directory.
 std::string FullPathName(const std::string& name);
-// The system's text for an error number.
-std::string ErrorText(int error);
+// The system's text for an error number, in the user's language. Takes no
+// memory from the heap but for the text it gives, so that it cannot fail
+// in the system's own code when memory is short.
+std::string ErrorText(SystemError error);
 
 // The decimal separator of the user's number format.
 char DecimalSeparator();
 
-// The capital form of one character, as Windows-1252 maps it.
+// The capital form of one character in the program's character set.
 unsigned char UpperCase(unsigned char c);
 
 // ---- Series files ----------------------------------------------------------
 // These give an input/output code: 0 for success, else the code the failure
-// maps to (see io_codes in the platform's folder).
+// maps to (see io_codes in the platform's folder); on Windows the system's
+// own error number, unchanged.
 
-int32_t CreateForWriting(const std::string& name, int& handle);
-int32_t WriteBlock(int handle, const char* data, size_t count);
-int32_t CloseWriteHandle(int handle);
+// A file open for writing: a descriptor or a system handle, opaque here.
+struct WriteHandle {
+  intptr_t value = -1;
+};
+
+int32_t CreateForWriting(const std::string& name, WriteHandle& handle);
+int32_t WriteBlock(WriteHandle handle, const char* data, size_t count);
+int32_t CloseWriteHandle(WriteHandle handle);
 
 // ---- Console and process ---------------------------------------------------
 

@@ -12,6 +12,14 @@ namespace {
 
 constexpr int32_t kFileNotOpen = 103;
 
+// Once a write to the file has failed, nothing more reaches it: a later
+// block would follow the lost one directly and splice two lines together.
+// Every later write fails with the first one's code.
+int32_t WriteOut(SeriesFile& file, const char* data, size_t count) {
+  if (file.writeFailure == 0) file.writeFailure = platform::WriteBlock(file.handle, data, count);
+  return file.writeFailure;
+}
+
 // Places one piece of a line; a full buffer goes out as one block. When
 // that write fails the block is lost and the rest of the piece is dropped.
 void Put(SeriesFile& file, const char* piece, size_t length) {
@@ -24,7 +32,7 @@ void Put(SeriesFile& file, const char* piece, size_t length) {
     length -= take;
     if (file.count == kSeriesBufferSize) {
       file.count = 0;
-      const int32_t code = platform::WriteBlock(file.handle, file.buffer, kSeriesBufferSize);
+      const int32_t code = WriteOut(file, file.buffer, kSeriesBufferSize);
       if (code != 0) {
         PendingIOCode = code;
         return;
@@ -37,13 +45,13 @@ void Put(SeriesFile& file, const char* piece, size_t length) {
 
 SeriesFile::~SeriesFile() {
   if (!open) return;
-  if (count > 0) platform::WriteBlock(handle, buffer, count);
+  if (count > 0) WriteOut(*this, buffer, count);
   platform::CloseWriteHandle(handle);
 }
 
 void CreateSeriesFile(SeriesFile& file, const std::string& name) {
   file.name = name;
-  int handle = -1;
+  platform::WriteHandle handle;
   const int32_t code = platform::CreateForWriting(name, handle);
   if (code != 0) {
     PendingIOCode = code;
@@ -51,6 +59,7 @@ void CreateSeriesFile(SeriesFile& file, const std::string& name) {
   }
   file.handle = handle;
   file.open = true;
+  file.writeFailure = 0;
   file.count = 0;
 }
 
@@ -89,7 +98,7 @@ void CloseSeriesFile(SeriesFile& file) {
   if (file.count > 0) {
     const size_t count = file.count;
     file.count = 0;
-    const int32_t code = platform::WriteBlock(file.handle, file.buffer, count);
+    const int32_t code = WriteOut(file, file.buffer, count);
     if (code != 0) {
       PendingIOCode = code;
       return;  // stays open
@@ -97,7 +106,7 @@ void CloseSeriesFile(SeriesFile& file) {
   }
   file.open = false;
   const int32_t code = platform::CloseWriteHandle(file.handle);
-  file.handle = -1;
+  file.handle = {};
   if (code != 0) PendingIOCode = code;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
+
 namespace orv {
 
 constexpr size_t kSeriesBufferSize = 128;
@@ -13,7 +15,8 @@ constexpr size_t kSeriesBufferSize = 128;
 struct SeriesFile {
   std::string name;
   bool open = false;
-  int handle = -1;
+  int32_t writeFailure = 0;  // the code of a failed write: the file takes no more bytes
+  platform::WriteHandle handle;
   char buffer[kSeriesBufferSize];
   size_t count = 0;
 
@@ -21,8 +24,9 @@ struct SeriesFile {
   SeriesFile(const SeriesFile&) = delete;
   SeriesFile& operator=(const SeriesFile&) = delete;
   // A file still open here belongs to a run that failed: what its buffer
-  // holds is written out and the file closed, so no line handed to it is
-  // lost. Failures at this point are ignored; the run has already failed.
+  // holds is written out, unless a write to the file has failed before, and
+  // the file closed, so no line handed to it is lost and none is spliced.
+  // Failures at this point are ignored; the run has already failed.
   ~SeriesFile();
 };
 

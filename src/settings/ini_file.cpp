@@ -19,11 +19,6 @@ std::string CutEndOfErrorText(std::string text) {
   return text;
 }
 
-struct ReadGuard {
-  int handle;
-  ~ReadGuard() { platform::CloseReadHandle(handle); }
-};
-
 }  // namespace
 
 std::string TCustomIniFile::ReadText(std::string_view section, std::string_view key, std::string_view def) const {
@@ -48,24 +43,18 @@ TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) 
 }
 
 void TMemIniFile::Load() {
-  if (platform::LookUpEntry(fileName_) != platform::EntryKind::File) return;
-  auto fail = [this](int error) {
+  const platform::Entry entry = platform::LookUpEntry(fileName_);
+  if (entry.kind == platform::EntryKind::Missing || entry.kind == platform::EntryKind::Directory) return;
+  platform::FileText file =
+      entry.kind == platform::EntryKind::Unreadable ? platform::FileText{{}, 0, entry.error} : platform::ReadWholeFile(fileName_);
+  if (file.error != 0) {
     Raise(EFOpenError("Datei " + platform::FullPathName(fileName_) + " kann nicht ge\xF6" "ffnet werden. " +
-                      CutEndOfErrorText(platform::ErrorText(error))));
-  };
-  const platform::ReadHandle opened = platform::OpenForReading(fileName_);
-  if (opened.handle < 0) fail(opened.error);
-  ReadGuard guard{opened.handle};
-  uint64_t size = 0;
-  int error = 0;
-  if (!platform::FileSize(opened.handle, size, error)) fail(error);
-  if (size == 0) return;
-  text_.reset(new char[size]);
-  size_t read = 0;
-  if (!platform::ReadAll(opened.handle, text_.get(), size, read, error)) fail(error);
+                      CutEndOfErrorText(platform::ErrorText(file.error))));
+  }
+  text_ = std::move(file.bytes);
   // The text ends at its first byte 0.
-  const void* zero = std::memchr(text_.get(), 0, read);
-  length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : read;
+  const void* zero = text_ ? std::memchr(text_.get(), 0, file.size) : nullptr;
+  length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : file.size;
 }
 
 namespace {
@@ -221,6 +210,13 @@ size_t TMemIniFile::AskedIndex(std::string_view key) const {
   askedKeys_.push_back(AskedKey{std::string(key), std::nullopt});
   valuesRead_ = false;
   return askedKeys_.size() - 1;
+}
+
+std::vector<std::string_view> TMemIniFile::SectionNames() const {
+  std::vector<std::string_view> names;
+  names.reserve(sections_.size());
+  for (const uint64_t header : sections_) names.push_back(NameAt(header));
+  return names;
 }
 
 std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {

@@ -68,6 +68,8 @@ class TMemIniFile : public TCustomIniFile {
   const std::string& FileName() const { return fileName_; }
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override;
   SectionLines ReadSectionLines(std::string_view section) const override;
+  // The name of every section header, in file order, repeated names included.
+  std::vector<std::string_view> SectionNames() const;
 
  private:
   // One section: where its header line starts (bits 0 to 35, so the text

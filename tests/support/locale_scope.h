@@ -1,26 +1,21 @@
 #pragma once
 
-#include <cstdlib>
 #include <string>
-
-#include "platform/platform.h"
 
 namespace orv::testing {
 
-// Reads the user's locale as start-up does, with LC_ALL set to the given
-// name, and restores the plain "C" reading afterwards.
+// Reads the user's locale as start-up does, as if the user's settings were
+// those of the named POSIX locale ("C", "de_DE.UTF-8", ...), and restores
+// the plain reading afterwards.
 class LocaleScope {
  public:
-  explicit LocaleScope(const std::string& name) {
-    ::setenv("LC_ALL", name.c_str(), 1);
-    platform::ReadUserLocale();
-  }
-  ~LocaleScope() {
-    ::setenv("LC_ALL", "C", 1);
-    platform::ReadUserLocale();
-  }
+  explicit LocaleScope(const std::string& name);
+  ~LocaleScope();
   LocaleScope(const LocaleScope&) = delete;
   LocaleScope& operator=(const LocaleScope&) = delete;
+
+ private:
+  unsigned long saved_ = 0;
 };
 
 }  // namespace orv::testing

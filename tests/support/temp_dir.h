@@ -1,9 +1,10 @@
 #pragma once
 
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace orv::testing {
@@ -12,8 +13,16 @@ namespace orv::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvtest-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    // A name no other directory has: create_directory fails on one that
+    // exists, so two tests never share a directory.
+    std::random_device seed;
+    std::mt19937_64 rng(seed());
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      char name[32];
+      std::snprintf(name, sizeof name, "orvtest-%016llx", static_cast<unsigned long long>(rng()));
+      path_ = base / name;
+    } while (!std::filesystem::create_directory(path_));
   }
   ~TempDir() {
     std::error_code ignored;

@@ -2,9 +2,11 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/posix/user_locale.h"
 
 namespace orv::platform {
 namespace {
@@ -44,14 +46,18 @@ struct ConsoleCharset {
 
 char g_separator = '.';
 
-void BuildSingleByteTables(const char* codeset) {
+// False when the system lacked the memory for the converter; a character
+// set it cannot convert to is no failure, its characters become "?".
+bool BuildSingleByteTables(const char* codeset) {
   g_charset.utf8 = false;
   for (int i = 0; i < 128; ++i) {
     g_charset.high[i] = {1, {'?'}};
     g_charset.fromSystem[i] = '?';
   }
+  const auto none = reinterpret_cast<iconv_t>(-1);
   iconv_t cd = ::iconv_open(codeset, "WINDOWS-1252");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return;
+  if (cd == none && errno != ENOMEM) cd = ::iconv_open(codeset, "WINDOWS-1252");
+  if (cd == none) return !MemoryIsShort(errno);
   for (int i = 0; i < 128; ++i) {
     char in = static_cast<char>(0x80 + i);
     char out[sizeof(ConsoleBytes::bytes)];
@@ -69,26 +75,35 @@ void BuildSingleByteTables(const char* codeset) {
     if (length == 1 && first >= 0x80) g_charset.fromSystem[first - 0x80] = static_cast<unsigned char>(in);
   }
   ::iconv_close(cd);
+  return true;
 }
 
 }  // namespace
 
-void ReadUserLocale() {
+bool ReadUserLocale() {
   // Separate locale objects: the process's own locale stays "C", so nothing
   // else in the program comes to depend on the user's settings.
   g_separator = '.';
   g_charset.utf8 = true;
-  if (locale_t numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr))) {
+  bool memoryShort = false;
+  locale_t numeric = OpenUserLocale(LC_NUMERIC_MASK, "LC_NUMERIC", memoryShort);
+  if (memoryShort) return false;
+  if (numeric != static_cast<locale_t>(nullptr)) {
     const char* radix = ::nl_langinfo_l(RADIXCHAR, numeric);
     if (radix != nullptr && std::strlen(radix) == 1) g_separator = radix[0];
     ::freelocale(numeric);
   }
-  if (locale_t ctype = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+  locale_t ctype = OpenUserLocale(LC_CTYPE_MASK, "LC_CTYPE", memoryShort);
+  if (memoryShort) return false;
+  if (ctype != static_cast<locale_t>(nullptr)) {
     const char* codeset = ::nl_langinfo_l(CODESET, ctype);
+    bool built = true;
     if (codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
-      BuildSingleByteTables(codeset);
+      built = BuildSingleByteTables(codeset);
     ::freelocale(ctype);
+    if (!built) return false;
   }
+  return ReadMessagesLocale();
 }
 
 char DecimalSeparator() { return g_separator; }
@@ -135,35 +150,43 @@ size_t EncodeForConsole(const char* text, size_t length, char* out, size_t capac
   return n;
 }
 
-std::string FromSystemText(std::string_view text) {
+std::string FromUtf8(std::string_view text) {
   std::string ansi;
   ansi.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
+    // One UTF-8 sequence; anything malformed stands as "?" for one byte.
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80) {
       ansi += static_cast<char>(c);
       ++i;
-    } else if (!g_charset.utf8) {
-      ansi += static_cast<char>(g_charset.fromSystem[c - 0x80]);
-      ++i;
-    } else {
-      // One UTF-8 sequence; anything malformed stands as "?" for one byte.
-      const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-      uint32_t cp = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
-      bool valid = length != 0 && length <= 4 && i + length <= text.size();
-      for (size_t k = 1; valid && k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        valid = (next & 0xC0) == 0x80;
-        cp = (cp << 6) | (next & 0x3Fu);
-      }
-      if (valid) {
-        ansi += FromCodePoint(cp);
-        i += length;
-      } else {
-        ansi += '?';
-        ++i;
-      }
+      continue;
     }
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    uint32_t cp = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
+    bool valid = length != 0 && length <= 4 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      cp = (cp << 6) | (next & 0x3Fu);
+    }
+    if (valid) {
+      ansi += FromCodePoint(cp);
+      i += length;
+    } else {
+      ansi += '?';
+      ++i;
+    }
+  }
+  return ansi;
+}
+
+std::string FromSystemText(std::string_view text) {
+  if (g_charset.utf8) return FromUtf8(text);
+  std::string ansi;
+  ansi.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    ansi += c < 0x80 ? static_cast<char>(c) : static_cast<char>(g_charset.fromSystem[c - 0x80]);
   }
   return ansi;
 }

@@ -3,50 +3,53 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <locale.h>
-#include <string.h>
-
 #include <cerrno>
+#include <limits>
+#include <new>
 
 #include "platform/platform.h"
 #include "platform/posix/io_codes.h"
 
 namespace orv::platform {
 
-EntryKind LookUpEntry(const std::string& name) {
+namespace {
+
+// ENOTDIR: a part of the path is no directory, so nothing of that name can
+// exist. The settings file's name has no directory part, so it never comes
+// up in a run.
+bool NoEntry(int error) { return error == ENOENT || error == ENOTDIR; }
+
+}  // namespace
+
+Entry LookUpEntry(const std::string& name) {
   struct stat info;
-  if (::stat(name.c_str(), &info) != 0) return EntryKind::Missing;
-  return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File;
+  if (::stat(name.c_str(), &info) == 0) return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
+  const int error = errno;
+  if (!NoEntry(error)) return Entry{EntryKind::Unreadable, error};
+  // A symbolic link whose target is missing is an entry all the same.
+  if (::lstat(name.c_str(), &info) == 0) return Entry{EntryKind::Unreadable, error};
+  if (NoEntry(errno)) return Entry{EntryKind::Missing, errno};
+  return Entry{EntryKind::Unreadable, errno};
 }
 
-ReadHandle OpenForReading(const std::string& name) {
-  ReadHandle result;
-  // O_NONBLOCK: a FIFO in the file's place must not hang the program.
-  do {
-    result.handle = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  } while (result.handle < 0 && errno == EINTR);
-  if (result.handle < 0) result.error = errno;
-  return result;
-}
+namespace {
 
-bool FileSize(int handle, uint64_t& size, int& error) {
-  struct stat info;
-  if (::fstat(handle, &info) != 0) {
-    error = errno;
-    return false;
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
   }
-  size = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
-  return true;
-}
+};
 
-bool ReadAll(int handle, char* buffer, size_t count, size_t& read, int& error) {
+// Reads up to count bytes; fewer when the file shrank since its size was
+// taken.
+bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
   read = 0;
   while (read < count) {
-    const ssize_t n = ::read(handle, buffer + read, count - read);
-    if (n == 0) break;  // the file shrank since its size was taken
+    const ssize_t n = ::read(fd, buffer + read, count - read);
+    if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
       return false;
     }
     read += static_cast<size_t>(n);
@@ -54,7 +57,37 @@ bool ReadAll(int handle, char* buffer, size_t count, size_t& read, int& error) {
   return true;
 }
 
-void CloseReadHandle(int handle) { ::close(handle); }
+}  // namespace
+
+FileText ReadWholeFile(const std::string& name) {
+  FileText text;
+  Descriptor file;
+  // O_NONBLOCK: a FIFO in the file's place must not hang the program.
+  do {
+    file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (file.fd < 0 && errno == EINTR);
+  if (file.fd < 0) {
+    text.error = errno;
+    return text;
+  }
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0) {
+    text.error = errno;
+    return text;
+  }
+  const auto length = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+  // On a 32-bit system a file can be larger than any memory request.
+  if (length > std::numeric_limits<size_t>::max()) throw std::bad_alloc();
+  const auto size = static_cast<size_t>(length);
+  if (size == 0) return text;
+  text.bytes.reset(new char[size]);
+  if (!ReadUpTo(file.fd, text.bytes.get(), size, text.size)) {
+    text.error = errno;
+    text.bytes.reset();
+    text.size = 0;
+  }
+  return text;
+}
 
 std::string FullPathName(const std::string& name) {
   if (!name.empty() && name[0] == '/') return FromSystemText(name);
@@ -66,23 +99,25 @@ std::string FullPathName(const std::string& name) {
   return FromSystemText(path);
 }
 
-int32_t CreateForWriting(const std::string& name, int& handle) {
+int32_t CreateForWriting(const std::string& name, WriteHandle& handle) {
+  int fd;
   do {
-    handle = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (handle < 0 && errno == EINTR);
-  if (handle < 0) return IoCodeFromErrno(errno);
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return IoCodeFromErrno(errno);
   struct stat info;
-  if (::fstat(handle, &info) != 0) {
-    ::close(handle);
-    handle = -1;
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
     return 105;  // the kind of the opened file cannot be told
   }
+  handle.value = fd;
   return 0;
 }
 
-int32_t WriteBlock(int handle, const char* data, size_t count) {
+int32_t WriteBlock(WriteHandle handle, const char* data, size_t count) {
+  const auto fd = static_cast<int>(handle.value);
   while (count > 0) {
-    const ssize_t n = ::write(handle, data, count);
+    const ssize_t n = ::write(fd, data, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return IoCodeFromErrno(errno);
@@ -94,19 +129,10 @@ int32_t WriteBlock(int handle, const char* data, size_t count) {
   return 0;
 }
 
-int32_t CloseWriteHandle(int handle) {
+int32_t CloseWriteHandle(WriteHandle handle) {
   // The descriptor is gone after close even when it reports EINTR.
-  if (::close(handle) != 0 && errno != EINTR) return IoCodeFromErrno(errno);
+  if (::close(static_cast<int>(handle.value)) != 0 && errno != EINTR) return IoCodeFromErrno(errno);
   return 0;
-}
-
-std::string ErrorText(int error) {
-  // In the user's language where the system has it.
-  locale_t messages = ::newlocale(LC_MESSAGES_MASK, "", static_cast<locale_t>(nullptr));
-  if (messages == static_cast<locale_t>(nullptr)) return FromSystemText(::strerror(error));
-  std::string text = ::strerror_l(error, messages);
-  ::freelocale(messages);
-  return FromSystemText(text);
 }
 
 }  // namespace orv::platform

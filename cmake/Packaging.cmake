@@ -1,0 +1,156 @@
+# Installation and packages: the programs with their manual pages, the
+# documentation with the example settings file, and the plot of the series.
+#
+#   cmake --install build/app --prefix DIR      everything, for a Unix system
+#   cpack -G DEB (from build/package)           the Debian package
+#   cpack -G ZIP (from a Windows build)         the Windows zip
+#
+# A further program goes into ORV_PROGRAMS and gets its page man/<name>.1.
+
+include(GNUInstallDirs)
+
+# The release's date, for the manual pages and the Debian changelog.
+set(ORV_RELEASE_DATE 2026-12-22)
+set(ORV_RELEASE_TIME "Tue, 22 Dec 2026 09:00:00 +0000")
+set(ORV_MAINTAINER "orvexport maintainers <maintainers@orvexport.example>"
+    CACHE STRING "Maintainer named in the packages")
+
+# Programs built here, scripts shipped as they are; each has a manual page.
+set(ORV_PROGRAMS orvexport orvcheck)
+set(ORV_SCRIPTS plot/orvplot)
+
+if(WIN32)
+  # The zip unpacks into one folder that holds everything side by side.
+  set(ORV_BIN_DIR .)
+  set(ORV_DOC_DIR .)
+  set(ORV_PLOT_DIR .)
+  set(ORV_EXAMPLE_DIR .)
+else()
+  set(ORV_BIN_DIR ${CMAKE_INSTALL_BINDIR})
+  set(ORV_DOC_DIR ${CMAKE_INSTALL_DOCDIR})
+  # orvplot looks for orvplot.gp here, relative to its own folder.
+  set(ORV_PLOT_DIR ${CMAKE_INSTALL_DATADIR}/orvexport)
+  set(ORV_EXAMPLE_DIR ${ORV_DOC_DIR}/examples)
+endif()
+
+# Lintian and dpkg expect 0755 directories whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# ---- Components. cmake --install installs all but "debian"; the package
+# takes the compressed pages of "debian" in place of "man".
+install(TARGETS ${ORV_PROGRAMS} RUNTIME DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
+install(FILES plot/orvplot.gp DESTINATION ${ORV_PLOT_DIR} COMPONENT programs)
+install(FILES examples/A_Orvalek.orv DESTINATION ${ORV_EXAMPLE_DIR} COMPONENT doc)
+# The README shows this picture.
+install(FILES docs/orvplot-example.png DESTINATION ${ORV_DOC_DIR}/docs COMPONENT doc)
+
+if(WIN32)
+  # Windows has no use for the shell wrapper and the manual pages; the README
+  # goes as text with Windows line ends.
+  file(READ README.md orv_readme)
+  string(REPLACE "\n" "\r\n" orv_readme "${orv_readme}")
+  file(WRITE ${CMAKE_BINARY_DIR}/package/README.txt "${orv_readme}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
+  install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+
+  if(MINGW)
+    # The GNU runtime DLLs that the programs load, copied from where the
+    # compiler keeps them; none when the programs are linked statically.
+    set(orv_dll_dirs)
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+      execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+      if(IS_ABSOLUTE "${path}")
+        get_filename_component(dir "${path}" DIRECTORY)
+        list(APPEND orv_dll_dirs "${dir}")
+      endif()
+    endforeach()
+    set(orv_program_files)
+    foreach(program IN LISTS ORV_PROGRAMS)
+      list(APPEND orv_program_files "$<TARGET_FILE:${program}>")
+    endforeach()
+    install(CODE "
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+      set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")
+      file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${orv_program_files}
+        RESOLVED_DEPENDENCIES_VAR dlls
+        PRE_INCLUDE_REGEXES \"^lib(stdc\\\\+\\\\+|gcc_s|winpthread)[^/]*\\\\.dll$\"
+        PRE_EXCLUDE_REGEXES \".*\"
+        DIRECTORIES ${orv_dll_dirs})
+      file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ORV_BIN_DIR}\" TYPE SHARED_LIBRARY FILES \${dlls})
+    " COMPONENT programs)
+  endif()
+else()
+  install(PROGRAMS ${ORV_SCRIPTS} DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
+  install(FILES README.md DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+
+  # Manual pages carry the version, the release date and the installed paths.
+  set(ORV_DOC_DIR_FULL ${CMAKE_INSTALL_FULL_DOCDIR})
+  set(ORV_PLOT_DIR_FULL ${CMAKE_INSTALL_PREFIX}/${ORV_PLOT_DIR})
+  find_program(ORV_GZIP gzip REQUIRED)
+  set(orv_man_pages)
+  set(orv_compressed)
+  foreach(name IN LISTS ORV_PROGRAMS ORV_SCRIPTS)
+    get_filename_component(name ${name} NAME)
+    set(page ${CMAKE_BINARY_DIR}/man/${name}.1)
+    configure_file(man/${name}.1 ${page} @ONLY)
+    list(APPEND orv_man_pages ${page})
+    add_custom_command(OUTPUT ${page}.gz
+      COMMAND ${ORV_GZIP} -9nc ${page} > ${page}.gz
+      DEPENDS ${page} man/${name}.1
+      VERBATIM)
+    list(APPEND orv_compressed ${page}.gz)
+  endforeach()
+  install(FILES ${orv_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT man)
+
+  # What Debian's policy asks of a package beyond the files themselves.
+  set(ORV_DEBIAN_VERSION ${PROJECT_VERSION}-1)
+  configure_file(cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
+  configure_file(cmake/debian/copyright ${CMAKE_BINARY_DIR}/debian/copyright COPYONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
+    COMMAND ${ORV_GZIP} -9nc changelog.Debian > changelog.Debian.gz
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/debian
+    DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian
+    VERBATIM)
+  add_custom_target(orv_compressed_docs ALL DEPENDS ${orv_compressed} ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
+  install(FILES ${orv_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+    COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian/copyright
+    DESTINATION ${ORV_DOC_DIR} COMPONENT debian EXCLUDE_FROM_ALL)
+  install(FILES cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME orvexport COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
+
+# ---- CPack.
+set(CPACK_PACKAGE_NAME orvexport)
+set(CPACK_PACKAGE_VENDOR "orvexport maintainers")
+set(CPACK_PACKAGE_CONTACT "${ORV_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "turn a monthly bookkeeping file into two data series")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "orvexport reads the INI file A_Orvalek.orv from the current directory: a"
+  "start month and one section per month with the month's sum and social"
+  "share. It writes OrvA.dat and OrvB.dat, one line per month with the month"
+  "counter and the value in a fixed 23-character form, ready for graphing."
+  "A failure ends the run with a three-line German report and exit status 1."
+  ""
+  "orvplot draws both series with gnuplot into a PNG or SVG picture.")
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingPerGenerator.cmake)
+set(CPACK_ORV_BINARY_DIR ${CMAKE_BINARY_DIR})
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+endif()
+include(CPack)

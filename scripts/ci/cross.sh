@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The cross builds: AArch64, s390x (big-endian) and 32-bit x86 (no 128-bit
+# integer type), each built with its tests and run through CTest under
+# qemu-user, side by side with a native build on the portable wide
+# arithmetic alone, which runs every test at full counts on it. On s390x the
+# tests of the console's character-set conversion are left out (see
+# cmake/presets/cross.json): Debian has no converter modules for it that
+# install beside the build machine's C library.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+targets=(aarch64 s390x i686 portable-wide)
+# The builds share the machine's cores.
+jobs=$(( ($(nproc) + 3) / 4 ))
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+build_and_test() {
+  local start=$SECONDS
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  ctest --preset "$1" -j "$jobs"
+  echo "== $1 took $((SECONDS - start)) s"
+}
+
+pids=()
+for target in "${targets[@]}"; do
+  build_and_test "$target" >"$logs/$target.log" 2>&1 &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || status=1
+  cat "$logs/${targets[$i]}.log"
+done
+exit $status

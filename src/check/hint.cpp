@@ -1,0 +1,101 @@
+#include <map>
+#include <vector>
+
+#include "check/names.h"
+#include "check/output.h"
+
+namespace orv::check {
+namespace {
+
+bool IsUnread(const ValueFinding& finding) {
+  return finding.status != ValueStatus::Read && finding.status != ValueStatus::TooLarge;
+}
+
+// Values not read for the same reason share a group; a hint names the
+// reason of a group.
+std::string GroupOf(const ValueFinding& finding, std::string_view key) {
+  switch (finding.status) {
+    case ValueStatus::Missing:
+      return "fehlt\t" + std::string(key) + "\t" + CapitalForm(finding.similarKey);
+    case ValueStatus::NotANumber:
+      switch (finding.diagnosis.cause) {
+        case NotANumberCause::LeadingText:
+        case NotANumberCause::TrailingText:
+          return "zahl\t" + std::to_string(static_cast<int>(finding.diagnosis.cause)) + "\t" +
+                 std::string(finding.diagnosis.detail);
+        default:
+          return "zahl\t" + std::to_string(static_cast<int>(finding.diagnosis.cause));
+      }
+    default:
+      return std::to_string(static_cast<int>(finding.status));
+  }
+}
+
+struct Unread {
+  const ValueFinding* finding;
+  std::string_view key;
+};
+
+std::string Sentence(const Unread& example, const std::string& values, char separator) {
+  const ValueFinding& finding = *example.finding;
+  const std::string key(example.key);
+  switch (finding.status) {
+    case ValueStatus::Missing:
+      if (!finding.similarKey.empty())
+        return values + " stehen unter dem Schl\xFCssel '" + std::string(finding.similarKey) + "' statt '" +
+               key + "'";
+      return values + " fehlen ganz: kein Schl\xFCssel '" + key + "'";
+    case ValueStatus::Bare:
+      return values + " stehen in Zeilen ohne \"=\"; ein Wert wird als " + key + "=Wert geschrieben";
+    case ValueStatus::Empty:
+      return values + " sind leer";
+    default:
+      break;
+  }
+  const Diagnosis& diagnosis = finding.diagnosis;
+  switch (diagnosis.cause) {
+    case NotANumberCause::OtherSeparator:
+      return values + " w\xFCrden mit dem Dezimaltrennzeichen '" + std::string(1, diagnosis.mark) +
+             "' gelesen; das Ihrer Sprachumgebung ist '" + std::string(1, separator) + "'";
+    case NotANumberCause::ThousandsSeparator:
+      return values + " haben ein Tausendertrennzeichen; Zahlen werden ohne geschrieben";
+    case NotANumberCause::TrailingText:
+      return values + " haben hinter der Zahl den Text '" + std::string(diagnosis.detail) +
+             "'; hinter der Zahl darf nichts stehen";
+    case NotANumberCause::LeadingText:
+      return values + " haben vor der Zahl den Text '" + std::string(diagnosis.detail) +
+             "'; vor der Zahl darf nichts stehen";
+    default:
+      return values + " sind keine Zahlen (" + CausePhrase(diagnosis, separator) + ")";
+  }
+}
+
+}  // namespace
+
+std::string FormatHint(const WalkReport& report, char separator) {
+  std::vector<Unread> unread;
+  for (const MonthFindings& month : report.months) {
+    if (IsUnread(month.sum)) unread.push_back({&month.sum, "Summe"});
+    if (month.share && IsUnread(*month.share)) unread.push_back({&*month.share, "Sozialanteil"});
+  }
+  std::map<std::string, size_t> counts;
+  const Unread* most = nullptr;
+  size_t mostCount = 0;
+  for (const Unread& value : unread) {
+    const size_t count = ++counts[GroupOf(*value.finding, value.key)];
+    if (count > mostCount) {
+      mostCount = count;
+      most = &value;
+    }
+  }
+  // One cause explains most: more than half of the values not read, and at
+  // least two of them.
+  if (most == nullptr || mostCount < 2 || 2 * mostCount <= unread.size()) return {};
+  const std::string total = std::to_string(unread.size());
+  const std::string values = mostCount == unread.size()
+                                 ? "alle " + total + " nicht gelesenen Werte"
+                                 : std::to_string(mostCount) + " der " + total + " nicht gelesenen Werte";
+  return "Hinweis: " + Sentence(*most, values, separator) + "\n";
+}
+
+}  // namespace orv::check

@@ -1,0 +1,124 @@
+#include "check/walk.h"
+
+#include <unordered_set>
+
+#include "check/names.h"
+#include "export/export_run.h"
+#include "export/month_key.h"
+#include "export/walk_guard.h"
+#include "failure/failure.h"
+
+namespace orv::check {
+namespace {
+
+// A bare line that only lacks its "=": the key alone, or the key and its
+// value parted by a blank or a colon.
+bool IsBareLineOf(std::string_view line, std::string_view key) {
+  if (line.size() < key.size() || !SameName(line.substr(0, key.size()), key)) return false;
+  if (line.size() == key.size()) return true;
+  const char next = line[key.size()];
+  return next == ' ' || next == '\t' || next == ':';
+}
+
+bool ReadsOn(ValueStatus status) { return status != ValueStatus::TooLarge; }
+
+// The run's own read of a value too large for a double, for the failure it
+// raises and its message.
+std::exception_ptr OverflowOf(const TMemIniFile& settings, const std::string& section, std::string_view key,
+                              std::string& message) {
+  try {
+    (void)settings.ReadReal(section, key, MissingValue);
+  } catch (const EOverflow& failure) {
+    message = failure.Message();
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+size_t WalkReport::ValuesRead() const {
+  size_t read = 0;
+  for (const MonthFindings& month : months) {
+    read += month.sum.status == ValueStatus::Read;
+    read += month.share && month.share->status == ValueStatus::Read;
+  }
+  return read;
+}
+
+size_t WalkReport::ValuesWalked() const {
+  size_t walked = 0;
+  for (const MonthFindings& month : months) walked += month.share ? 2 : 1;
+  return walked;
+}
+
+ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view section, std::string_view key,
+                         char separator) {
+  if (const std::optional<std::string_view> value = settings.FindValue(section, key))
+    return ClassifyValueText(*value, separator);
+  ValueFinding finding;
+  settings.ReadSectionLines(section).ForEach([&](std::string_view line) {
+    const size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      if (finding.status == ValueStatus::Missing && IsBareLineOf(line, key)) {
+        finding.status = ValueStatus::Bare;
+        finding.text = line;
+      }
+      return;
+    }
+    const std::string_view written = ini_text::Trim(line.substr(0, equals));
+    if (finding.similarKey.empty() && SimilarName(written, key)) finding.similarKey = written;
+  });
+  if (finding.status == ValueStatus::Bare) finding.similarKey = {};
+  return finding;
+}
+
+WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
+  WalkReport report;
+  std::unordered_set<std::string> headers;
+  for (const std::string_view name : settings.SectionNames()) headers.insert(CapitalForm(name));
+
+  // The same steps as the export run, in the same order.
+  report.start = settings.FindValue("Startdaten", "Buchungsmonat");
+  std::string key(report.start.value_or(std::string_view()));
+  WalkGuard walk;
+  for (;;) {
+    const std::string section = "Monat" + key;
+    if (!settings.HasSection(section)) {
+      report.end.kind = headers.count(CapitalForm(section)) != 0 ? WalkEndKind::SectionWithoutEntries
+                                                                 : WalkEndKind::NoSection;
+      report.end.key = key;
+      break;
+    }
+    try {
+      walk.Enter(key);
+    } catch (const EConvertError& failure) {
+      report.end = {WalkEndKind::ComesBack, key, failure.Message()};
+      report.failure = std::current_exception();
+      break;
+    }
+    MonthFindings& month = report.months.emplace_back();
+    month.key = key;
+    month.sum = LookUpValue(settings, section, "Summe", separator);
+    if (ReadsOn(month.sum.status)) {
+      month.share = LookUpValue(settings, section, "Sozialanteil", separator);
+    }
+    if (!ReadsOn(month.sum.status) || !ReadsOn(month.share->status)) {
+      report.end = {WalkEndKind::Overflow, key, {}};
+      report.failure =
+          OverflowOf(settings, section, month.share ? "Sozialanteil" : "Summe", report.end.message);
+      break;
+    }
+    try {
+      key = NextMonthKey(key);
+    } catch (const EConvertError& failure) {
+      report.end = {WalkEndKind::KeyCannotBeStepped, key, failure.Message()};
+      report.failure = std::current_exception();
+      break;
+    }
+  }
+  report.unreached = UnreachedSections(settings, report);
+  return report;
+}
+
+}  // namespace orv::check

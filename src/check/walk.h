@@ -1,0 +1,74 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/findings.h"
+#include "settings/ini_file.h"
+
+namespace orv::check {
+
+struct MonthFindings {
+  std::string key;
+  ValueFinding sum;
+  std::optional<ValueFinding> share;  // none when the run ends at the sum
+};
+
+enum class WalkEndKind {
+  NoSection,              // no header for the next month
+  SectionWithoutEntries,  // a header, but no entry line under it
+  KeyCannotBeStepped,     // the run ends with EConvertError
+  ComesBack,              // the walk returns to a month it has exported: EConvertError
+  Overflow,               // the run ends with EOverflow
+};
+
+struct WalkEnd {
+  WalkEndKind kind = WalkEndKind::NoSection;
+  std::string key;      // the month the walk ended at
+  std::string message;  // the failure's message, when a failure ends the run
+};
+
+enum class UnreachedKind {
+  Shadowed,        // a later section of the same name counts instead
+  BeforeStart,     // a month before the start month
+  AfterEnd,        // a month after the end of the walk
+  NotAMonthName,   // a name close to MonthYYYYMM, but not of that form
+  NoMonthSection,  // a section of another kind
+  NotOnTheWay,     // a month the steps pass by
+};
+
+struct UnreachedSection {
+  std::string_view name;
+  UnreachedKind kind = UnreachedKind::NotOnTheWay;
+  std::string meant;  // for NotAMonthName: the name probably meant, if clear
+};
+
+struct WalkReport {
+  std::optional<std::string_view> start;  // Buchungsmonat as the file gives it
+  std::vector<MonthFindings> months;
+  WalkEnd end;
+  std::vector<UnreachedSection> unreached;
+  // The failure that ends the run, to be raised once the findings are out.
+  std::exception_ptr failure;
+
+  size_t ValuesRead() const;
+  size_t ValuesWalked() const;
+};
+
+// Walks the months from the start month exactly as the export run does and
+// says what becomes of each value, where and why the walk ends, and which
+// sections it never reaches. Values come from the entry lines of the
+// settings object; texts point into it.
+WalkReport WalkMonths(const TMemIniFile& settings, char separator);
+
+// What the run's ReadReal makes of a key of a section that exists, and why.
+ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view section, std::string_view key,
+                         char separator);
+
+// The sections of the file that the walk of the report never reaches.
+std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, const WalkReport& report);
+
+}  // namespace orv::check

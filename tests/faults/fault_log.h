@@ -1,0 +1,55 @@
+#pragma once
+
+// Shared by the fault libraries: arming at the program's main, and a log of
+// the faults injected. Everything here goes straight to the kernel, so that
+// the log neither allocates nor passes through the calls being failed.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <initializer_list>
+
+namespace orv::faults {
+
+// Appends one line to the file named by ORV_FAULT_LOG, if set.
+inline void LogFault(const char* what, const char* name, const char* detail) {
+  static const char* const path = getenv("ORV_FAULT_LOG");
+  if (path == nullptr) return;
+  char line[256];
+  size_t n = 0;
+  for (const char* part : {what, " ", name, " ", detail, "\n"}) {
+    const size_t length = strnlen(part, sizeof line - 1 - n);
+    memcpy(line + n, part, length);
+    n += length;
+  }
+  const long fd = syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  syscall(SYS_write, fd, line, n);
+  syscall(SYS_close, fd);
+}
+
+inline unsigned long EnvNumber(const char* name) {
+  const char* text = getenv(name);
+  return text != nullptr ? strtoul(text, nullptr, 10) : 0;
+}
+
+// Writes the digits and a byte 0; out holds at least 21 bytes.
+inline void DecimalText(unsigned long value, char* out) {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
+  out[n] = '\0';
+}
+
+using MainFunction = int (*)(int, char**, char**);
+using StartMain = int (*)(MainFunction, int, char**, void (*)(), void (*)(), void (*)(), void*);
+
+}  // namespace orv::faults

@@ -1,0 +1,466 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/settings_text.h"
+#include "support/temp_dir.h"
+
+namespace orv {
+namespace {
+
+using testing::Month;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::Start;
+
+const std::vector<std::string> kGerman = {"LC_ALL=de_DE.UTF-8"};
+
+// orvcheck and orvexport, each run in the same fresh directory.
+class CheckRunTest : public ::testing::Test {
+ protected:
+  void Settings(const std::string& content) { testing::WriteFile(dir_.File("A_Orvalek.orv"), content); }
+  RunResult Check(RunOptions options = {}) {
+    options.directory = dir_.path().string();
+    return testing::RunCheck(options);
+  }
+  RunResult Export(RunOptions options = {}) {
+    options.directory = dir_.path().string();
+    return testing::RunExport(options);
+  }
+  std::string Series(const std::string& name) const { return testing::ReadFile(dir_.File(name)); }
+
+  testing::TempDir dir_;
+};
+
+std::vector<std::string> Lines(const std::string& text, const char* end = "\n") {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t next = text.find(end, at);
+    if (next == std::string::npos) next = text.size();
+    lines.push_back(text.substr(at, next - at));
+    at = next + std::string(end).size();
+  }
+  return lines;
+}
+
+// The second line of a failure report: the failure's message.
+std::string ReportMessage(const std::string& err) {
+  const std::vector<std::string> lines = Lines(err, "\r\n");
+  return lines.size() >= 2 ? lines[1] : "(no report: " + err + ")";
+}
+
+TEST_F(CheckRunTest, OneFindingOfEachKind) {
+  Settings(
+      "; Pr\xFC"
+      "fdatei\r\n" +
+      Month("202301", "Summe=1\r\n") + Start("202301") +
+      Month("202301", "Summe=3130,47\r\nSozialanteil=\r\n") +
+      Month("202302", "Summe=12,5 \x80\r\nSozialanteile=573,17\r\n") +
+      Month("202303", "Summe 2893,12\r\nSozialanteil=1.234,56\r\n") +
+      Month("202304", "Summe=4085.14\r\nSozialanteil=1,2,3\r\n") +
+      Month("202305", "Summe=0x1F\r\nSozialanteil=NaN\r\n") +
+      Month("202306", "Summe=1E5000\r\nSozialanteil=1E4999\r\n") +
+      Month("202307", "Summe=EUR 12\r\nSozialanteil=abc\r\n") + Month("202308", "Summe=1\r\n") +
+      "[Monat 202309]\r\nSumme=2\r\n" + Month("202311", "Summe=3\r\n") + Month("202212", "Summe=4\r\n") +
+      "[Notizen]\r\nText=frei\r\n");
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      r.out,
+      "Dezimaltrennzeichen ',', Startmonat 202301\n"
+      "Monat 202301, Summe: gelesen (3130,47)\n"
+      "Monat 202301, Sozialanteil: leer\n"
+      "Monat 202302, Summe: '12,5 €' ist keine Zahl (Text nach der Zahl: '€')\n"
+      "Monat 202302, Sozialanteil: fehlt (ähnlicher Schlüssel 'Sozialanteile')\n"
+      "Monat 202303, Summe: Zeile ohne \"=\" ('Summe 2893,12')\n"
+      "Monat 202303, Sozialanteil: '1.234,56' ist keine Zahl (Tausendertrennzeichen '.')\n"
+      "Monat 202304, Summe: '4085.14' ist keine Zahl (Dezimaltrennzeichen '.' statt ',')\n"
+      "Monat 202304, Sozialanteil: '1,2,3' ist keine Zahl (zweites Dezimaltrennzeichen)\n"
+      "Monat 202305, Summe: '0x1F' ist keine Zahl (hexadezimal)\n"
+      "Monat 202305, Sozialanteil: 'NaN' ist keine Zahl (kein endlicher Wert)\n"
+      "Monat 202306, Summe: '1E5000' ist keine Zahl (Exponent über 4999)\n"
+      "Monat 202306, Sozialanteil: '1E4999' ist keine Zahl (größer als die größte 80-Bit-Gleitkommazahl)\n"
+      "Monat 202307, Summe: 'EUR 12' ist keine Zahl (Text vor der Zahl: 'EUR')\n"
+      "Monat 202307, Sozialanteil: 'abc' ist keine Zahl (beginnt nicht mit einer Zahl)\n"
+      "Monat 202308, Summe: gelesen (1)\n"
+      "Monat 202308, Sozialanteil: fehlt\n"
+      "Ende nach 8 Monaten (202301 bis 202308): kein Abschnitt [Monat202309]\n"
+      "2 von 16 Werten gelesen; 14 Werte gehen als -2147483648 in die Reihen ein\n"
+      "Abschnitt [Monat202301] wird nicht gelesen: ein späterer Abschnitt gleichen Namens gilt\n"
+      "Abschnitt [Monat 202309] wird nicht erreicht: kein Name der Form MonatJJJJMM; "
+      "gemeint ist wohl [Monat202309]\n"
+      "Abschnitt [Monat202311] wird nicht erreicht: liegt hinter der Lücke bei 202309\n"
+      "Abschnitt [Monat202212] wird nicht erreicht: liegt vor dem Startmonat 202301\n"
+      "Abschnitt [Notizen] wird nicht erreicht: kein Monatsabschnitt\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("OrvA.dat")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.File("OrvB.dat")));
+}
+
+// How the walk ends, and with which status; a failure of the run ends the
+// check with the run's own report.
+TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
+  const struct {
+    std::string settings;
+    std::vector<std::string> lines;  // the output's last lines
+    int status;
+    const char* message;  // the report's second line
+  } cases[] = {
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + "[Monat202302]\r\n; offen\r\n",
+       {"Ende nach 1 Monat (202301): Abschnitt [Monat202302] ohne Einträge", "Alle 2 Werte gelesen"},
+       0,
+       ""},
+      {Start("202301") + Month("202302", "Summe=1\r\n"),
+       {"Ende vor dem ersten Monat: kein Abschnitt [Monat202301]",
+        "Abschnitt [Monat202302] wird nicht erreicht: liegt hinter der Lücke bei 202301"},
+       0,
+       ""},
+      {Start("2003AB") + Month("2003AB", "Summe=1\r\nSozialanteil=2\r\n"),
+       {"Ende nach 1 Monat (2003AB): Monat 2003AB lässt sich nicht weiterzählen; orvexport bricht mit "
+        "EConvertError ab ('AB' ist kein gültiger Integerwert)",
+        "Alle 2 Werte gelesen"},
+       1,
+       "'AB' ist kein gültiger Integerwert."},
+      {"[Monat]\r\nSumme=1\r\n",
+       {"Dezimaltrennzeichen ',', kein Startmonat (Buchungsmonat in [Startdaten] fehlt): der Weg beginnt bei "
+        "[Monat]",
+        "Monat '', Summe: gelesen (1)", "Monat '', Sozialanteil: fehlt",
+        "Ende nach 1 Monat (): Monat '' lässt sich nicht weiterzählen; orvexport bricht mit EConvertError ab "
+        "('' ist kein gültiger Integerwert)",
+        "1 von 2 Werten gelesen; 1 Wert geht als -2147483648 in die Reihen ein"},
+       1,
+       "'' ist kein gültiger Integerwert."},
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1E400\r\nSozialanteil=2\r\n"),
+       {"Monat 202302, Summe: '1E400' ist zu groß für eine 64-Bit-Gleitkommazahl",
+        "Ende in Monat 202302 beim Lesen von Summe: orvexport bricht mit EOverflow ab (Gleitkommaüberlauf)",
+        "2 von 3 Werten gelesen"},
+       1,
+       "Gleitkommaüberlauf."},
+      {Start("202301") + Month("202301", "Summe=x\r\nSozialanteil=-2E308\r\n") +
+           Month("202302", "Summe=1\r\n"),
+       {"Monat 202301, Sozialanteil: '-2E308' ist zu groß für eine 64-Bit-Gleitkommazahl",
+        "Ende in Monat 202301 beim Lesen von Sozialanteil: orvexport bricht mit EOverflow ab "
+        "(Gleitkommaüberlauf)",
+        "0 von 2 Werten gelesen; 1 Wert geht als -2147483648 in die Reihen ein",
+        "Abschnitt [Monat202302] wird nicht erreicht: liegt hinter dem Ende bei 202301"},
+       1,
+       "Gleitkommaüberlauf."},
+      {Start("200312xyz") + Month("200312xyz", "Summe=1\r\nSozialanteil=1\r\n") +
+           Month("200312", "Summe=1\r\n"),
+       {"Ende nach 1 Monat (200312xyz): kein Abschnitt [Monat200401]", "Alle 2 Werte gelesen",
+        "Abschnitt [Monat200312] wird nicht erreicht: der Weg führt an ihm vorbei"},
+       0,
+       ""},
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    const RunResult r = Check({.environment = kGerman});
+    EXPECT_EQ(r.status, c.status) << c.settings;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GE(lines.size(), c.lines.size()) << r.out;
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.lines.size()), lines.end()), c.lines)
+        << r.out;
+    if (c.status == 1) {
+      EXPECT_TRUE(std::regex_match(Lines(r.err, "\r\n")[0],
+                                   std::regex("Exception E[A-Za-z]+ in Modul orvcheck bei [0-9A-F]{8}\\.")))
+          << r.err;
+      EXPECT_EQ(ReportMessage(r.err), c.message);
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
+  }
+}
+
+TEST_F(CheckRunTest, NoSettingsFile) {
+  RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "Keine Datei A_Orvalek.orv im aktuellen Verzeichnis: orvexport schreibt leere Reihen\n");
+  std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
+  r = Check({.environment = kGerman, .arguments = {"--tsv"}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\n");
+  // A FIFO in the file's place reads as an empty file and does not hang.
+  std::filesystem::remove(dir_.File("A_Orvalek.orv"));
+  ASSERT_EQ(::mkfifo(dir_.File("A_Orvalek.orv").c_str(), 0644), 0);
+  r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(Lines(r.out).back(), "Ende vor dem ersten Monat: kein Abschnitt [Monat]");
+}
+
+TEST_F(CheckRunTest, AHintWhereOneCauseExplainsMost) {
+  const std::string four = Start("202301") + Month("202301", "Summe=%1\r\nSozialanteil=%2\r\n") +
+                           Month("202302", "Summe=%3\r\nSozialanteil=%4\r\n");
+  auto fill = [&](std::vector<std::string> values) {
+    std::string text = four;
+    for (size_t i = 0; i < values.size(); ++i) {
+      const std::string mark = "%" + std::to_string(i + 1);
+      text.replace(text.find(mark), mark.size(), values[i]);
+    }
+    return text;
+  };
+  const struct {
+    std::string settings;
+    std::vector<std::string> environment;
+    const char* hint;  // the last line, or "" when none
+  } cases[] = {
+      {fill({"3130,47", "573,17", "3354,48", "619,40"}),
+       {"LC_ALL=C"},
+       "Hinweis: alle 4 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
+       "Sprachumgebung ist '.'"},
+      {fill({"3130.47", "573.17", "3354.48", "1.234,5"}), kGerman,
+       "Hinweis: 3 der 4 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen '.' gelesen; das Ihrer "
+       "Sprachumgebung ist ','"},
+      {fill({"12,5 \x80", "1 \x80", "3 \x80", "4"}), kGerman,
+       "Hinweis: alle 3 nicht gelesenen Werte haben hinter der Zahl den Text '€'; hinter der Zahl darf "
+       "nichts "
+       "stehen"},
+      {fill({"1.234,5", "2.345,25", "x", "1"}), kGerman,
+       "Hinweis: 2 der 3 nicht gelesenen Werte haben ein Tausendertrennzeichen; Zahlen werden ohne "
+       "geschrieben"},
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteile=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteile=2\r\n"),
+       kGerman,
+       "Hinweis: alle 2 nicht gelesenen Werte stehen unter dem Schlüssel 'Sozialanteile' statt "
+       "'Sozialanteil'"},
+      {fill({"1", "2", "x", "4,5.6"}), kGerman, ""},       // two causes, once each
+      {fill({"1", "2", "3", "y"}), kGerman, ""},           // one value alone is no pattern
+      {fill({"2.5", "3.5", "x", "1E5000"}), kGerman, ""},  // exactly half
+      {fill({"1,5", "2", "3", "4"}), kGerman, ""},
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    const RunResult r = Check({.environment = c.environment});
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    if (*c.hint == '\0') {
+      EXPECT_EQ(r.out.find("Hinweis"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(lines.back(), c.hint) << r.out;
+    }
+  }
+}
+
+TEST_F(CheckRunTest, TsvRowsForScripts) {
+  Settings(Start("202301") + Month("202301", "Summe=1,5\r\nSozialanteil=a\tb\\c\r\n") +
+           Month("202302", "Summe\r\nSozialanteil=\r\n") + Month("202303", "Summe=3.5\r\n") +
+           Month("202304", "Summe=1E400\r\n"));
+  const RunResult r = Check({.environment = kGerman, .arguments = {"--tsv"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "monat\tschluessel\tstatus\ttext\n"
+            "202301\tSumme\tgelesen\t1,5\n"
+            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\n"
+            "202302\tSumme\tohne-gleichheitszeichen\tSumme\n"
+            "202302\tSozialanteil\tleer\t\n"
+            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\n"
+            "202303\tSozialanteil\tfehlt\t\n"
+            "202304\tSumme\tzu-gross\t1E400\n");
+  EXPECT_EQ(ReportMessage(r.err), "Gleitkommaüberlauf.");
+  for (const std::string& line : Lines(r.out)) {
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+  }
+}
+
+TEST_F(CheckRunTest, TheExampleFile) {
+  std::filesystem::copy_file(ORV_EXAMPLE_FILE, dir_.File("A_Orvalek.orv"));
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "");
+  std::vector<std::string> notRead;
+  for (const std::string& line : Lines(r.out)) {
+    if (line.rfind("Monat ", 0) == 0 && line.find(": gelesen (") == std::string::npos)
+      notRead.push_back(line);
+  }
+  EXPECT_EQ(notRead, std::vector<std::string>{"Monat 202308, Sozialanteil: fehlt"}) << r.out;
+  const std::vector<std::string> lines = Lines(r.out);
+  EXPECT_EQ(lines.front(), "Dezimaltrennzeichen ',', Startmonat 202301");
+  EXPECT_EQ(lines[lines.size() - 2],
+            "Ende nach 24 Monaten (202301 bis 202412): kein Abschnitt [Monat202501]");
+  EXPECT_EQ(lines.back(), "47 von 48 Werten gelesen; 1 Wert geht als -2147483648 in die Reihen ein");
+
+  // Under a locale whose separator is the point, every value but the one
+  // missing is no number, and the hint says why.
+  const RunResult c = Check({.environment = {"LC_ALL=C"}});
+  EXPECT_EQ(c.status, 2);
+  EXPECT_EQ(
+      Lines(c.out).back(),
+      "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
+      "Sprachumgebung ist '.'");
+}
+
+TEST_F(CheckRunTest, ExitStatuses) {
+  const struct {
+    std::string settings;
+    int status;
+  } cases[] = {
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"), 0},
+      {Start("202301"), 0},
+      {Start("202301") + Month("202301", "Summe=1\r\n"), 2},
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2,0.\r\n"), 2},
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=1E309\r\n"), 1},
+      {Start("20O301") + Month("20O301", "Summe=1\r\nSozialanteil=2\r\n"), 1},
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    EXPECT_EQ(Check({.environment = kGerman}).status, c.status) << c.settings;
+    EXPECT_EQ(Check({.environment = kGerman, .arguments = {"--tsv"}}).status, c.status) << c.settings;
+  }
+}
+
+TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
+  const RunResult help = Check({.environment = kGerman, .arguments = {"--help"}});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Aufruf: orvcheck [--tsv]\n", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("Prüft A_Orvalek.orv"), std::string::npos) << help.out;
+  const RunResult version = Check({.arguments = {"--version"}});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("orvcheck [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << version.out;
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"-x"}, {"--tsv", "datei.orv"}, {"--TSV"}}) {
+    const RunResult r = Check({.arguments = wrong});
+    EXPECT_EQ(r.status, 64);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("unbekanntes Argument '" + wrong.back() + "'"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CheckRunTest, TheLocalesCharacterSet) {
+  Settings(Start("202301") + Month("202301", "Summe=1 \x80\r\nSozialanteile=2\r\n"));
+  const RunResult r = Check({.environment = {"LC_ALL=de_DE.ISO-8859-1"}});
+  EXPECT_NE(r.out.find("Monat 202301, Summe: '1 ?' ist keine Zahl (Text nach der Zahl: '?')\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("fehlt (\xE4hnlicher Schl\xFCssel 'Sozialanteile')\n"), std::string::npos) << r.out;
+}
+
+TEST_F(CheckRunTest, AFailedWriteEndsWithTheUsualReportButAReaderGoneAwayIsNone) {
+  Settings(Start("202301") + Month("202301", "Summe=1\r\n"));
+  const RunResult full = Check({.standardOutputToFullDisk = true});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_TRUE(std::regex_match(full.err, std::regex("Exception EInOutError in Modul orvcheck bei [0-9A-F]{8}\\.\r\n"
+                                                    "Zu wenig Speicherplatz\\.\r\n\r\n")))
+      << full.err;
+  const RunResult gone = Check({.standardOutputToClosedPipe = true});
+  EXPECT_EQ(gone.status, 2);
+  EXPECT_EQ(gone.err, "");
+}
+
+TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+  Settings(Start("202301") + Month("202301", "Summe=1\r\n"));
+  std::filesystem::permissions(dir_.File("A_Orvalek.orv"), std::filesystem::perms::owner_write);
+  const RunResult check = Check({.unprivileged = true});
+  const RunResult run = Export({.unprivileged = true});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "");
+  EXPECT_NE(check.err.find("EFOpenError"), std::string::npos) << check.err;
+  EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
+}
+
+// 999912 steps to 1000001 and that to 100001: a walk that comes back to a
+// month it has exported ends there, in orvcheck as in the run.
+TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
+  std::string settings = Start("100001");
+  for (int year = 1000; year <= 9999; ++year) {
+    for (int month = 1; month <= 12; ++month)
+      settings += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=1\r\n";
+  }
+  settings += Month("1000001", "Summe=2\r\n");
+  Settings(settings);
+  const RunResult check = Check({.arguments = {"--tsv"}});
+  const RunResult run = Export();
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReportMessage(check.err), "Monat '100001' wurde bereits exportiert.");
+  EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
+  // A header row, then two rows for each of the 108,001 months exported.
+  EXPECT_EQ(Lines(check.out).size(), 1 + 2 * 108001u);
+}
+
+// The walk of orvcheck is the walk of orvexport: on every settings file of
+// the export tests, a series line for every value orvcheck walks, the
+// missing value exactly where it says a value is not read, and on a failure
+// the same message.
+TEST_F(CheckRunTest, TheWalkEndsWhereTheRunEnds) {
+  std::string nineMonths;
+  for (int m = 1; m <= 9; ++m)
+    nineMonths += Month("20040" + std::to_string(m), "Summe=" + std::to_string(m) + "\r\n");
+  const std::string settings[] = {
+      "",
+      Start("200311") + "; Testdaten\r\n" + Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +
+          Month("200311", "Summe=1234,56\r\nSozialanteil=12\r\n") + Month("200312", "summe = -7\r\n") +
+          Month("200403", "Summe=99\r\n"),
+      "[Monat200401]\r\nSumme=1\r\n",
+      Start("") + Month("200401", "Summe=1\r\n"),
+      Start("200401") + Month("200402", "Summe=1\r\n"),
+      Start("200401") + "[Monat200401]\r\n; nichts\r\n",
+      Start("2003AB"),
+      Start("200311") + Month("200311", "Summe=1\r\n") + Month("200312", "Summe=2\r\n"),
+      Start("200400") + Month("200400", "Summe=1\r\n") + Month("200401", "Summe=2\r\n"),
+      Start("200413") + Month("200413", "Summe=1\r\n") + Month("200501", "Summe=2\r\n"),
+      Start("2003-1") + Month("2003-1", "Summe=1\r\n") + Month("200300", "Summe=2\r\n"),
+      Start("2003$A") + Month("2003$A", "Summe=1\r\n") + Month("200311", "Summe=2\r\n"),
+      Start("200312xyz") + Month("200312xyz", "Summe=1\r\n") + Month("200401", "Summe=2\r\n"),
+      Start("999912") + Month("999912", "Summe=1\r\n") + Month("1000001", "Summe=2\r\n"),
+      Start("200301") + Month("200301", "Summe=1\r\n") + Month("200302", "Summe=2\r\n") +
+          Month("200304", "Summe=4\r\n"),
+      Start("") + "[Monat]\r\nSumme=1\r\n",
+      Start("2003AB") + Month("2003AB", "Summe=1\r\n"),
+      Start("000101") + Month("000101", "Summe=1\r\n") + Month("102", "Summe=1\r\n"),
+      Start("20O301") + Month("20O301", "Summe=1\r\n"),
+      Start("2004xg") + Month("2004xg", "Summe=1\r\nSozialanteil=2\r\n"),
+      Start("200401") + nineMonths + Month("200410", "Summe=1E400\r\n"),
+      Start("200401") + Month("200401", "Summe=1E400\r\nSozialanteil=1\r\n"),
+      Start("200401") + Month("200401", "Summe=-1e400\r\nSozialanteil=1\r\n"),
+      Start("200401") + Month("200401", "Summe=1,8e308\r\nSozialanteil=1\r\n"),
+      Start("200401") + Month("200401", "Summe=1,79e308\r\nSozialanteil=1E-400\r\n"),
+      Start("200401") + Month("200401", "Summe=1\r\nSozialanteil=1E400\r\n") + Month("200402", "Summe=1\r\n"),
+      Start("200401") + Month("200401", "Summe=1\r\n") + "[Monat200402]\r\nSumme=2\r\n[Monat200402]\r\n",
+  };
+  for (const std::string& content : settings) {
+    std::filesystem::remove(dir_.File("A_Orvalek.orv"));
+    if (!content.empty()) Settings(content);
+    for (const char* locale : {"LC_ALL=de_DE.UTF-8", "LC_ALL=C"}) {
+      const RunResult check = Check({.environment = {locale}, .arguments = {"--tsv"}});
+      const RunResult run = Export({.environment = {locale}});
+      EXPECT_EQ(check.status == 1, run.status == 1) << content;
+      EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err)) << content;
+      std::vector<std::string> statusA, statusB;
+      std::vector<std::string> rows = Lines(check.out);
+      ASSERT_FALSE(rows.empty());
+      rows.erase(rows.begin());
+      for (const std::string& row : rows) {
+        std::vector<std::string> fields;
+        std::stringstream in(row);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        ASSERT_GE(fields.size(), 3u) << row;
+        if (fields[2] == "zu-gross") continue;  // the run ends before its line
+        (fields[1] == "Summe" ? statusA : statusB).push_back(fields[2]);
+      }
+      const std::vector<std::string> linesA = Lines(Series("OrvA.dat"), "\r\n"),
+                                     linesB = Lines(Series("OrvB.dat"), "\r\n");
+      ASSERT_EQ(linesA.size(), statusA.size()) << content << "\n" << check.out;
+      ASSERT_EQ(linesB.size(), statusB.size()) << content << "\n" << check.out;
+      for (size_t i = 0; i < linesA.size(); ++i) {
+        EXPECT_EQ(statusA[i] == "gelesen", linesA[i].find("-2.14748364800000E+0009") == std::string::npos)
+            << content << " line " << i;
+      }
+      for (size_t i = 0; i < linesB.size(); ++i) {
+        EXPECT_EQ(statusB[i] == "gelesen", linesB[i].find("-2.14748364800000E+0009") == std::string::npos)
+            << content << " line " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv

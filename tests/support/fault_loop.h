@@ -1,0 +1,130 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace orv::testing {
+
+// One run of a fault loop: a fresh directory prepared by the fixture, with
+// series files of an earlier run in it, and the faults the run met.
+struct FaultRun {
+  RunResult result;
+  std::vector<std::string> faults;  // the lines of the fault log
+  std::string seriesA, seriesB;
+  std::string directory;            // canonical, as the program sees it
+};
+
+// A directory made ready for one run.
+using Prepare = std::function<void(const TempDir& dir)>;
+
+inline Prepare WithSettings(const std::string& text) {
+  return [text](const TempDir& dir) { WriteFile(dir.File("A_Orvalek.orv"), text); };
+}
+
+// Settings of count months from 190001 on, the sums written with the
+// decimal separator given.
+inline std::string Months(int count, const char* share, const char* separator = ",") {
+  std::string text = "[Startdaten]\r\nBuchungsmonat=190001\r\n";
+  for (int i = 0; i < count; ++i) {
+    const int year = 1900 + i / 12, month = 1 + i % 12;
+    text += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=" +
+            std::to_string(i) + separator + "25\r\nSozialanteil=" + share + "\r\n";
+  }
+  return text;
+}
+
+inline const char* const kOldA = "old A";
+inline const char* const kOldB = "old B";
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs the program once with a preload library and its settings; a series
+// file that is a device (a full disk) is not read back.
+inline FaultRun RunWithFaults(const Prepare& prepare, const std::string& library,
+                              std::vector<std::string> environment) {
+  TempDir dir, logs;
+  WriteFile(dir.File("OrvA.dat"), kOldA);
+  WriteFile(dir.File("OrvB.dat"), kOldB);
+  prepare(dir);
+  const std::string log = logs.File("faults.log");
+  environment.push_back("LD_PRELOAD=" + library);
+  environment.push_back("ORV_FAULT_LOG=" + log);
+  FaultRun run;
+  run.result = RunExport({.directory = dir.path().string(), .environment = environment, .timeLimit = 20});
+  run.faults = Lines(ReadFile(log));
+  const auto series = [&](const char* name) {
+    const std::filesystem::path path = dir.File(name);
+    return std::filesystem::is_regular_file(path) ? ReadFile(path.string()) : std::string("(device)");
+  };
+  run.seriesA = series("OrvA.dat");
+  run.seriesB = series("OrvB.dat");
+  run.directory = std::filesystem::canonical(dir.path()).string();
+  return run;
+}
+
+inline std::string RegexEscape(const std::string& text) {
+  static const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  return std::regex_replace(text, special, R"(\$&)");
+}
+
+// The failure report of a kind and a message, as a pattern: the module
+// offset is the build's.
+inline std::regex ReportOf(const std::string& kind, const std::string& message) {
+  return std::regex("Exception " + kind + " in Modul orvexport bei [0-9A-F]{8}\\.\r\n" + RegexEscape(message) +
+                    "\r\n\r\n");
+}
+
+// The kind name in line 1 of a report.
+inline std::string KindOf(const std::string& report) {
+  std::smatch match;
+  return std::regex_search(report, match, std::regex("^Exception (\\w+) in Modul")) ? match[1].str() : "(none)";
+}
+
+// How many whole lines the text holds, and whether it ends at a line end.
+inline size_t LineCount(const std::string& text) {
+  size_t count = 0;
+  for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++count;
+  return count;
+}
+inline bool EndsAtLineEnd(const std::string& text) { return text.empty() || text.ends_with("\r\n"); }
+// The first n lines of a series file's text.
+inline std::string FirstLines(const std::string& text, size_t n) {
+  size_t at = 0;
+  for (size_t i = 0; i < n; ++i) at = text.find("\r\n", at) + 2;
+  return text.substr(0, at);
+}
+
+// What the loops met, for the closing lines of the test's output.
+struct FaultCounts {
+  int faults = 0, runs = 0, clean = 0;
+  std::map<std::string, int> reports;
+  void Note(const FaultRun& run) {
+    ++runs;
+    faults += static_cast<int>(run.faults.size());
+    if (run.result.status == 0) ++clean;
+    else ++reports[KindOf(run.result.err)];
+  }
+  std::string Text() const {
+    std::string text = std::to_string(runs) + " runs, " + std::to_string(faults) + " faults injected, " +
+                       std::to_string(clean) + " clean";
+    for (const auto& [kind, count] : reports) text += ", " + std::to_string(count) + " " + kind;
+    return text;
+  }
+};
+
+}  // namespace orv::testing
