@@ -230,7 +230,7 @@ TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
   const char alphabet[] = {'\r', '\n', '=', 'a', ' ', '\x8D', '\x8A', '\xBD', '\x0C', '\x0B', '\x3C', '\x1D', '\x2A', '\x4D'};
   std::mt19937_64 rng(10);
   for (int i = 0; i < testing::RandomCount(100'000); ++i) {
-    std::string text(rng() % 40, ' ');
+    std::string text(static_cast<size_t>(rng() % 40), ' ');
     for (char& c : text) c = alphabet[rng() % (rng() % 4 == 0 ? 3 : std::size(alphabet))];
     const char* end = text.data() + text.size();
     for (size_t from = 0; from <= text.size(); ++from) {
@@ -303,7 +303,7 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
       text += pieces[rng() % std::size(pieces)];
       if (n > 1 || rng() % 2) text += ends[rng() % std::size(ends)];
     }
-    if (rng() % 8 == 0) text.insert(rng() % (text.size() + 1), 1, '\0');
+    if (rng() % 8 == 0) text.insert(static_cast<size_t>(rng() % (text.size() + 1)), 1, '\0');
     const std::vector<PlainSection> plain = PlainLoad(text);
     auto expected = [&](const char* name, const char* key) {
       const PlainSection* last = nullptr;
