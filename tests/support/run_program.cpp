@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -26,6 +27,13 @@ std::string ProgramFor(bool unprivileged, const TempDir& scratch) {
   return copy;
 }
 
+// A coverage run collects the program's profile under a directory that
+// every user may write, since a run as nobody cannot write the build tree.
+void AddProfileDirectory(std::vector<std::string>& environment) {
+  const char* prefix = std::getenv("ORV_PROGRAM_GCOV_PREFIX");
+  if (prefix != nullptr) environment.push_back(std::string("GCOV_PREFIX=") + prefix);
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   for (std::string& t : texts) pointers.push_back(t.data());
@@ -42,6 +50,7 @@ RunResult RunExport(const RunOptions& options) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> envp = options.environment;
+  AddProfileDirectory(envp);
   std::vector<char*> args = Pointers(argv), env = Pointers(envp);
 
   int pipeEnds[2] = {-1, -1};
