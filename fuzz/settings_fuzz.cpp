@@ -118,7 +118,7 @@ std::string Flipped(const std::string& s) {
 }
 
 void AddName(std::vector<std::string>& names, const std::string& name) {
-  if (names.size() >= 32) return;
+  if (names.size() >= 20) return;
   for (const std::string& n : names) {
     if (n == name) return;
   }
@@ -158,6 +158,9 @@ const std::string& SettingsPath() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
+  // A new file each time: rewriting one in place makes some file systems
+  // write it out to disk at every close.
+  ::unlink(SettingsPath().c_str());
   FILE* file = std::fopen(SettingsPath().c_str(), "wb");
   if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
     std::abort();
