@@ -24,14 +24,18 @@ namespace {
 
 using orv::platform::UpperCase;
 
+// The model is not what is being explored: leaving it uninstrumented keeps
+// its comparisons from crowding out the program's and speeds each run.
+#define ORV_MODEL __attribute__((no_sanitize("coverage")))
+
 struct ModelSection {
   std::string name;
   std::vector<std::string> lines;  // trimmed
 };
 
-bool White(unsigned char c) { return c <= 32; }
+ORV_MODEL bool White(unsigned char c) { return c <= 32; }
 
-std::string Trimmed(const std::string& s) {
+ORV_MODEL std::string Trimmed(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && White(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && White(static_cast<unsigned char>(s[e - 1]))) --e;
@@ -39,7 +43,7 @@ std::string Trimmed(const std::string& s) {
 }
 
 // The file read the plain way: byte by byte, one line at a time.
-std::vector<ModelSection> Reparse(const std::string& bytes) {
+ORV_MODEL std::vector<ModelSection> Reparse(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string line;
   bool open = false;  // a line has begun and has not ended
@@ -70,7 +74,7 @@ std::vector<ModelSection> Reparse(const std::string& bytes) {
   return sections;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+ORV_MODEL bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (UpperCase(static_cast<unsigned char>(a[i])) != UpperCase(static_cast<unsigned char>(b[i]))) return false;
@@ -78,7 +82,7 @@ bool SameName(const std::string& a, const std::string& b) {
   return true;
 }
 
-const ModelSection* LastSection(const std::vector<ModelSection>& sections, const std::string& name) {
+ORV_MODEL const ModelSection* LastSection(const std::vector<ModelSection>& sections, const std::string& name) {
   const ModelSection* found = nullptr;
   for (const ModelSection& s : sections) {
     if (SameName(s.name, name)) found = &s;
@@ -86,7 +90,7 @@ const ModelSection* LastSection(const std::vector<ModelSection>& sections, const
   return found;
 }
 
-std::optional<std::string> ModelValue(const std::vector<ModelSection>& sections, const std::string& section,
+ORV_MODEL std::optional<std::string> ModelValue(const std::vector<ModelSection>& sections, const std::string& section,
                                       const std::string& key) {
   const ModelSection* s = LastSection(sections, section);
   if (s == nullptr) return std::nullopt;
@@ -100,7 +104,7 @@ std::optional<std::string> ModelValue(const std::vector<ModelSection>& sections,
 }
 
 // A lower-case form by the inverse of the upper-case mapping, where it has one.
-std::string Flipped(const std::string& s) {
+ORV_MODEL std::string Flipped(const std::string& s) {
   static const auto lower = [] {
     struct Table {
       unsigned char map[256];
@@ -117,7 +121,7 @@ std::string Flipped(const std::string& s) {
   return out;
 }
 
-void AddName(std::vector<std::string>& names, const std::string& name) {
+ORV_MODEL void AddName(std::vector<std::string>& names, const std::string& name) {
   if (names.size() >= 20) return;
   for (const std::string& n : names) {
     if (n == name) return;
