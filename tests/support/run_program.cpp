@@ -29,9 +29,12 @@ std::string ProgramFor(bool unprivileged, const TempDir& scratch) {
 
 // A coverage run collects the program's profile under a directory that
 // every user may write, since a run as nobody cannot write the build tree.
+// The profiler's own complaints go to a file there, not into the report.
 void AddProfileDirectory(std::vector<std::string>& environment) {
   const char* prefix = std::getenv("ORV_PROGRAM_GCOV_PREFIX");
-  if (prefix != nullptr) environment.push_back(std::string("GCOV_PREFIX=") + prefix);
+  if (prefix == nullptr) return;
+  environment.push_back(std::string("GCOV_PREFIX=") + prefix);
+  environment.push_back(std::string("GCOV_ERROR_FILE=") + prefix + "/profile-errors.log");
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
