@@ -45,6 +45,11 @@ TEST(ConsoleCharset, SystemTextInWindows1252) {
       {"C", "ab\xE2\x82", "ab??"},        // cut short by the end of the text
       {"C", "\xE2\x41\x42\x43", "?ABC"},    // a lead byte without its continuation
       {"C", "\x80\xC0\x80x", "???x"},      // continuation bytes alone, an overlong lead
+      {"C", "\xF0\x80\x80\x80x", "????x"},  // an overlong byte 0
+      {"C", "\xE0\x81\x81", "???"},         // an overlong "A"
+      {"C", "\xF8\x80\x80\x80\x80", "?????"},  // a five-byte lead
+      {"C", "\xED\xA0\x80", "???"},         // a surrogate
+      {"C", "\xF4\x90\x80\x80", "????"},    // past U+10FFFF
       {"de_DE.ISO-8859-1", "j\xFCrgen", "j\xFCrgen"},
   };
   for (const auto& c : cases) {
