@@ -7,52 +7,14 @@
 #include <random>
 #include <string>
 
-#include "support/mpfr_extended.h"
+#include "support/mpfr_number_steps.h"
 #include "support/random_count.h"
 
 namespace orv {
 namespace {
 
-// The value steps of a number text on MPFR: each product, sum and quotient
-// rounded to 64 bits like the extended format, powers of ten rounded by MPFR.
-class Reference {
- public:
-  Reference() {
-    testing::UseExtendedRange();
-    mpfr_inits2(64, m_, p_, static_cast<mpfr_ptr>(nullptr));
-  }
-  ~Reference() { mpfr_clears(m_, p_, static_cast<mpfr_ptr>(nullptr)); }
-
-  // False when a step leaves the extended range.
-  bool Value(const std::string& digits, long n, bool negative) {
-    mpfr_set_ui(m_, 0, MPFR_RNDN);
-    for (char d : digits) {
-      mpfr_mul_ui(m_, m_, 10, MPFR_RNDN);
-      mpfr_add_ui(m_, m_, static_cast<unsigned long>(d - '0'), MPFR_RNDN);
-      if (mpfr_inf_p(m_)) return false;
-    }
-    const long m = n < 0 ? -n : n;
-    if (n < 0 && m >= 5120) {
-      mpfr_set_ui(m_, 0, MPFR_RNDN);
-    } else {
-      const long factors[] = {m % 32, 32 * ((m / 32) % 16), 512 * (m / 512)};
-      for (int i = 0; i < 3; ++i) {
-        if (i > 0 && factors[i] == 0) continue;
-        mpfr_ui_pow_ui(p_, 10, static_cast<unsigned long>(factors[i]), MPFR_RNDN);
-        const int inexact = n < 0 ? mpfr_div(m_, m_, p_, MPFR_RNDN) : mpfr_mul(m_, m_, p_, MPFR_RNDN);
-        mpfr_subnormalize(m_, inexact, MPFR_RNDN);
-        if (mpfr_inf_p(m_)) return false;
-      }
-    }
-    if (negative) mpfr_neg(m_, m_, MPFR_RNDN);
-    return true;
-  }
-
-  mpfr_t m_, p_;
-};
-
 TEST(ParseRealNumber, FollowsTheValueStepsExactly) {
-  Reference reference;
+  testing::NumberSteps reference;
   std::mt19937_64 rng(0xDEC1);
   int failures = 0;
   for (int i = 0; i < testing::RandomCount(200'000) && failures < 10; ++i) {

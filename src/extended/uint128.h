@@ -24,8 +24,8 @@ struct UInt128 {
   }
 
   friend constexpr UInt128 operator+(UInt128 a, UInt128 b) {
-    const uint64_t low = a.low + b.low;
-    return {a.high + b.high + (low < a.low ? 1 : 0), low};
+    const uint64_t sum = a.low + b.low;
+    return {a.high + b.high + (sum < a.low ? 1 : 0), sum};
   }
   friend constexpr UInt128 operator-(UInt128 a, UInt128 b) {
     return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};

@@ -6,7 +6,7 @@
 //   ORV_FAULT_LOG=path     one line per failed request
 //
 // Requests before main belong to the run-time libraries' own start-up and
-// are not counted. Counted are malloc, calloc, realloc, the aligned
+// are not counted, nor are those after the program's exit handlers. Counted are malloc, calloc, realloc, the aligned
 // requests and every form of operator new; operator new is served here
 // directly, so that a request counts once.
 
@@ -14,6 +14,7 @@
 #include <malloc.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 
 #include "fault_log.h"
@@ -45,9 +46,16 @@ bool FailThisRequest(const char* what) {
 
 orv::faults::MainFunction g_main = nullptr;
 
+// Once the program has ended, what is left is the run-time libraries' own
+// shut-down (a coverage build writes its profile then), which is theirs to
+// get right, not the program's.
+void Disarm() { g_armed = false; }
+
 int ArmedMain(int argc, char** argv, char** envp) {
   g_failAt = orv::faults::EnvNumber("ORV_FAIL_ALLOC_AT");
   g_failFrom = orv::faults::EnvNumber("ORV_FAIL_ALLOC_FROM") != 0;
+  // Registered first, so it runs after every exit handler of the program.
+  std::atexit(Disarm);
   g_armed = true;
   return g_main(argc, argv, envp);
 }

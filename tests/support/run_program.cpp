@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -37,6 +38,16 @@ std::vector<std::string> CommandFor(const std::string& program) {
   return command;
 }
 
+// A coverage run collects the program's profile under a directory that
+// every user may write, since a run as nobody cannot write the build tree.
+// The profiler's own complaints go to a file there, not into the report.
+void AddProfileDirectory(std::vector<std::string>& environment) {
+  const char* prefix = std::getenv("ORV_PROGRAM_GCOV_PREFIX");
+  if (prefix == nullptr) return;
+  environment.push_back(std::string("GCOV_PREFIX=") + prefix);
+  environment.push_back(std::string("GCOV_ERROR_FILE=") + prefix + "/profile-errors.log");
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   for (std::string& t : texts) pointers.push_back(t.data());
@@ -53,6 +64,7 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
   std::vector<std::string> argv = CommandFor(program);
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> envp = options.environment;
+  AddProfileDirectory(envp);
   std::vector<char*> args = Pointers(argv), env = Pointers(envp);
 
   int pipeEnds[2] = {-1, -1}, outPipeEnds[2] = {-1, -1};
