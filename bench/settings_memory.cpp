@@ -1,6 +1,8 @@
 // Prints the peak memory of loading 50 MB settings files, one of consecutive
 // months and one of the smallest sections, each measured in a child process
-// that does nothing else.
+// that does nothing else; then that of every file named on the command line,
+// such as the 1,000,000-section file of export_ratio.sh, whose goal is
+// tighter: 1.1 x its size + 16 MiB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,27 +15,29 @@
 namespace {
 
 // Loads the file in a child process and reports its peak resident memory.
-bool Measure(const char* what, const std::string& path) {
+bool Measure(const char* what, const std::string& path, double goalFactor, bool needsMonths) {
   const auto bytes = static_cast<double>(std::filesystem::file_size(path));
   const pid_t child = ::fork();
-  if (child == 0) _exit(orv::bench::LoadAndLookUp(path) > 0 || std::string(what) != "months" ? 0 : 1);
+  if (child == 0) _exit(orv::bench::LoadAndLookUp(path) > 0 || !needsMonths ? 0 : 1);
   int status = 0;
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
-  std::remove(path.c_str());
   const double peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
-  std::printf("%s: file %.1f MB, peak resident %.1f MB, %.2f x file size, goal under %.1f MB\n", what, bytes / 1e6,
-              peak / 1e6, peak / bytes, (2.0 * bytes + 16 * 1048576.0) / 1e6);
-  return status == 0;
+  const double goal = goalFactor * bytes + 16 * 1048576.0;
+  std::printf("%s: file %.1f MB, peak resident %.1f MB, %.2f x file size, goal under %.1f MB%s\n", what,
+              bytes / 1e6, peak / 1e6, peak / bytes, goal / 1e6, peak <= goal ? "" : " (missed)");
+  return status == 0 && peak <= goal;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const std::string path = (std::filesystem::temp_directory_path() / "orvbench-memory.orv").string();
   orv::bench::WriteLargeSettings(path, 50'000'000);
-  const bool months = Measure("months", path);
+  bool met = Measure("months", path, 2.0, true);
   orv::bench::WriteManySections(path, 50'000'000);
-  const bool sections = Measure("small sections", path);
-  return months && sections ? 0 : 1;
+  met = Measure("small sections", path, 2.0, false) && met;
+  std::remove(path.c_str());
+  for (int i = 1; i < argc; ++i) met = Measure(argv[i], argv[i], 1.1, false) && met;
+  return met ? 0 : 1;
 }

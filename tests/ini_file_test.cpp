@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -10,6 +13,7 @@
 
 #include "failure/failure.h"
 #include "support/locale_scope.h"
+#include "support/random_count.h"
 #include "support/temp_dir.h"
 
 namespace orv {
@@ -217,6 +221,166 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
   const TMemIniFile ini = Load("[S]\r\nA=12,5\r\nB=12.5\r\n");
   EXPECT_EQ(ini.ReadReal("S", "A", -1), -1);
   EXPECT_EQ(ini.ReadReal("S", "B", -1), 12.5);
+}
+
+// The word-at-a-time searches for a line end and for the first "=" before
+// it against byte loops, on texts of CR, LF, "=" and bytes one bit away
+// from them, from every place in them.
+TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
+  const char alphabet[] = {'\r', '\n', '=', 'a', ' ', '\x8D', '\x8A', '\xBD', '\x0C', '\x0B', '\x3C', '\x1D', '\x2A', '\x4D'};
+  std::mt19937_64 rng(10);
+  for (int i = 0; i < testing::RandomCount(100'000); ++i) {
+    std::string text(static_cast<size_t>(rng() % 40), ' ');
+    for (char& c : text) c = alphabet[rng() % (rng() % 4 == 0 ? 3 : std::size(alphabet))];
+    const char* end = text.data() + text.size();
+    for (size_t from = 0; from <= text.size(); ++from) {
+      ASSERT_EQ(ini_text::LineEnd(text.data() + from, end) - text.data(),
+                std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                             [](char c) { return c == '\r' || c == '\n'; }) - text.begin())
+          << ::testing::PrintToString(text) << " from " << from;
+      const char* equals = nullptr;
+      const char* lineEnd = ini_text::LineEndAndEquals(text.data() + from, end, equals);
+      const size_t sign = text.find('=', from);
+      ASSERT_EQ(equals == nullptr ? text.size() : static_cast<size_t>(equals - text.data()),
+                sign != std::string::npos && text.data() + sign < lineEnd ? sign : text.size())
+          << ::testing::PrintToString(text) << " from " << from;
+    }
+  }
+}
+
+// The loading rules written out plainly: split at CR, LF and CR LF, trim,
+// judge each line; sections with their entry lines, in file order.
+struct PlainSection {
+  std::string name;
+  std::vector<std::string> lines;
+};
+std::vector<PlainSection> PlainLoad(const std::string& text) {
+  auto white = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  auto trim = [&](std::string t) {
+    while (!t.empty() && white(t.back())) t.pop_back();
+    size_t b = 0;
+    while (b < t.size() && white(t[b])) ++b;
+    return t.substr(b);
+  };
+  std::vector<PlainSection> sections;
+  const std::string cut = text.substr(0, text.find('\0'));
+  size_t p = 0;
+  while (p < cut.size()) {
+    size_t q = p;
+    while (q < cut.size() && cut[q] != '\r' && cut[q] != '\n') ++q;
+    const std::string line = trim(cut.substr(p, q - p));
+    if (!line.empty() && line[0] != ';') {
+      if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+        sections.push_back({trim(line.substr(1, line.size() - 2)), {}});
+      } else if (!sections.empty()) {
+        sections.back().lines.push_back(line);
+      }
+    }
+    if (q == cut.size()) break;
+    p = q + (cut[q] == '\r' && q + 1 < cut.size() && cut[q + 1] == '\n' ? 2 : 1);
+  }
+  return sections;
+}
+
+std::string Capitals(std::string t) {
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// Random files of headers, comments, entries and white lines, with a "["
+// and "]" wherever they can mislead, checked against the plain rules.
+TEST_F(IniFileTest, LoadsLikeThePlainRules) {
+  const char* pieces[] = {"[S1]", " [s1] ", "\t[S2]\x0B", "[S1] ; Januar", "[", "[]", "[ S2 ]", "[[S3]]",
+                          "[S3", "S3]", ";x", " ;[S1]", "; [S2]", "k=v", "K = w", " k\t=\t=x ", "bare",
+                          "x[S1]", "=[S2]", "k=[S3]", "", " ", "\t \x0C", "\x01[S1]", "kk=1", "k k=2", "k",
+                          "k\x0B=3", "k =", "k=", "[k]=4", "[k=5", ";k=6", "k;=7", "\x0Bk=8", "k\r=9"};
+  const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
+  const char* names[] = {"S1", "s1", "S2", "", "S3", "[S3]", "S4"};
+  std::mt19937_64 rng(21);
+  for (int i = 0; i < testing::RandomCount(3000); ++i) {
+    std::string text;
+    for (int n = static_cast<int>(rng() % 30); n > 0; --n) {
+      text += pieces[rng() % std::size(pieces)];
+      if (n > 1 || rng() % 2) text += ends[rng() % std::size(ends)];
+    }
+    if (rng() % 8 == 0) text.insert(static_cast<size_t>(rng() % (text.size() + 1)), 1, '\0');
+    const std::vector<PlainSection> plain = PlainLoad(text);
+    auto expected = [&](const char* name, const char* key) {
+      const PlainSection* last = nullptr;
+      for (const PlainSection& s : plain) {
+        if (Capitals(s.name) == Capitals(name)) last = &s;
+      }
+      std::optional<std::string> value;
+      if (last != nullptr) {
+        for (const std::string& line : last->lines) {
+          const size_t equals = line.find('=');
+          if (equals == std::string::npos) continue;
+          std::string lineKey = line.substr(0, equals);
+          while (!lineKey.empty() && static_cast<unsigned char>(lineKey.back()) <= 32) lineKey.pop_back();
+          if (Capitals(lineKey) != Capitals(key)) continue;
+          size_t b = equals + 1;
+          while (b < line.size() && static_cast<unsigned char>(line[b]) <= 32) ++b;
+          value = line.substr(b);
+        }
+      }
+      return std::pair(last != nullptr && !last->lines.empty(), value.value_or("D"));
+    };
+    auto expectedLines = [&](const char* name) {
+      std::vector<std::string> lines;
+      for (const PlainSection& s : plain) {
+        if (Capitals(s.name) == Capitals(name)) lines = s.lines;
+      }
+      return lines;
+    };
+    // Keys that lines can have, and with them one that none can.
+    const std::vector<const char*> keySets[] = {{"k", "kk", "K K", ""}, {"K", " k", "k k", "[k]"}};
+    WriteFile(dir_.File("A_Orvalek.orv"), text);
+    for (const auto& keys : keySets) {
+      const TMemIniFile ini(dir_.File("A_Orvalek.orv"));
+      for (const char* name : names) {
+        for (const char* key : keys) {
+          const auto [has, value] = expected(name, key);
+          ASSERT_EQ(ini.HasSection(name), has) << name << " in " << ::testing::PrintToString(text);
+          ASSERT_EQ(ini.ReadText(name, key, "D"), value)
+              << name << " " << key << " in " << ::testing::PrintToString(text);
+        }
+        std::vector<std::string> lines;
+        ini.ReadSectionLines(name).ForEach([&](std::string_view line) { lines.emplace_back(line); });
+        ASSERT_EQ(lines, expectedLines(name)) << name << " in " << ::testing::PrintToString(text);
+      }
+    }
+  }
+}
+
+// The object remembers the section asked last and the values of the keys
+// asked in it; whatever the order of the questions, every answer is that of
+// an object asked nothing before. Seven keys in several spellings are more
+// than are remembered.
+TEST_F(IniFileTest, AnswersDoNotDependOnTheQuestionsBefore) {
+  const std::string content =
+      "[A]\r\nk0=1\r\nK1=2\r\nbare\r\nk0=3\r\n"
+      "[b]\r\nK2=4\r\n k3 = 5 \r\nk4=\r\n"
+      "[C]\r\n; only a comment\r\n"
+      "[a]\r\nk5=6\r\nK0=7\r\nk6=8\r\nk1\r\n"
+      "[D]\r\nk6=9\r\n=10\r\nK5=11=12\r\n"
+      "[B]\r\nk2=13\r\n"
+      "[E]\r\nbare only\r\n";
+  const TMemIniFile asked = Load(content);
+  const char* sections[] = {"A", "a", "B", "b", "C", "D", "d", "E", "F", ""};
+  const char* keys[] = {"k0", "K0", "k1", "K2", "k3", "K4", "k5", "K5", "k6", "", "bare", "k7"};
+  std::mt19937_64 rng(12);
+  const char* section = "A";
+  for (int i = 0; i < 600; ++i) {
+    // Often the same section again, as a run asks.
+    if (rng() % 2 == 0) section = sections[rng() % std::size(sections)];
+    const char* key = keys[rng() % std::size(keys)];
+    const TMemIniFile fresh = Load(content);
+    if (rng() % 3 == 0) {
+      EXPECT_EQ(asked.HasSection(section), fresh.HasSection(section)) << section;
+    } else {
+      EXPECT_EQ(asked.ReadText(section, key, "D"), fresh.ReadText(section, key, "D")) << section << " " << key;
+    }
+  }
 }
 
 TEST_F(IniFileTest, HostileInputNeitherCrashesNorReadsOutside) {

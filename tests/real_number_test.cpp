@@ -2,8 +2,110 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/random_count.h"
+
 namespace orv {
 namespace {
+
+// The decimal text of 2 x n + 1 for the decimal text of n.
+std::string TwiceAndOne(const std::string& n) {
+  std::string out(n.size() + 1, '0');
+  int carry = 1;
+  for (size_t i = n.size(); i-- > 0;) {
+    const int d = 2 * (n[i] - '0') + carry;
+    out[i + 1] = static_cast<char>('0' + d % 10);
+    carry = d / 10;
+  }
+  out[0] = static_cast<char>('0' + carry);
+  return out[0] == '0' ? out.substr(1) : out;
+}
+
+// Texts where the whole-number reading of the digits meets its end: around
+// 2^64 with 19 and 20 digits, the separator anywhere in them, leading zeros,
+// odd numbers just above 2^64 that lie halfway between two extended values,
+// long digit strings, exponents at and beyond their limits.
+std::vector<std::string> HardTexts(std::mt19937_64& rng) {
+  std::vector<std::string> digits;
+  const auto count = static_cast<uint64_t>(testing::RandomCount(2000));
+  for (uint64_t d = 0; d < count; ++d) digits.push_back(std::to_string(UINT64_MAX - d));
+  for (uint64_t d = 0; d < count; ++d) {
+    // Every 20-digit number within 10,000 of 2^64, and a digit more.
+    const std::string head = std::to_string(UINT64_MAX / 10 - 1000 + d);
+    digits.push_back(head);
+    for (char last = '0'; last <= '9'; ++last) {
+      digits.push_back(head + last);
+      digits.push_back(head + last + static_cast<char>('0' + rng() % 10));
+    }
+    digits.push_back(TwiceAndOne(std::to_string(UINT64_MAX - d)));            // ties above 2^64
+    digits.push_back(TwiceAndOne(std::to_string((UINT64_MAX >> 1) - d)));     // 2^64 - 2d - 1, exact
+    digits.push_back(TwiceAndOne(TwiceAndOne(std::to_string(UINT64_MAX - d))));
+    digits.push_back(std::string(static_cast<size_t>(rng() % 30), '0') + std::to_string(rng()));
+    digits.push_back(std::to_string(rng()) + std::to_string(rng()) + std::to_string(rng()));
+  }
+  digits.push_back(std::string(400, '9'));
+  digits.push_back("1" + std::string(4931, '0'));  // about 1E4931: still finite
+  digits.push_back("1" + std::string(4932, '0'));  // beyond the extended range
+  digits.push_back(std::string(4940, '9'));
+
+  const char* exponents[] = {"", "E", "E+", "E-", "E0", "E1", "E-1", "E19", "E-19", "E20", "E-20", "E4999",
+                             "E-4999", "E+04999", "e-0004999", "E5000", "E-5000", "E4932", "E-4951", "E-4970",
+                             "E308", "E-308", "E-324", "E4900", "E-4900", "E-5119", "E-100"};
+  std::vector<std::string> texts;
+  for (const std::string& d : digits) {
+    for (int k = 0; k < 3; ++k) {
+      std::string t = d;
+      // The separator anywhere among the digits, or none.
+      if (k > 0) t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, ',');
+      if (rng() % 3 == 0) t.insert(0, 1, rng() % 2 ? '-' : '+');
+      t += exponents[rng() % std::size(exponents)];
+      texts.push_back(t);
+    }
+  }
+  return texts;
+}
+
+// Digits, the separator, a sign and an exponent in random lengths and
+// places, now and then a character that ends the number early.
+std::string RandomText(std::mt19937_64& rng) {
+  static const char kOther[] = " +-Ee.,x";
+  std::string t;
+  if (rng() % 4 == 0) t += rng() % 2 ? '-' : '+';
+  const int lengths[] = {1, 5, 12, 18, 19, 20, 21, 25, 40, 80};
+  const int digits = static_cast<int>(rng() % static_cast<uint64_t>(lengths[rng() % std::size(lengths)] + 1));
+  const int separator = rng() % 3 == 0 ? -1 : static_cast<int>(rng() % static_cast<uint64_t>(digits + 1));
+  for (int k = 0; k <= digits; ++k) {
+    if (k == separator) t += ',';
+    if (k < digits) t += static_cast<char>('0' + (rng() % 4 == 0 ? 9 : rng() % 10));
+  }
+  if (rng() % 2 == 0) {
+    t += rng() % 2 ? 'E' : 'e';
+    if (rng() % 2 == 0) t += rng() % 2 ? '-' : '+';
+    const uint64_t limits[] = {10, 400, 5200};
+    t += std::to_string(rng() % limits[rng() % 3]);
+  }
+  if (rng() % 50 == 0) t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % 8]);
+  return t;
+}
+
+TEST(ParseRealNumber, WholeNumberDigitsGiveTheExtendedStepsValue) {
+  std::mt19937_64 rng(0x5EED);
+  std::vector<std::string> texts = HardTexts(rng);
+  const int randomTexts = testing::RandomCount(ORV_SANITIZED ? 300'000 : 3'000'000);
+  for (int i = 0; i < randomTexts; ++i) texts.push_back(RandomText(rng));
+  int failures = 0;
+  for (const std::string& text : texts) {
+    const std::optional<Extended> fast = ParseRealNumber(text, ',');
+    const std::optional<Extended> slow = detail::ParseRealNumberSlow(text, ',');
+    if (fast != slow && ++failures <= 10) ADD_FAILURE() << text;
+  }
+  EXPECT_EQ(failures, 0);
+}
 
 TEST(ParseRealNumber, Syntax) {
   const struct {

@@ -25,8 +25,10 @@ void ExportSeries() {
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
   WalkGuard walk;
+  // One buffer for the section names: a month takes no memory of its own.
+  std::string section;
   for (;;) {
-    const std::string section = "Monat" + CurrentMonthKey;
+    section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
     const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);

@@ -1,6 +1,8 @@
 #include "series/format_real.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "extended/extended.h"
@@ -33,21 +35,41 @@ void WriteFourDigits(char* out, uint32_t value) {
   std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
 }
 
-// Exactly fifteen digits of value < 10^15.
-void WriteFifteenDigits(char* out, uint64_t value) {
-  const auto high = static_cast<uint32_t>(value / 100'000'000);  // seven digits
-  const auto low = static_cast<uint32_t>(value % 100'000'000);
-  out[0] = static_cast<char>('0' + high / 1'000'000);
-  std::memcpy(out + 1, kDigitPairs + 2 * (high / 10'000 % 100), 2);
-  WriteFourDigits(out + 3, high % 10'000);
-  WriteFourDigits(out + 7, low / 10'000);
-  WriteFourDigits(out + 11, low % 10'000);
+// Exactly eight digits of value < 10^8, all in one word: the value splits
+// into two halves of four digits, each half into two pairs, each pair into
+// two digits, every split done on all parts at once by a multiplication
+// that stands for the division (x * 10486 >> 20 is x / 100 below 10^4,
+// x * 103 >> 10 is x / 10 below 100) and that cannot reach the next part.
+void WriteEightDigits(char* out, uint32_t value) {
+  const uint64_t fours = value / 10000 | uint64_t{value % 10000} << 32;
+  const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
+  const uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
+  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
+  const uint64_t digits = (tens | (pairs - tens * 10) << 8) + 0x3030303030303030u;
+  // The first digit is the lowest byte.
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &digits, sizeof digits);
+  } else {
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(digits >> (8 * i));
+  }
+}
+
+// The whole number nearest to a non-negative value below 2^63, ties to even.
+uint64_t NearestWhole(const Extended& x) {
+  const int32_t e = x.Exponent();  // x = significand x 2^(e - 63)
+  if (x.IsZero() || e < -1) return 0;
+  const int shift = 63 - e;  // 1 to 64 bits below the point
+  const uint64_t sig = x.Significand();
+  const uint64_t q = shift == 64 ? 0 : sig >> shift;
+  const uint64_t rest = shift == 64 ? sig : sig & ((uint64_t{1} << shift) - 1);
+  const uint64_t half = uint64_t{1} << (shift - 1);
+  return rest > half || (rest == half && (q & 1) != 0) ? q + 1 : q;
 }
 
 }  // namespace
 
 void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) {
-  if (!std::isfinite(value)) {
+  if (!std::isfinite(value)) [[unlikely]] {
     const char* text = std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf";
     const size_t length = std::strlen(text);
     std::memset(out, ' ', kSeriesRealWidth - length);
@@ -67,20 +89,21 @@ void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) {
     }
   }
   // Nineteen digits d0..d18 with d0 0 or 1; keep d0..d15, rounded at d16.
-  const uint64_t n = Multiply(a, PowerOfTen(17))->RoundToWhole().ToUnsigned();
+  const uint64_t n = NearestWhole(*Multiply(a, PowerOfTen(17)));
   uint64_t kept = n / 1000;
-  if ((n / 100) % 10 >= 5) ++kept;
-  uint64_t shown = kept;
+  if (n % 1000 >= 500) ++kept;
   if (kept >= 1'000'000'000'000'000ULL) {
-    shown = kept / 10;  // d0 is 1: d0..d14, cut without a second rounding
+    kept /= 10;  // d0 is 1: d0..d14, cut without a second rounding
     ++exponent;
   }
-  char digits[15];
-  WriteFifteenDigits(digits, shown);
+  // The fifteen digits shown, in two halves: a 0 and seven, then eight.
+  char digits[16];
+  WriteEightDigits(digits, static_cast<uint32_t>(kept / 100'000'000));
+  WriteEightDigits(digits + 8, static_cast<uint32_t>(kept % 100'000'000));
   out[0] = x.IsNegative() ? '-' : ' ';
-  out[1] = digits[0];
+  out[1] = digits[1];
   out[2] = '.';
-  std::memcpy(out + 3, digits + 1, 14);
+  std::memcpy(out + 3, digits + 2, 14);
   out[17] = 'E';
   out[18] = exponent < 0 ? '-' : '+';
   WriteFourDigits(out + 19, static_cast<uint32_t>(exponent < 0 ? -exponent : exponent));

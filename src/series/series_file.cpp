@@ -70,9 +70,21 @@ void WriteSeriesLine(SeriesFile& file, int32_t counter, double value) {
   }
   char digits[12];
   const auto end = std::to_chars(digits, digits + sizeof digits, counter).ptr;
+  const auto length = static_cast<size_t>(end - digits);
   char real[kSeriesRealWidth];
   FormatSeriesReal(value, real);
-  Put(file, digits, static_cast<size_t>(end - digits));
+  // Mostly the line fits with room to spare, and no block write can come
+  // between its pieces.
+  if (file.count + length + 3 + kSeriesRealWidth + 2 < kSeriesBufferSize) {
+    char* out = file.buffer + file.count;
+    std::memcpy(out, digits, length);
+    std::memcpy(out + length, "   ", 3);
+    std::memcpy(out + length + 3, real, kSeriesRealWidth);
+    std::memcpy(out + length + 3 + kSeriesRealWidth, "\r\n", 2);
+    file.count += length + 3 + kSeriesRealWidth + 2;
+    return;
+  }
+  Put(file, digits, length);
   Put(file, "   ", 3);
   Put(file, real, kSeriesRealWidth);
   Put(file, "\r\n", 2);

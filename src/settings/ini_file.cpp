@@ -1,42 +1,17 @@
 #include "settings/ini_file.h"
 
+#include <bit>
 #include <cstring>
+#include <new>
 
 #include "failure/failure.h"
 #include "platform/platform.h"
+#include "settings/capital_form.h"
 #include "settings/real_number.h"
 
 namespace orv {
 namespace {
 
-const unsigned char* CapitalTable() {
-  static const auto table = [] {
-    struct Table {
-      unsigned char map[256];
-    } t;
-    for (int c = 0; c < 256; ++c) t.map[c] = platform::UpperCase(static_cast<unsigned char>(c));
-    return t;
-  }();
-  return table.map;
-}
-
-bool SameCapitals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  const unsigned char* upper = CapitalTable();
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upper[static_cast<unsigned char>(a[i])] != upper[static_cast<unsigned char>(b[i])]) return false;
-  }
-  return true;
-}
-
-uint32_t CapitalHash(std::string_view name) {
-  const unsigned char* upper = CapitalTable();
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ upper[static_cast<unsigned char>(c)]) * 16777619u;
-  return h;
-}
-
-using ini_text::ForEachLine;
 using ini_text::Trim;
 
 std::string CutEndOfErrorText(std::string text) {
@@ -82,37 +57,88 @@ void TMemIniFile::Load() {
   length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : file.size;
 }
 
-void TMemIniFile::Parse() {
-  const std::string_view text(text_.get(), length_);
-  const char* const base = text.data();
-  ForEachLine(text, [&](std::string_view raw) {
-    const std::string_view line = Trim(raw);
-    switch (ini_text::KindOf(line)) {
-      case ini_text::LineKind::Header:
-        sections_.push_back(static_cast<uint64_t>(line.data() - base));
-        break;
-      case ini_text::LineKind::Entry:
-        // Lines before the first header belong to no section.
-        if (!sections_.empty()) sections_.back() |= kHasEntries;
-        break;
-      case ini_text::LineKind::Skipped:
-        break;
-    }
-    return true;
-  });
+namespace {
 
-  size_t capacity = 16;
-  while (capacity < sections_.size() * 2) capacity *= 2;
-  slots_.assign(capacity, 0);
-  hashes_.resize(sections_.size());
+// Whether the character at p is the first of its line after trimming.
+bool StartsLine(const char* base, const char* p) {
+  while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
+  return p == base || p[-1] == '\r' || p[-1] == '\n';
+}
+
+}  // namespace
+
+// One pass that looks at no more of the text than the index needs: the
+// lines of a section up to its first entry line, and its header. Once a
+// section has an entry line, or before the first header, only the next
+// header matters, and every header begins with the first "[" of its trimmed
+// line, which memchr finds. Empty and white lines are skipped in any case,
+// so the split need not tell CR LF from CR and LF here.
+void TMemIniFile::Parse() {
+  // The index keeps 36 bits of a header's place.
+  if (length_ > kOffsetMask) throw std::bad_alloc();
+  const char* const base = text_.get();
+  const char* const end = base + length_;
+  const char* p = base;
+  bool awaitingEntry = false;  // the current section has no entry line yet
+  while (p < end) {
+    if (awaitingEntry) {
+      while (p < end && ini_text::IsWhite(*p)) ++p;
+      if (p == end) break;
+    } else {
+      p = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+      if (p == nullptr) break;
+      if (!StartsLine(base, p)) {
+        ++p;
+        continue;
+      }
+    }
+    // p is the first character of a trimmed line.
+    if (*p == '[') {
+      const char* const lineEnd = ini_text::LineEnd(p, end);
+      const char* last = lineEnd;
+      while (ini_text::IsWhite(last[-1])) --last;
+      if (last - p >= 2 && last[-1] == ']') {
+        const std::string_view name = Trim(std::string_view(p + 1, static_cast<size_t>(last - p - 2)));
+        const uint64_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+        sections_.push_back(static_cast<uint64_t>(p - base) | hash << kOffsetBits);
+        awaitingEntry = true;
+        p = lineEnd;
+        continue;
+      }
+    } else if (*p == ';') {
+      p = ini_text::LineEnd(p, end);  // a comment
+      continue;
+    }
+    // An entry line; what follows it up to the next header does not matter.
+    if (awaitingEntry) sections_.back() |= kHasEntries;
+    awaitingEntry = false;
+    ++p;
+  }
+  BuildSlots();
+}
+
+void TMemIniFile::BuildSlots() {
+  if (sections_.empty()) return;
+  if (sections_.size() >= UINT32_MAX) throw std::bad_alloc();
+  // Two thirds full at most: short probes at 6 bytes a section.
+  const size_t count = sections_.size() + sections_.size() / 2 + 1;
+  indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
+  const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
+  slots_.assign(count, 0);
   for (size_t i = 0; i < sections_.size(); ++i) {
-    const std::string_view name = NameAt(sections_[i]);
-    hashes_[i] = CapitalHash(name);
+    const uint32_t hash = HashOf(sections_[i]);
+    const uint32_t slot = static_cast<uint32_t>(i + 1) | static_cast<uint32_t>(uint64_t{hash} << indexBits_);
     // A later section of the same name takes the slot: only the last counts.
-    for (size_t slot = hashes_[i] & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
-      const uint32_t held = slots_[slot];
-      if (held == 0 || (hashes_[held - 1] == hashes_[i] && SameCapitals(NameAt(sections_[held - 1]), name))) {
-        slots_[slot] = static_cast<uint32_t>(i + 1);
+    for (size_t at = FirstSlot(hash, count);; at = at + 1 == count ? 0 : at + 1) {
+      const uint32_t held = slots_[at];
+      if (held == 0) {
+        slots_[at] = slot;
+        break;
+      }
+      if ((held & ~indexMask) != (slot & ~indexMask)) continue;
+      const uint64_t other = sections_[(held & indexMask) - 1];
+      if (HashOf(other) == hash && capitals_.Same(NameAt(other), NameAt(sections_[i]))) {
+        slots_[at] = slot;
         break;
       }
     }
@@ -121,32 +147,69 @@ void TMemIniFile::Parse() {
 
 // The name of the section whose header line starts at the given place.
 std::string_view TMemIniFile::NameAt(uint64_t header) const {
-  const char* const begin = text_.get() + (header & ~kHasEntries);
+  const char* const begin = text_.get() + (header & kOffsetMask);
   const char* const end = text_.get() + length_;
   const char* const lineEnd = ini_text::LineEnd(begin, end);
   const std::string_view line = Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
   return Trim(line.substr(1, line.size() - 2));
 }
 
+// Mostly the header is the name in brackets and nothing else on its line;
+// then the name is compared where it stands, and read out in full only
+// otherwise.
+bool TMemIniFile::IsNamed(uint64_t header, std::string_view name) const {
+  const char* const p = text_.get() + (header & kOffsetMask) + 1;
+  const char* const end = text_.get() + length_;
+  const size_t n = name.size();
+  if (static_cast<size_t>(end - p) > n && p[n] == ']' && (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
+      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
+    return capitals_.Same(std::string_view(p, n), name);
+  }
+  return capitals_.Same(NameAt(header), name);
+}
+
 std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
   if (sections_.empty()) return std::nullopt;
-  const uint32_t hash = CapitalHash(name);
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const uint32_t held = slots_[slot];
+  const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+  const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
+  const uint32_t tag = static_cast<uint32_t>(uint64_t{hash} << indexBits_);
+  const size_t count = slots_.size();
+  for (size_t at = FirstSlot(hash, count);; at = at + 1 == count ? 0 : at + 1) {
+    const uint32_t held = slots_[at];
     if (held == 0) return std::nullopt;
-    if (hashes_[held - 1] == hash && SameCapitals(NameAt(sections_[held - 1]), name)) return sections_[held - 1];
+    if ((held & ~indexMask) != tag) continue;
+    const uint64_t section = sections_[(held & indexMask) - 1];
+    if (HashOf(section) == hash && IsNamed(section, name)) return section;
   }
 }
 
+std::optional<uint64_t> TMemIniFile::Select(std::string_view name) const {
+  if (selected_ && ini_text::SameText(name, selectedName_)) return selectedSection_;
+  selectedSection_ = FindSection(name);
+  selectedName_.assign(name);
+  selected_ = true;
+  valuesRead_ = false;
+  return selectedSection_;
+}
+
+SectionLines TMemIniFile::LinesOf(uint64_t header) const {
+  const size_t at = static_cast<size_t>(header & kOffsetMask);
+  return SectionLines{std::string_view(text_.get() + at, length_ - at), (header & kHasEntries) != 0};
+}
+
 SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
-  const std::optional<uint64_t> header = FindSection(section);
-  if (!header) return SectionLines{};
-  // The entries start on the line after the header.
-  const size_t at = static_cast<size_t>(*header & ~kHasEntries);
-  const char* const end = text_.get() + length_;
-  const char* const p = ini_text::LineEnd(text_.get() + at, end);
-  return SectionLines{std::string_view(p, static_cast<size_t>(end - p)), (*header & kHasEntries) != 0};
+  const std::optional<uint64_t> header = Select(section);
+  return header ? LinesOf(*header) : SectionLines{};
+}
+
+size_t TMemIniFile::AskedIndex(std::string_view key) const {
+  for (size_t i = 0; i < askedKeys_.size(); ++i) {
+    if (ini_text::SameText(askedKeys_[i].name, key)) return i;
+  }
+  if (askedKeys_.size() == kAskedKeys) return kAskedKeys;
+  askedKeys_.push_back(AskedKey{std::string(key), std::nullopt});
+  valuesRead_ = false;
+  return askedKeys_.size() - 1;
 }
 
 std::vector<std::string_view> TMemIniFile::SectionNames() const {
@@ -157,13 +220,29 @@ std::vector<std::string_view> TMemIniFile::SectionNames() const {
 }
 
 std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {
-  std::optional<std::string_view> found;
-  ReadSectionLines(section).ForEach([&](std::string_view line) {
-    const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return;  // a bare line has no key
-    if (SameCapitals(Trim(line.substr(0, equals)), key)) found = Trim(line.substr(equals + 1));
-  });
-  return found;
+  const std::optional<uint64_t> header = Select(section);
+  if (!header || (*header & kHasEntries) == 0) return std::nullopt;
+  const size_t asked = AskedIndex(key);
+  if (asked == kAskedKeys) {
+    std::optional<std::string_view> found;
+    LinesOf(*header).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
+      if (capitals_.Same(lineKey, key)) found = value;
+    });
+    return found;
+  }
+  if (!valuesRead_) {
+    // One walk over the section finds every key asked so far.
+    for (AskedKey& k : askedKeys_) k.value.reset();
+    LinesOf(*header).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
+      for (AskedKey& k : askedKeys_) {
+        // The last matching line counts; mostly the key is written as it
+        // was asked for.
+        if (ini_text::SameText(lineKey, k.name) || capitals_.Same(lineKey, k.name)) k.value = value;
+      }
+    });
+    valuesRead_ = true;
+  }
+  return askedKeys_[asked].value;
 }
 
 }  // namespace orv

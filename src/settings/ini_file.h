@@ -1,24 +1,39 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "settings/capital_form.h"
+
 namespace orv {
 
 // The entry lines of one section, walked on demand in the loaded text: from
 // the line after its header up to the next header.
 struct SectionLines {
-  std::string_view rest;  // the text after the section's header line
+  // The text from the section's header line on; the entries are looked for
+  // only when walked, so that asking whether there are any costs nothing.
+  std::string_view rest;
   bool hasEntries = false;
   bool Empty() const { return !hasEntries; }
   // Calls visit with each entry line, trimmed, keyed or bare.
   template <class Visit>
   void ForEach(Visit visit) const;
+  // Calls visit with the key and the value of each keyed line, both
+  // trimmed; bare lines have no key and are passed over.
+  template <class Visit>
+  void ForEachKeyed(Visit visit) const;
+
+ private:
+  // Calls visit with each entry line, trimmed, and its first "=" or null.
+  template <class Visit>
+  void Walk(Visit visit) const;
 };
 
 // Lookups shared by every kind of settings object.
@@ -39,7 +54,10 @@ class TCustomIniFile {
 
 // A settings file read whole into memory at construction. Sections and
 // entries are views into that one buffer; sections are indexed by the
-// capital form of their names, so lookups never scan the file.
+// capital form of their names, so lookups never scan the file, and the
+// section asked for last is remembered with the values of the keys asked in
+// it, so that a run's three lookups of a month find the section once and
+// walk its lines once.
 class TMemIniFile : public TCustomIniFile {
  public:
   // Raises EFOpenError when the file exists but cannot be read.
@@ -54,22 +72,63 @@ class TMemIniFile : public TCustomIniFile {
   std::vector<std::string_view> SectionNames() const;
 
  private:
-  // Where a section's header line starts, with the top bit set when the
-  // section has entry lines. Its name and lines are read from the text
-  // again when asked for, which keeps the index at 16 bytes a section.
+  // One section: where its header line starts (bits 0 to 35, so the text
+  // stays below 64 GiB), 27 bits of the hash of its name's capital form
+  // (bits 36 to 62: so few names share them that names are seldom read to
+  // tell them apart) and, in the top bit, whether it has entry lines. Its
+  // name and lines are read from the text again when asked for, which keeps
+  // the index small.
+  static constexpr int kOffsetBits = 36;
+  static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
   static constexpr uint64_t kHasEntries = uint64_t{1} << 63;
+  static constexpr int kHashBits = 27;
+
+  // A key asked for before, and its value in the section looked at last.
+  struct AskedKey {
+    std::string name;
+    std::optional<std::string_view> value;
+  };
+  // The run asks for the same few keys in every section; more are looked up
+  // without being remembered.
+  static constexpr size_t kAskedKeys = 4;
+
+  static uint32_t HashOf(uint64_t section) {
+    return static_cast<uint32_t>(section >> kOffsetBits) & ((1u << kHashBits) - 1);
+  }
+  // Where the probe for a hash starts: the hash scaled to the slot count.
+  static size_t FirstSlot(uint32_t hash, size_t slots) {
+    return static_cast<size_t>((uint64_t{hash} * slots) >> kHashBits);
+  }
 
   void Load();
   void Parse();
+  void BuildSlots();
   std::string_view NameAt(uint64_t header) const;
+  bool IsNamed(uint64_t header, std::string_view name) const;
   std::optional<uint64_t> FindSection(std::string_view name) const;
+  // The last matching section, remembered until a different name is asked.
+  std::optional<uint64_t> Select(std::string_view name) const;
+  SectionLines LinesOf(uint64_t header) const;
+  size_t AskedIndex(std::string_view key) const;
 
+  const CapitalForm& capitals_ = CapitalForm::Platform();
   std::string fileName_;
   std::unique_ptr<char[]> text_;
   size_t length_ = 0;
-  std::vector<uint64_t> sections_;
-  std::vector<uint32_t> hashes_;  // of each section's capital form
-  std::vector<uint32_t> slots_;   // section index + 1, or 0; a power of two long
+  std::vector<uint64_t> sections_;  // in file order
+  // Open addressing over the sections: each slot holds the section's index
+  // + 1 (0 for an empty slot) in its low indexBits_ bits and, above them, as
+  // many further bits of its hash, to pass over most other names unread.
+  std::vector<uint32_t> slots_;
+  int indexBits_ = 0;
+
+  // One thread asks; the object's contents do not change, only what was
+  // found for the section asked last and for the keys asked in it.
+  mutable std::string selectedName_;
+  mutable bool selected_ = false;
+  mutable std::optional<uint64_t> selectedSection_;
+  mutable std::vector<AskedKey> askedKeys_;
+  mutable bool valuesRead_ = false;
 };
 
 namespace ini_text {
@@ -91,37 +150,110 @@ inline LineKind KindOf(std::string_view line) {
   return LineKind::Entry;
 }
 
-// The first CR or LF from p on, or end.
+// The eight bytes from p as one word, the first byte lowest.
+inline uint64_t LoadWord(const char* p) {
+  uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, p, sizeof word);
+  } else {
+    for (size_t i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+  }
+  return word;
+}
+
+// Byte for byte equal: names are short, and most differ in length. From 8
+// bytes on by words, the last one ending with the text.
+inline bool SameText(std::string_view a, std::string_view b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n < 8) {
+    for (size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
+  for (size_t i = 0; i + 8 < n; i += 8) {
+    if (LoadWord(a.data() + i) != LoadWord(b.data() + i)) return false;
+  }
+  return LoadWord(a.data() + n - 8) == LoadWord(b.data() + n - 8);
+}
+
+// The first CR or LF from p on, or end. Only the first matters here, and
+// (x - 1) & ~x flags every zero byte x of a word exactly up to the first:
+// a borrow reaches only the bytes after it, the first byte being lowest.
 inline const char* LineEnd(const char* p, const char* end) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = LoadWord(p);
+    const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
+    const uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
+    if (flags != 0) return p + std::countr_zero(flags) / 8;
+  }
   while (p < end && *p != '\r' && *p != '\n') ++p;
   return p;
 }
 
-// Calls visit with each line of text, split at CR, LF and CR LF, until visit
-// returns false.
-template <class Visit>
-void ForEachLine(std::string_view text, Visit visit) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const char* q = LineEnd(p, end);
-    if (!visit(std::string_view(p, static_cast<size_t>(q - p)))) return;
-    if (q == end) return;
-    p = q + ((*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1);
+// As LineEnd, and sets equals to the first "=" before that end, if any;
+// each word's "=" flags are exact up to the first, as its line-end flags.
+inline const char* LineEndAndEquals(const char* p, const char* end, const char*& equals) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = LoadWord(p);
+    const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n'), eq = word ^ (kOnes * '=');
+    const uint64_t ends = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
+    if (equals == nullptr) {
+      const uint64_t signs = (eq - kOnes) & ~eq & kTops;
+      if (signs != 0 && (ends == 0 || std::countr_zero(signs) < std::countr_zero(ends)))
+        equals = p + std::countr_zero(signs) / 8;
+    }
+    if (ends != 0) return p + std::countr_zero(ends) / 8;
   }
+  for (; p < end && *p != '\r' && *p != '\n'; ++p) {
+    if (equals == nullptr && *p == '=') equals = p;
+  }
+  return p;
 }
 
 }  // namespace ini_text
 
+// White bytes, CR and LF among them, are skipped before each line: so
+// empty lines go by unseen, and CR LF need not be told from CR and LF.
+template <class Visit>
+void SectionLines::Walk(Visit visit) const {
+  if (!hasEntries) return;
+  const char* const end = rest.data() + rest.size();
+  const char* p = ini_text::LineEnd(rest.data(), end);  // after the header
+  for (;;) {
+    while (p < end && ini_text::IsWhite(*p)) ++p;
+    if (p == end) return;
+    const char* equals = nullptr;
+    const char* const lineEnd = ini_text::LineEndAndEquals(p, end, equals);
+    const char* last = lineEnd;
+    while (ini_text::IsWhite(last[-1])) --last;
+    const std::string_view line(p, static_cast<size_t>(last - p));
+    const ini_text::LineKind kind = ini_text::KindOf(line);
+    if (kind == ini_text::LineKind::Header) return;
+    if (kind == ini_text::LineKind::Entry) visit(line, equals);
+    p = lineEnd;
+  }
+}
+
 template <class Visit>
 void SectionLines::ForEach(Visit visit) const {
-  if (!hasEntries) return;
-  ini_text::ForEachLine(rest, [&](std::string_view raw) {
-    const std::string_view line = ini_text::Trim(raw);
-    const ini_text::LineKind kind = ini_text::KindOf(line);
-    if (kind == ini_text::LineKind::Header) return false;
-    if (kind == ini_text::LineKind::Entry) visit(line);
-    return true;
+  Walk([&](std::string_view line, const char*) { visit(line); });
+}
+
+template <class Visit>
+void SectionLines::ForEachKeyed(Visit visit) const {
+  Walk([&](std::string_view line, const char* equals) {
+    if (equals == nullptr) return;  // a bare line has no key
+    const char* keyEnd = equals;
+    while (keyEnd > line.data() && ini_text::IsWhite(keyEnd[-1])) --keyEnd;
+    const char* value = equals + 1;
+    const char* const last = line.data() + line.size();
+    while (value < last && ini_text::IsWhite(*value)) ++value;
+    visit(std::string_view(line.data(), static_cast<size_t>(keyEnd - line.data())),
+          std::string_view(value, static_cast<size_t>(last - value)));
   });
 }
 

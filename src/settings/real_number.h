@@ -11,4 +11,11 @@ namespace orv {
 // text is not a number (including a value beyond the extended range).
 std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSeparator);
 
+namespace detail {
+
+// The same reading with every digit step done in extended arithmetic: the
+// reference the fast reading is checked against.
+std::optional<Extended> ParseRealNumberSlow(std::string_view text, char decimalSeparator);
+
+}  // namespace detail
 }  // namespace orv

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The export of two generated settings files against the floor of their own
+# reads and block writes (export_ratio.cpp), in the German locale; the peak
+# memory of loading the larger file; then, if callgrind is there, the
+# instructions per month of the 96,000-month walk, whole and by stage.
+#   bench/export_ratio.sh            builds the bench preset first
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j 4 >/dev/null
+bin=build/bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+bench/make_settings.sh months "$work/months.orv"
+bench/make_settings.sh sections "$work/sections.orv"
+export LC_ALL=de_DE.UTF-8
+for input in months sections; do
+  "$bin/bench/export_ratio" "$bin/src/orvexport" "$work/$input.orv"
+done
+
+"$bin/bench/settings_memory" "$work/sections.orv" || true
+
+command -v valgrind >/dev/null || { echo "no valgrind: instructions per month skipped"; exit 0; }
+months=96000
+mkdir "$work/walk"
+cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
+(cd "$work/walk" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$OLDPWD/$bin/src/orvexport" 2>/dev/null)
+# Inclusive counts by function; a stage whose function was inlined counts
+# with its caller.
+callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null | awk -v months="$months" '
+  function count(s) { gsub(",", "", s); return s + 0 }
+  /PROGRAM TOTALS/ { total = count($1) }
+  /orv::TCustomIniFile::ReadReal\(/ { readReal = count($1) }
+  /orv::TCustomIniFile::HasSection\(/ { hasSection = count($1) }
+  /orv::ParseRealNumber\(/ { parse = count($1) }
+  /orv::TMemIniFile::FindSection\(/ { find = count($1) }
+  /orv::TMemIniFile::TMemIniFile\(/ { load = count($1) }
+  /orv::FormatSeriesReal\(double, char \(&\) \[23\]\) \[[^c]/ { format = count($1) }
+  /orv::NextMonthKey/ { step = count($1) }
+  /orv::WriteSeriesLine\(/ { write = count($1) }
+  END {
+    printf "instructions per month (callgrind, %d months)\n", months
+    printf "  whole run         %6.0f\n", total / months
+    printf "  lookup            %6.0f  (HasSection and ReadReal without parse and find section)\n", (readReal + hasSection - parse - find) / months
+    printf "  parse             %6.0f  (ParseRealNumber, two values)\n", parse / months
+    printf "  find section      %6.0f  (FindSection)\n", find / months
+    printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
+    printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
+    printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
+    printf "  month step        %6.0f  (NextMonthKey)\n", step / months
+  }'

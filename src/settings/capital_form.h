@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace orv {
+
+// The capital form of texts: every character through the platform's
+// upper-case mapping, the length kept. Built once; names are hashed and
+// compared eight characters at a time.
+class CapitalForm {
+ public:
+  static const CapitalForm& Platform();
+
+  // Whether the capital forms of a and b are equal.
+  bool Same(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    const size_t n = a.size();
+    if (n < 8) {
+      for (size_t i = 0; i < n; ++i) {
+        if (upper_[static_cast<unsigned char>(a[i])] != upper_[static_cast<unsigned char>(b[i])]) return false;
+      }
+      return true;
+    }
+    // By words, the last one ending with the text and so overlapping the
+    // one before.
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      if (Word(a.data() + i) != Word(b.data() + i)) return false;
+    }
+    return Word(a.data() + n - 8) == Word(b.data() + n - 8);
+  }
+
+  // A hash of the capital form: texts of the same capital form hash alike.
+  uint32_t Hash(std::string_view text) const {
+    const size_t n = text.size();
+    uint64_t h = 0x9E3779B97F4A7C15u ^ n;
+    if (n < 8) {
+      uint64_t word = 0;
+      for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
+      h = Mix(h, word);
+    } else {
+      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, Word(text.data() + i));
+      h = Mix(h, Word(text.data() + n - 8));
+    }
+    return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);
+  }
+
+ private:
+  CapitalForm();
+
+  static uint64_t Mix(uint64_t h, uint64_t word) {
+    h = (h ^ word) * 0xFF51AFD7ED558CCDu;
+    return h ^ (h >> 29);
+  }
+
+  // The capital form of the eight characters at p as one word. Characters
+  // below 128 go all at once when the mapping changes only a to z among
+  // them: a byte b is a small letter when b + 0x1F reaches 0x80 and b + 0x05
+  // does not, and such a byte loses 0x20.
+  uint64_t Word(const char* p) const {
+    constexpr uint64_t kTops = 0x8080808080808080u;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (plainAscii_ && (word & kTops) == 0) {
+      const uint64_t small = (word + 0x1F1F1F1F1F1F1F1Fu) & ~(word + 0x0505050505050505u) & kTops;
+      return word - (small >> 2);
+    }
+    unsigned char bytes[8];
+    for (size_t i = 0; i < 8; ++i) bytes[i] = upper_[static_cast<unsigned char>(p[i])];
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+  }
+
+  unsigned char upper_[256];
+  bool plainAscii_ = true;
+};
+
+}  // namespace orv
