@@ -123,13 +123,7 @@ TEST_F(ExportRunTest, MonthKeysThatCannotBeSteppedFailAfterTheirLines) {
 // month, the walk comes back to its start and ends there, every line
 // handed before it kept.
 TEST_F(ExportRunTest, AWalkThatComesBackToAMonthEnds) {
-  std::string settings = Start("100001");
-  for (int year = 1000; year <= 9999; ++year) {
-    for (int month = 1; month <= 12; ++month)
-      settings += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=1\r\n";
-  }
-  settings += Month("1000001", "Summe=2\r\n");
-  Settings(settings);
+  Settings(testing::WalkThatComesBack());
   const RunResult r = Run({.fileSizeLimit = 16u << 20, .timeLimit = 60});
   EXPECT_EQ(r.signal, 0) << "a walk without end";
   EXPECT_EQ(r.status, 1);

@@ -369,13 +369,7 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
 // 999912 steps to 1000001 and that to 100001: a walk that comes back to a
 // month it has exported ends there, in orvcheck as in the run.
 TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
-  std::string settings = Start("100001");
-  for (int year = 1000; year <= 9999; ++year) {
-    for (int month = 1; month <= 12; ++month)
-      settings += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=1\r\n";
-  }
-  settings += Month("1000001", "Summe=2\r\n");
-  Settings(settings);
+  Settings(testing::WalkThatComesBack());
   const RunResult check = Check({.arguments = {"--tsv"}});
   const RunResult run = Export();
   EXPECT_EQ(check.status, 1);
