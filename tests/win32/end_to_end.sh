@@ -43,6 +43,14 @@ new_case() {
 run() {
   (cd "$dir" && env "$@" "$wine" "$exe" >"$dir.out" 2>"$dir.err" </dev/null)
   status=$?
+  # Status 1 with nothing on standard error is Wine failing to start the
+  # program on a loaded machine (seen once in many runs): orvexport never
+  # ends with 1 without its report. Such a start is tried once more.
+  if [ "$status" = 1 ] && [ ! -s "$dir.err" ]; then
+    echo "note: Wine did not start the program; trying once more" >&2
+    (cd "$dir" && env "$@" "$wine" "$exe" >"$dir.out" 2>"$dir.err" </dev/null)
+    status=$?
+  fi
 }
 
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
