@@ -424,6 +424,31 @@ TEST_F(CheckRunTest, TheLocalesCharacterSet) {
   EXPECT_NE(r.out.find("fehlt (\xE4hnlicher Schl\xFCssel 'Sozialanteile')\n"), std::string::npos) << r.out;
 }
 
+// The separator comes from the locale the environment names for numbers, as
+// the C library reads it. A locale the C library cannot load is no shortage
+// of memory: the run goes on with ".".
+TEST_F(CheckRunTest, TheSeparatorOfTheUsersLocale) {
+  const struct {
+    std::vector<std::string> environment;
+    const char* separator;
+  } cases[] = {
+      {{"LANG=de_DE.UTF-8"}, "','"},
+      {{"LANG=C", "LC_NUMERIC=de_DE.UTF-8"}, "','"},
+      {{"LC_ALL=de_DE.8859-1"}, "','"},
+      {{"LANG=xx_NOWHERE.8859-1@euro"}, "'.'"},
+      {{"LC_ALL=de_DE.UTF-8@euro"}, "'.'"},
+      // Locales are looked for only where LOCPATH says.
+      {{"LC_ALL=de_DE.UTF-8", "LOCPATH=/nonexistent:/tmp"}, "'.'"},
+  };
+  Settings(Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"));
+  for (const auto& c : cases) {
+    const RunResult r = Check({.environment = c.environment});
+    EXPECT_EQ(r.status, 0) << c.environment.back() << ": " << r.err;
+    EXPECT_EQ(Lines(r.out).front(), std::string("Dezimaltrennzeichen ") + c.separator + ", Startmonat 202301")
+        << c.environment.back();
+  }
+}
+
 TEST_F(CheckRunTest, AFailedWriteEndsWithTheUsualReportButAReaderGoneAwayIsNone) {
   Settings(Start("202301") + Month("202301", "Summe=1\r\n"));
   const RunResult full = Check({.standardOutputToFullDisk = true});
