@@ -40,6 +40,9 @@ TEST(ErrorText, InTheUsersLanguage) {
       // A name too long for a catalog's path is passed over.
       {"de_DE.UTF-8", std::string(600, 'x') + ":fr", EACCES, kRefusedInFrench},
       {"POSIX", "", ENXIO, "No such device or address"},
+      // A catalog in ASCII is one in UTF-8; one that lacks the text is passed over.
+      {"de_DE.UTF-8", "en_GB", ECANCELED, "Operation cancelled"},
+      {"de_DE.UTF-8", "rw:fr", EACCES, kRefusedInFrench},
       {"de_DE.UTF-8", "", 4321, "Unbekannter Fehler 4321"},
       {"C", "", 4321, "Unknown error 4321"},
   };

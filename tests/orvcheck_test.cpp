@@ -437,8 +437,10 @@ TEST_F(CheckRunTest, TheSeparatorOfTheUsersLocale) {
       {{"LC_ALL=de_DE.8859-1"}, "','"},
       {{"LANG=xx_NOWHERE.8859-1@euro"}, "'.'"},
       {{"LC_ALL=de_DE.UTF-8@euro"}, "'.'"},
-      // Locales are looked for only where LOCPATH says.
-      {{"LC_ALL=de_DE.UTF-8", "LOCPATH=/nonexistent:/tmp"}, "'.'"},
+      // Locales are looked for only where LOCPATH says. The C library drops
+      // its copy of that list when a load fails, which a leak check of a
+      // sanitized build would take for the program's.
+      {{"ASAN_OPTIONS=detect_leaks=0", "LC_ALL=de_DE.UTF-8", "LOCPATH=/nonexistent:/tmp"}, "'.'"},
   };
   Settings(Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"));
   for (const auto& c : cases) {
