@@ -57,6 +57,8 @@ struct Fixture {
   const char* name;
   Prepare prepare;
   const char* locale;
+  const char* program = ORV_EXPORT_BINARY;
+  std::vector<std::string> arguments = {};
 };
 
 class AllocationFaults : public ::testing::Test {
@@ -64,6 +66,10 @@ class AllocationFaults : public ::testing::Test {
   static void TearDownTestSuite() {
     std::cout << "[ counts   ] allocation faults: " << counts_.Text() << std::endl;
     ::testing::Test::RecordProperty("allocation_faults", counts_.Text());
+    if (checkCounts_.runs > 0) {
+      std::cout << "[ counts   ] allocation faults of orvcheck: " << checkCounts_.Text() << std::endl;
+      ::testing::Test::RecordProperty("check_allocation_faults", checkCounts_.Text());
+    }
   }
 
   // Checks one run against the clean run of the same fixture.
@@ -105,10 +111,40 @@ class AllocationFaults : public ::testing::Test {
     EXPECT_TRUE(a == b || a == b + 1) << where << ": " << a << " and " << b << " lines";
   }
 
-  static FaultCounts counts_;
+  // Runs the fixture with request n failing, once and from n on, for
+  // n = 1, 2, ... until a run asks for fewer, and checks each run against
+  // the clean run.
+  template <class CheckRun>
+  static void EveryRequestOf(const Fixture& f, FaultCounts& counts, CheckRun check) {
+    const FaultRun clean =
+        testing::RunWithFaults(f.prepare, ORV_FAIL_ALLOC_LIBRARY, {f.locale}, f.program, f.arguments);
+    ASSERT_TRUE(clean.faults.empty());
+    ASSERT_NE(clean.result.status, -1) << f.name;
+    for (const char* from : {"0", "1"}) {
+      for (int n = 1;; ++n) {
+        const FaultRun run = testing::RunWithFaults(
+            f.prepare, ORV_FAIL_ALLOC_LIBRARY,
+            {f.locale, "ORV_FAIL_ALLOC_AT=" + std::to_string(n), std::string("ORV_FAIL_ALLOC_FROM=") + from},
+            f.program, f.arguments);
+        counts.Note(run);
+        const std::string where = std::string(f.name) + (from[0] == '1' ? ", from request " : ", request ") +
+                                  std::to_string(n) + (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
+        check(run, clean, where);
+        if (run.faults.empty()) {
+          if (from[0] == '0')
+            std::cout << "[ loop     ] " << f.name << ": " << n - 1 << " requests" << std::endl;
+          break;  // the run asked for fewer
+        }
+        ASSERT_LT(n, 5000) << f.name;
+      }
+    }
+  }
+
+  static FaultCounts counts_, checkCounts_;
 };
 
 FaultCounts AllocationFaults::counts_;
+FaultCounts AllocationFaults::checkCounts_;
 
 TEST_F(AllocationFaults, EveryRequestFailsInTurn) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers serve the memory requests themselves";
@@ -125,26 +161,44 @@ TEST_F(AllocationFaults, EveryRequestFailsInTurn) {
       {"a settings file that cannot be opened", SocketInPlaceOfTheSettings(), "LC_ALL=de_DE.UTF-8"},
       {"a full disk", FullDiskForSeriesB(Months(40, "1")), "LC_ALL=de_DE.UTF-8"},
   };
+  for (const Fixture& f : fixtures) EveryRequestOf(f, counts_, Check);
+}
+
+// orvcheck the same way: its findings exactly as in a clean check, or the
+// report of the memory shortage and no findings at all; never a crash.
+TEST_F(AllocationFaults, TheCheckEndsAsACleanCheckOrWithItsReport) {
+  if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers serve the memory requests themselves";
+  if (std::string_view(ORV_EMULATOR) != "")
+    GTEST_SKIP() << "a preload library would be loaded into the emulator, not the program";
+  const std::string findings =
+      "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1 \x80\r\n"
+      "Sozialanteile=2\r\n[Monat202302]\r\nSumme=1,5\r\nSozialanteil=1E400\r\n"
+      "[Mnoat202305]\r\nSumme=1\r\n";
+  const Fixture fixtures[] = {
+      {"findings of several kinds, in Latin-1", WithSettings(findings), "LC_ALL=de_DE.ISO-8859-1",
+       ORV_CHECK_BINARY},
+      {"values not read, as rows",
+       WithSettings(Months(12, "x")),
+       "LC_ALL=de_DE.UTF-8",
+       ORV_CHECK_BINARY,
+       {"--tsv"}},
+  };
   for (const Fixture& f : fixtures) {
-    const FaultRun clean = testing::RunWithFaults(f.prepare, ORV_FAIL_ALLOC_LIBRARY, {f.locale});
-    ASSERT_TRUE(clean.faults.empty());
-    ASSERT_NE(clean.result.status, -1) << f.name;
-    for (const char* from : {"0", "1"}) {
-      for (int n = 1;; ++n) {
-        const FaultRun run = testing::RunWithFaults(
-            f.prepare, ORV_FAIL_ALLOC_LIBRARY,
-            {f.locale, "ORV_FAIL_ALLOC_AT=" + std::to_string(n), std::string("ORV_FAIL_ALLOC_FROM=") + from});
-        counts_.Note(run);
-        const std::string where = std::string(f.name) + (from[0] == '1' ? ", from request " : ", request ") +
-                                  std::to_string(n) + (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
-        Check(run, clean, where);
-        if (run.faults.empty()) {
-          if (from[0] == '0') std::cout << "[ loop     ] " << f.name << ": " << n - 1 << " requests" << std::endl;
-          break;  // the run asked for fewer
-        }
-        ASSERT_LT(n, 5000) << f.name;
+    EveryRequestOf(f, checkCounts_, [](const FaultRun& run, const FaultRun& clean, const std::string& where) {
+      const testing::RunResult& r = run.result;
+      EXPECT_EQ(r.signal, 0) << where << ": ended by a signal: " << r.err;
+      const bool asClean =
+          r.status == clean.result.status && r.out == clean.result.out && r.err == clean.result.err;
+      if (!asClean) {
+        EXPECT_EQ(r.status, 1) << where;
+        // A shortage after the findings are out leaves them whole.
+        EXPECT_TRUE(r.out.empty() || r.out == clean.result.out) << where << ": " << r.out;
+        EXPECT_TRUE(std::regex_match(
+            r.err, testing::ReportOf("EOutOfMemory", "Zu wenig Arbeitsspeicher.", "orvcheck")))
+            << where << ": " << r.err;
       }
-    }
+      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB) << where;
+    });
   }
 }
 

@@ -180,6 +180,12 @@ TEST(LookUpValue, ExplainsAMissingKeyFromTheEntryLines) {
       {"SUMME 12,5", ValueStatus::Bare, "SUMME 12,5", ""},
       {"Summe:\t12,5", ValueStatus::Bare, "Summe:\t12,5", ""},
       {"Summen 12", ValueStatus::Missing, "", ""},
+      {"Summe-12", ValueStatus::Missing, "", ""},
+      {"Sum", ValueStatus::Missing, "", ""},
+      {"Summe 1\r\nSumme 2", ValueStatus::Bare, "Summe 1", ""},
+      // A long key that holds the name is no slip of the pen.
+      {"SummeDerMonatlichenZahlungenAnDieKasseEinschliesslichDerNachzahlungen=1", ValueStatus::Missing, "",
+       ""},
       {"Summen=12", ValueStatus::Missing, "", "Summen"},
       {"Sume = 12", ValueStatus::Missing, "", "Sume"},
       {"Monatssumme=12", ValueStatus::Missing, "", "Monatssumme"},

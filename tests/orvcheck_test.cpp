@@ -137,6 +137,14 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
         "1 von 2 Werten gelesen; 1 Wert geht als -2147483648 in die Reihen ein"},
        1,
        "'' ist kein gültiger Integerwert."},
+      {Start("") + "[Monat]\r\nSumme=1\r\nSozialanteil=2\r\n",
+       {"Dezimaltrennzeichen ',', Startmonat leer (Buchungsmonat=): der Weg beginnt bei [Monat]",
+        "Monat '', Summe: gelesen (1)", "Monat '', Sozialanteil: gelesen (2)",
+        "Ende nach 1 Monat (): Monat '' lässt sich nicht weiterzählen; orvexport bricht mit EConvertError ab "
+        "('' ist kein gültiger Integerwert)",
+        "Alle 2 Werte gelesen"},
+       1,
+       "'' ist kein gültiger Integerwert."},
       {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202302", "Summe=1E400\r\nSozialanteil=2\r\n"),
        {"Monat 202302, Summe: '1E400' ist zu groß für eine 64-Bit-Gleitkommazahl",
@@ -179,6 +187,30 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
   }
 }
 
+// A section the walk never reaches is named with the likely reason: a name
+// close to a month's is told apart from the name of another kind of section.
+TEST_F(CheckRunTest, SectionsTheWalkNeverReaches) {
+  const struct {
+    const char* header;
+    const char* line;
+  } cases[] = {
+      {"[Mnoat202305]", "kein Name der Form MonatJJJJMM; gemeint ist wohl [Monat202305]"},
+      {"[Monta 2023-05]", "kein Name der Form MonatJJJJMM; gemeint ist wohl [Monat202305]"},
+      {"[Monat2023]", "kein Name der Form MonatJJJJMM"},
+      {"[Mnoat202313]", "kein Monatsabschnitt"},
+      {"[Konto202305]", "kein Monatsabschnitt"},
+      {"[Notizen]", "kein Monatsabschnitt"},
+  };
+  for (const auto& c : cases) {
+    Settings(Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + c.header +
+             "\r\nSumme=2\r\n");
+    const RunResult r = Check({.environment = kGerman});
+    EXPECT_EQ(r.status, 0) << c.header;
+    EXPECT_EQ(Lines(r.out).back(), std::string("Abschnitt ") + c.header + " wird nicht erreicht: " + c.line)
+        << r.out;
+  }
+}
+
 TEST_F(CheckRunTest, NoSettingsFile) {
   RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 0);
@@ -187,6 +219,9 @@ TEST_F(CheckRunTest, NoSettingsFile) {
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\n");
+  r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "A_Orvalek.orv ist ein Verzeichnis: orvexport schreibt leere Reihen\n");
   // A FIFO in the file's place reads as an empty file and does not hang.
   std::filesystem::remove(dir_.File("A_Orvalek.orv"));
   ASSERT_EQ(::mkfifo(dir_.File("A_Orvalek.orv").c_str(), 0644), 0);
@@ -230,6 +265,23 @@ TEST_F(CheckRunTest, AHintWhereOneCauseExplainsMost) {
        kGerman,
        "Hinweis: alle 2 nicht gelesenen Werte stehen unter dem Schlüssel 'Sozialanteile' statt "
        "'Sozialanteil'"},
+      {Start("202301") + Month("202301", "Summe=1\r\n") + Month("202302", "Summe=2\r\n"), kGerman,
+       "Hinweis: alle 2 nicht gelesenen Werte fehlen ganz: kein Schlüssel 'Sozialanteil'"},
+      {Start("202301") + Month("202301", "Summe 1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe: 3\r\nSozialanteil=4\r\n"),
+       kGerman,
+       "Hinweis: alle 2 nicht gelesenen Werte stehen in Zeilen ohne \"=\"; ein Wert wird als Summe=Wert "
+       "geschrieben"},
+      {fill({"", "2", "", "4"}), kGerman, "Hinweis: alle 2 nicht gelesenen Werte sind leer"},
+      {fill({"EUR 1", "2", "EUR -3,5", "x"}), kGerman,
+       "Hinweis: 2 der 3 nicht gelesenen Werte haben vor der Zahl den Text 'EUR'; vor der Zahl darf nichts "
+       "stehen"},
+      {fill({"0x1F", "$20", "&H3", "4"}), kGerman,
+       "Hinweis: alle 3 nicht gelesenen Werte sind keine Zahlen (hexadezimal)"},
+      {fill({"1,2,3", "4,5,6", "7", "8"}), kGerman,
+       "Hinweis: alle 2 nicht gelesenen Werte sind keine Zahlen (zweites Dezimaltrennzeichen)"},
+      // Texts before or after the number count alike only when they are alike.
+      {fill({"EUR 1", "USD 2", "3 EUR", "4"}), kGerman, ""},
       {fill({"1", "2", "x", "4,5.6"}), kGerman, ""},       // two causes, once each
       {fill({"1", "2", "3", "y"}), kGerman, ""},           // one value alone is no pattern
       {fill({"2.5", "3.5", "x", "1E5000"}), kGerman, ""},  // exactly half
@@ -267,6 +319,36 @@ TEST_F(CheckRunTest, TsvRowsForScripts) {
   for (const std::string& line : Lines(r.out)) {
     EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
   }
+}
+
+// Scripts tell the causes apart by the status column alone.
+TEST_F(CheckRunTest, TsvStatusOfEveryCause) {
+  const struct {
+    const char* text;
+    const char* status;
+  } cases[] = {
+      {"3.5", "keine-zahl:anderes-dezimaltrennzeichen"},
+      {"1.234,5", "keine-zahl:tausendertrennzeichen"},
+      {"1,2,3", "keine-zahl:zweites-dezimaltrennzeichen"},
+      {"EUR 12", "keine-zahl:text-vor-der-zahl"},
+      {"12 EUR", "keine-zahl:text-nach-der-zahl"},
+      {"0x1F", "keine-zahl:hexadezimal"},
+      {"-Inf", "keine-zahl:nicht-endlich"},
+      {"1E5000", "keine-zahl:exponent-ueber-4999"},
+      {"1E4999", "keine-zahl:ausserhalb-des-zahlbereichs"},
+      {"abc", "keine-zahl:beginnt-nicht-mit-zahl"},
+  };
+  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\n";
+  int month = 200001;
+  for (const auto& c : cases) {
+    const std::string key = std::to_string(month++);
+    settings += Month(key, std::string("Summe=") + c.text + "\r\nSozialanteil=1\r\n");
+    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\n" + key + "\tSozialanteil\tgelesen\t1\n";
+  }
+  Settings(settings);
+  const RunResult r = Check({.environment = kGerman, .arguments = {"--tsv"}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, expected);
 }
 
 TEST_F(CheckRunTest, TheExampleFile) {
@@ -342,6 +424,33 @@ TEST_F(CheckRunTest, TheLocalesCharacterSet) {
   EXPECT_NE(r.out.find("fehlt (\xE4hnlicher Schl\xFCssel 'Sozialanteile')\n"), std::string::npos) << r.out;
 }
 
+// The separator comes from the locale the environment names for numbers, as
+// the C library reads it. A locale the C library cannot load is no shortage
+// of memory: the run goes on with ".".
+TEST_F(CheckRunTest, TheSeparatorOfTheUsersLocale) {
+  const struct {
+    std::vector<std::string> environment;
+    const char* separator;
+  } cases[] = {
+      {{"LANG=de_DE.UTF-8"}, "','"},
+      {{"LANG=C", "LC_NUMERIC=de_DE.UTF-8"}, "','"},
+      {{"LC_ALL=de_DE.8859-1"}, "','"},
+      {{"LANG=xx_NOWHERE.8859-1@euro"}, "'.'"},
+      {{"LC_ALL=de_DE.UTF-8@euro"}, "'.'"},
+      // Locales are looked for only where LOCPATH says. The C library drops
+      // its copy of that list when a load fails, which a leak check of a
+      // sanitized build would take for the program's.
+      {{"ASAN_OPTIONS=detect_leaks=0", "LC_ALL=de_DE.UTF-8", "LOCPATH=/nonexistent:/tmp"}, "'.'"},
+  };
+  Settings(Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"));
+  for (const auto& c : cases) {
+    const RunResult r = Check({.environment = c.environment});
+    EXPECT_EQ(r.status, 0) << c.environment.back() << ": " << r.err;
+    EXPECT_EQ(Lines(r.out).front(), std::string("Dezimaltrennzeichen ") + c.separator + ", Startmonat 202301")
+        << c.environment.back();
+  }
+}
+
 TEST_F(CheckRunTest, AFailedWriteEndsWithTheUsualReportButAReaderGoneAwayIsNone) {
   Settings(Start("202301") + Month("202301", "Summe=1\r\n"));
   const RunResult full = Check({.standardOutputToFullDisk = true});
@@ -371,7 +480,13 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
 TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
   Settings(testing::WalkThatComesBack());
   const RunResult check = Check({.arguments = {"--tsv"}});
+  const RunResult text = Check({.environment = kGerman});
   const RunResult run = Export();
+  EXPECT_EQ(text.status, 1);
+  EXPECT_NE(
+      text.out.find("\nEnde nach 108001 Monaten (100001 bis 1000001): Monat 100001 kam schon einmal; "
+                    "orvexport bricht mit EConvertError ab (Monat '100001' wurde bereits exportiert)\n"),
+      std::string::npos);
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(ReportMessage(check.err), "Monat '100001' wurde bereits exportiert.");

@@ -39,7 +39,10 @@ const char* const kHelp =
     "einem Fehler, mit dem auch orvexport abbricht (Bericht auf der\n"
     "Standardfehlerausgabe); 64 bei falschem Aufruf.\n";
 
-std::vector<std::string_view> g_arguments;
+// Taken as main gets them; read only once failures can be reported, since
+// even a list of them needs memory.
+int g_argc = 0;
+char** g_argv = nullptr;
 int g_status = 0;
 
 std::string Encoded(std::string_view text) {
@@ -101,7 +104,7 @@ void Check(bool tsv) {
 
 void Run() {
   orv::StartUp();
-  const Request request = RequestOf(g_arguments);
+  const Request request = RequestOf(std::vector<std::string_view>(g_argv + 1, g_argv + g_argc));
   switch (request.kind) {
     case Request::Help:
       WriteStandardOutput(kHelp);
@@ -127,7 +130,8 @@ void Run() {
 // Reads the settings file as orvexport does and reports on standard output
 // what becomes of each value; writes no file.
 int main(int argc, char** argv) {
-  g_arguments.assign(argv + 1, argv + argc);
+  g_argc = argc;
+  g_argv = argv;
   const int status = orv::CatchUnhandledFailure(Run, orv::ShutDown);
   return status != 0 ? status : g_status;
 }

@@ -15,7 +15,7 @@
 // and on descriptors opened under them. The loader, the locale and message
 // catalogs and standard error are left alone: their calls are not the
 // program's own file handling. A stat call is never interrupted, so with
-// EINTR it passes. A failed close still closes, as the kernel does.
+// EINTR it passes uncounted. A failed close still closes, as the kernel does.
 
 #include <errno.h>
 #include <stdarg.h>
@@ -54,9 +54,11 @@ enum class Verdict { Pass, Fail, Half };
 Verdict Judge(const char* call, const char* name, bool isWrite, bool isStat, size_t count = 0) {
   if (!g_armed || name == nullptr) return Verdict::Pass;
   if (g_half && !isWrite) return Verdict::Pass;
+  // Not counted either, so that the N-th call is one that can be
+  // interrupted, and a run that meets no fault has made fewer than N.
+  if (g_errno == EINTR && isStat) return Verdict::Pass;
   ++g_count;
   if (g_failAt == 0 || g_count < g_failAt || (g_count > g_failAt && !g_failFrom)) return Verdict::Pass;
-  if (g_errno == EINTR && isStat) return Verdict::Pass;
   const bool half = g_half && g_count == g_failAt;
   char detail[64] = "half";
   if (!half) orv::faults::DecimalText(static_cast<unsigned long>(g_errno), detail);

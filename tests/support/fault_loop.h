@@ -53,10 +53,13 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs the program once with a preload library and its settings; a series
-// file that is a device (a full disk) is not read back.
+// Runs the program (orvexport unless told) once with a preload library and
+// its settings; a series file that is a device (a full disk) is not read
+// back.
 inline FaultRun RunWithFaults(const Prepare& prepare, const std::string& library,
-                              std::vector<std::string> environment) {
+                              std::vector<std::string> environment,
+                              const std::string& program = ORV_EXPORT_BINARY,
+                              const std::vector<std::string>& arguments = {}) {
   TempDir dir, logs;
   WriteFile(dir.File("OrvA.dat"), kOldA);
   WriteFile(dir.File("OrvB.dat"), kOldB);
@@ -65,7 +68,10 @@ inline FaultRun RunWithFaults(const Prepare& prepare, const std::string& library
   environment.push_back("LD_PRELOAD=" + library);
   environment.push_back("ORV_FAULT_LOG=" + log);
   FaultRun run;
-  run.result = RunExport({.directory = dir.path().string(), .environment = environment, .timeLimit = 20});
+  run.result = RunProgram(program, {.directory = dir.path().string(),
+                                    .environment = environment,
+                                    .arguments = arguments,
+                                    .timeLimit = 20});
   run.faults = Lines(ReadFile(log));
   const auto series = [&](const char* name) {
     const std::filesystem::path path = dir.File(name);
@@ -84,9 +90,10 @@ inline std::string RegexEscape(const std::string& text) {
 
 // The failure report of a kind and a message, as a pattern: the module
 // offset is the build's.
-inline std::regex ReportOf(const std::string& kind, const std::string& message) {
-  return std::regex("Exception " + kind + " in Modul orvexport bei [0-9A-F]{8}\\.\r\n" + RegexEscape(message) +
-                    "\r\n\r\n");
+inline std::regex ReportOf(const std::string& kind, const std::string& message,
+                           const std::string& module = "orvexport") {
+  return std::regex("Exception " + kind + " in Modul " + module + " bei [0-9A-F]{8}\\.\r\n" +
+                    RegexEscape(message) + "\r\n\r\n");
 }
 
 // The kind name in line 1 of a report.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -56,7 +57,7 @@ class Catalog {
   bool Find(std::string_view message, std::string_view& translation) const {
     if (data_ == nullptr) return false;
     std::string_view header;
-    if (!Lookup("", header) || !NamesUtf8(header)) return false;
+    if (!Lookup("", header) || !ReadsAsUtf8(header)) return false;
     return Lookup(message, translation) && !translation.empty();
   }
 
@@ -86,12 +87,20 @@ class Catalog {
     }
     return false;
   }
-  static bool NamesUtf8(std::string_view header) {
+  static char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+  // A catalog in ASCII, such as the British English one, is one in UTF-8.
+  static bool ReadsAsUtf8(std::string_view header) {
     const size_t at = header.find("charset=");
     if (at == std::string_view::npos) return false;
-    const std::string_view name = header.substr(at + 8, 5);
-    return name.size() == 5 && (name[0] | 0x20) == 'u' && (name[1] | 0x20) == 't' && (name[2] | 0x20) == 'f' &&
-           name[3] == '-' && name[4] == '8' && (header.size() == at + 13 || header[at + 13] == '\n');
+    std::string_view name = header.substr(at + 8);
+    name = name.substr(0, name.find('\n'));
+    for (const std::string_view utf8 : {"UTF-8", "US-ASCII", "ASCII", "ANSI_X3.4-1968"}) {
+      if (name.size() == utf8.size() &&
+          std::equal(name.begin(), name.end(), utf8.begin(),
+                     [](char a, char b) { return AsciiLower(a) == AsciiLower(b); }))
+        return true;
+    }
+    return false;
   }
   void Unmap() {
     if (data_ != nullptr) ::munmap(const_cast<unsigned char*>(data_), size_);
