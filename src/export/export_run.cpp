@@ -37,7 +37,7 @@ void ExportSeries() {
     const double share = settings.ReadReal(section, "Sozialanteil", MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
-    CurrentMonthKey = NextMonthKey(CurrentMonthKey);
+    StepMonthKey(CurrentMonthKey);
   }
   CloseSeriesFile(seriesA);
   CheckIO();
