@@ -5,6 +5,7 @@
 #include <new>
 
 #include "failure/failure.h"
+#include "platform/compiler.h"
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 #include "settings/real_number.h"
@@ -125,7 +126,12 @@ void TMemIniFile::BuildSlots() {
   indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   slots_.assign(count, 0);
+  // The slots are met in no order, so each is asked for from memory a few
+  // sections ahead, while the ones before are placed.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < sections_.size(); ++i) {
+    if (i + kAhead < sections_.size())
+      platform::PrefetchForReading(&slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)]);
     const uint32_t hash = HashOf(sections_[i]);
     const uint32_t slot = static_cast<uint32_t>(i + 1) | static_cast<uint32_t>(uint64_t{hash} << indexBits_);
     // A later section of the same name takes the slot: only the last counts.
