@@ -17,8 +17,9 @@ namespace orv {
 // The entry lines of one section, walked on demand in the loaded text: from
 // the line after its header up to the next header.
 struct SectionLines {
-  // The text from the section's header line on; the entries are looked for
-  // only when walked, so that asking whether there are any costs nothing.
+  // The text from the section's header line up to the next header line, or
+  // to the end; the entries are looked for only when walked, so that asking
+  // whether there are any costs nothing.
   std::string_view rest;
   bool hasEntries = false;
   bool Empty() const { return !hasEntries; }
@@ -105,10 +106,11 @@ class TMemIniFile : public TCustomIniFile {
   void BuildSlots();
   std::string_view NameAt(uint64_t header) const;
   bool IsNamed(uint64_t header, std::string_view name) const;
-  std::optional<uint64_t> FindSection(std::string_view name) const;
+  // The place in sections_ of the last section of that name.
+  std::optional<size_t> FindSection(std::string_view name) const;
   // The last matching section, remembered until a different name is asked.
-  std::optional<uint64_t> Select(std::string_view name) const;
-  SectionLines LinesOf(uint64_t header) const;
+  std::optional<size_t> Select(std::string_view name) const;
+  SectionLines LinesOf(size_t section) const;
   size_t AskedIndex(std::string_view key) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
@@ -126,7 +128,7 @@ class TMemIniFile : public TCustomIniFile {
   // found for the section asked last and for the keys asked in it.
   mutable std::string selectedName_;
   mutable bool selected_ = false;
-  mutable std::optional<uint64_t> selectedSection_;
+  mutable std::optional<size_t> selectedSection_;
   mutable std::vector<AskedKey> askedKeys_;
   mutable bool valuesRead_ = false;
 };
