@@ -163,12 +163,22 @@ inline uint64_t LoadWord(const char* p) {
   return word;
 }
 
-// Byte for byte equal: names are short, and most differ in length. From 8
-// bytes on by words, the last one ending with the text.
+// The four bytes from p as one number, in no particular order: only ever
+// compared for equality.
+inline uint32_t LoadFour(const char* p) {
+  uint32_t four;
+  std::memcpy(&four, p, sizeof four);
+  return four;
+}
+
+// Byte for byte equal: names are short, and most differ in length. From 4
+// bytes on by two overlapping halves or by words, the last one ending with
+// the text.
 inline bool SameText(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   if (n < 8) {
+    if (n >= 4) return LoadFour(a.data()) == LoadFour(b.data()) && LoadFour(a.data() + n - 4) == LoadFour(b.data() + n - 4);
     for (size_t i = 0; i < n; ++i) {
       if (a[i] != b[i]) return false;
     }
