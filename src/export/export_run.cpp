@@ -25,11 +25,15 @@ void ExportSeries() {
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
   WalkGuard walk;
-  // One buffer for the section names: a month takes no memory of its own.
-  std::string section;
+  // Two buffers for the section names: a month takes no memory of its own.
+  std::string section, nextSection;
   for (;;) {
     section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
+    // Where the next month's section is looked for is fetched from memory
+    // while this month is written, when its key follows without fail.
+    nextSection.assign(section);
+    if (StepRegularMonthKey(nextSection.data() + 5, nextSection.size() - 5)) settings.Anticipate(nextSection);
     const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);

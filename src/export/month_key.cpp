@@ -61,14 +61,12 @@ int32_t ParseWholeNumber(std::string_view text) {
   return negative ? static_cast<int32_t>(0 - static_cast<int64_t>(value)) : static_cast<int32_t>(value);
 }
 
-namespace {
-
 // Whether the key is six digits, the first not 0, and its next key six
 // digits too; if so, steps it in place. The year and the month then read as
 // plain decimal numbers, the year's text has no leading zero and stays four
 // digits (9999 steps to 10000 only from a month of 12 or more), and the new
 // month is 1 to 12, always two digits.
-bool StepRegularKey(char* key, size_t size) {
+bool StepRegularMonthKey(char* key, size_t size) {
   if (size != 6 || key[0] < '1' || key[0] > '9') return false;
   for (size_t i = 1; i < 6; ++i) {
     if (key[i] < '0' || key[i] > '9') return false;
@@ -92,8 +90,6 @@ bool StepRegularKey(char* key, size_t size) {
   return true;
 }
 
-}  // namespace
-
 std::string NextMonthKey(std::string_view key) {
   std::string next(key);
   StepMonthKey(next);
@@ -101,7 +97,7 @@ std::string NextMonthKey(std::string_view key) {
 }
 
 void StepMonthKey(std::string& key) {
-  if (!StepRegularKey(key.data(), key.size())) key = NextMonthKeyByRules(key);
+  if (!StepRegularMonthKey(key.data(), key.size())) key = NextMonthKeyByRules(key);
 }
 
 std::string NextMonthKeyByRules(std::string_view key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ std::string NextMonthKey(std::string_view key);
 // with a year from 1000 to 9998, or 9999 and a month below 12, is stepped
 // where it stands, without building the numbers' texts.
 void StepMonthKey(std::string& key);
+
+// Steps a key of six digits in place, as StepMonthKey would, and gives
+// true; gives false and leaves any other key as it is. It never fails.
+bool StepRegularMonthKey(char* key, size_t size);
 
 // NextMonthKey by its rules alone, for every key: the reference the step in
 // place is held to.

@@ -191,6 +191,12 @@ std::optional<size_t> TMemIniFile::FindSection(std::string_view name) const {
   }
 }
 
+void TMemIniFile::Anticipate(std::string_view name) const {
+  if (slots_.empty()) return;
+  const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+  platform::PrefetchForReading(&slots_[FirstSlot(hash, slots_.size())]);
+}
+
 std::optional<size_t> TMemIniFile::Select(std::string_view name) const {
   if (selected_ && ini_text::SameText(name, selectedName_)) return selectedSection_;
   selectedSection_ = FindSection(name);

@@ -69,6 +69,9 @@ class TMemIniFile : public TCustomIniFile {
   const std::string& FileName() const { return fileName_; }
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override;
   SectionLines ReadSectionLines(std::string_view section) const override;
+  // A hint that the section of that name is asked for soon: where its
+  // search begins is fetched from memory meanwhile. Changes nothing.
+  void Anticipate(std::string_view section) const;
   // The name of every section header, in file order, repeated names included.
   std::vector<std::string_view> SectionNames() const;
 
