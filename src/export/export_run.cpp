@@ -30,10 +30,13 @@ void ExportSeries() {
   for (;;) {
     section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
-    // Where the next month's section is looked for is fetched from memory
-    // while this month is written, when its key follows without fail.
+    // Where the section two months on is looked for, and then the header of
+    // the next one, are fetched from memory while this month is written,
+    // when their keys follow without fail.
     nextSection.assign(section);
-    if (StepRegularMonthKey(nextSection.data() + 5, nextSection.size() - 5)) settings.Anticipate(nextSection);
+    char* const key = nextSection.data() + 5;
+    const size_t size = nextSection.size() - 5;
+    if (StepRegularMonthKey(key, size) && StepRegularMonthKey(key, size)) settings.Anticipate(nextSection);
     const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);

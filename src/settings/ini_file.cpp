@@ -193,8 +193,17 @@ std::optional<size_t> TMemIniFile::FindSection(std::string_view name) const {
 
 void TMemIniFile::Anticipate(std::string_view name) const {
   if (slots_.empty()) return;
-  const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
-  platform::PrefetchForReading(&slots_[FirstSlot(hash, slots_.size())]);
+  if (hintedSlot_ != SIZE_MAX) {
+    // Mostly the first slot holds the section; a longer probe is left to
+    // the lookup itself.
+    const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
+    const uint32_t held = slots_[hintedSlot_];
+    if (held != 0 && (held & ~indexMask) == static_cast<uint32_t>(uint64_t{hintedHash_} << indexBits_))
+      platform::PrefetchForReading(text_.get() + (sections_[(held & indexMask) - 1] & kOffsetMask));
+  }
+  hintedHash_ = capitals_.Hash(name) >> (32 - kHashBits);
+  hintedSlot_ = FirstSlot(hintedHash_, slots_.size());
+  platform::PrefetchForReading(&slots_[hintedSlot_]);
 }
 
 std::optional<size_t> TMemIniFile::Select(std::string_view name) const {

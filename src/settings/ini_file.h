@@ -70,7 +70,9 @@ class TMemIniFile : public TCustomIniFile {
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override;
   SectionLines ReadSectionLines(std::string_view section) const override;
   // A hint that the section of that name is asked for soon: where its
-  // search begins is fetched from memory meanwhile. Changes nothing.
+  // search begins is fetched from memory meanwhile, and the header of the
+  // section hinted at the time before, whose slot has come by now. Changes
+  // no answer.
   void Anticipate(std::string_view section) const;
   // The name of every section header, in file order, repeated names included.
   std::vector<std::string_view> SectionNames() const;
@@ -134,6 +136,9 @@ class TMemIniFile : public TCustomIniFile {
   mutable std::optional<size_t> selectedSection_;
   mutable std::vector<AskedKey> askedKeys_;
   mutable bool valuesRead_ = false;
+  // The slot and hash of the last hint, while one is pending.
+  mutable size_t hintedSlot_ = SIZE_MAX;
+  mutable uint32_t hintedHash_ = 0;
 };
 
 namespace ini_text {
