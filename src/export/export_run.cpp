@@ -26,17 +26,21 @@ void ExportSeries() {
   CheckIO();
   WalkGuard walk;
   // Two buffers for the section names: a month takes no memory of its own.
-  std::string section, nextSection;
+  std::string section, ahead;
+  bool aheadKnown = false;
   for (;;) {
     section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
     // Where the section two months on is looked for, and then the header of
     // the next one, are fetched from memory while this month is written,
-    // when their keys follow without fail.
-    nextSection.assign(section);
-    char* const key = nextSection.data() + 5;
-    const size_t size = nextSection.size() - 5;
-    if (StepRegularMonthKey(key, size) && StepRegularMonthKey(key, size)) settings.Anticipate(nextSection);
+    // when their keys follow without fail. Once known, the name two months
+    // on steps along with the walk.
+    if (!aheadKnown) {
+      ahead.assign(section);
+      aheadKnown = StepRegularMonthKey(ahead.data() + 5, ahead.size() - 5);
+    }
+    aheadKnown = aheadKnown && StepRegularMonthKey(ahead.data() + 5, ahead.size() - 5);
+    if (aheadKnown) settings.Anticipate(ahead);
     const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
