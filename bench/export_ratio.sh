@@ -36,7 +36,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/
   /orv::TMemIniFile::FindSection\(/ { find = count($1) }
   /orv::TMemIniFile::TMemIniFile\(/ { load = count($1) }
   /orv::FormatSeriesReal\(double, char \(&\) \[23\]\) \[[^c]/ { format = count($1) }
-  /orv::NextMonthKey/ { step = count($1) }
+  /orv::StepMonthKey\(/ { step = count($1) }
   /orv::WriteSeriesLine\(/ { write = count($1) }
   END {
     printf "instructions per month (callgrind, %d months)\n", months
@@ -47,5 +47,5 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
     printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
-    printf "  month step        %6.0f  (NextMonthKey)\n", step / months
+    printf "  month step        %6.0f  (StepMonthKey)\n", step / months
   }'

@@ -356,7 +356,7 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
 // asked in it; whatever the order of the questions, every answer is that of
 // an object asked nothing before. Seven keys in several spellings are more
 // than are remembered.
-TEST_F(IniFileTest, AnswersDoNotDependOnTheQuestionsBefore) {
+TEST_F(IniFileTest, AnswersDoNotDependOnTheQuestionsOrHintsBefore) {
   const std::string content =
       "[A]\r\nk0=1\r\nK1=2\r\nbare\r\nk0=3\r\n"
       "[b]\r\nK2=4\r\n k3 = 5 \r\nk4=\r\n"
@@ -375,6 +375,8 @@ TEST_F(IniFileTest, AnswersDoNotDependOnTheQuestionsBefore) {
     if (rng() % 2 == 0) section = sections[rng() % std::size(sections)];
     const char* key = keys[rng() % std::size(keys)];
     const TMemIniFile fresh = Load(content);
+    // A hint of a section to come changes no answer.
+    if (rng() % 4 == 0) asked.Anticipate(sections[rng() % std::size(sections)]);
     if (rng() % 3 == 0) {
       EXPECT_EQ(asked.HasSection(section), fresh.HasSection(section)) << section;
     } else {

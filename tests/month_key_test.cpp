@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 
 #include "failure/failure.h"
+#include "support/random_count.h"
 
 namespace orv {
 namespace {
@@ -38,6 +40,55 @@ TEST(NextMonthKey, WorkedExamples) {
       EXPECT_EQ(e.Message(), std::string("'") + c.failing + "' ist kein g\xFCltiger Integerwert") << c.key;
     }
   }
+}
+
+// The step's outcome as text: the next key, or the failure's message.
+template <class Step>
+std::string Outcome(Step step) {
+  try {
+    return step();
+  } catch (const EConvertError& e) {
+    return "failure: " + e.Message();
+  }
+}
+
+void ExpectStepInPlaceByRules(const std::string& key) {
+  const std::string byRules = Outcome([&] { return NextMonthKeyByRules(key); });
+  const std::string inPlace = Outcome([&] {
+    std::string stepped = key;
+    StepMonthKey(stepped);
+    return stepped;
+  });
+  ASSERT_EQ(inPlace, byRules) << "'" << key << "'";
+  ASSERT_EQ(Outcome([&] { return NextMonthKey(key); }), byRules) << "'" << key << "'";
+}
+
+TEST(StepMonthKey, SteppedInPlaceAsByRulesForEverySixDigitKey) {
+  char key[7] = {};
+  for (int n = 0; n < 1'000'000; ++n) {
+    for (int i = 5, rest = n; i >= 0; --i, rest /= 10) key[i] = static_cast<char>('0' + rest % 10);
+    ExpectStepInPlaceByRules(key);
+  }
+}
+
+TEST(StepMonthKey, SteppedAsByRulesForOddKeys) {
+  // Signs, blanks, hexadecimal prefixes and digits, short and long keys,
+  // and six-digit keys with one character changed.
+  const std::string alphabet = "0123456789 +-$xXaAfFgG\t";
+  std::mt19937 random(20260101);
+  for (int i = 0; i < testing::RandomCount(60'000); ++i) {
+    std::string key;
+    if (i % 2 == 0) {
+      key = std::to_string(100000 + static_cast<int>(random() % 900000));
+      key[random() % 6] = alphabet[random() % alphabet.size()];
+    } else {
+      const size_t length = random() % 10;
+      for (size_t j = 0; j < length; ++j) key += alphabet[random() % alphabet.size()];
+    }
+    ExpectStepInPlaceByRules(key);
+  }
+  for (const char* key : {"999912", "999911", "999999", "199912", "100012", "899999", "000000", "099912"})
+    ExpectStepInPlaceByRules(key);
 }
 
 TEST(ParseWholeNumber, AcceptsExactlyDecimalAndHexadecimalWholeNumbers) {

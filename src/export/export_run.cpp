@@ -25,11 +25,22 @@ void ExportSeries() {
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
   WalkGuard walk;
-  // One buffer for the section names: a month takes no memory of its own.
-  std::string section;
+  // Two buffers for the section names: a month takes no memory of its own.
+  std::string section, ahead;
+  bool aheadKnown = false;
   for (;;) {
     section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
+    // Where the section two months on is looked for, and then the header of
+    // the next one, are fetched from memory while this month is written,
+    // when their keys follow without fail. Once known, the name two months
+    // on steps along with the walk.
+    if (!aheadKnown) {
+      ahead.assign(section);
+      aheadKnown = StepRegularMonthKey(ahead.data() + 5, ahead.size() - 5);
+    }
+    aheadKnown = aheadKnown && StepRegularMonthKey(ahead.data() + 5, ahead.size() - 5);
+    if (aheadKnown) settings.Anticipate(ahead);
     const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
@@ -37,7 +48,7 @@ void ExportSeries() {
     const double share = settings.ReadReal(section, "Sozialanteil", MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
-    CurrentMonthKey = NextMonthKey(CurrentMonthKey);
+    StepMonthKey(CurrentMonthKey);
   }
   CloseSeriesFile(seriesA);
   CheckIO();

@@ -61,7 +61,46 @@ int32_t ParseWholeNumber(std::string_view text) {
   return negative ? static_cast<int32_t>(0 - static_cast<int64_t>(value)) : static_cast<int32_t>(value);
 }
 
+// Whether the key is six digits, the first not 0, and its next key six
+// digits too; if so, steps it in place. The year and the month then read as
+// plain decimal numbers, the year's text has no leading zero and stays four
+// digits (9999 steps to 10000 only from a month of 12 or more), and the new
+// month is 1 to 12, always two digits.
+bool StepRegularMonthKey(char* key, size_t size) {
+  if (size != 6 || key[0] < '1' || key[0] > '9') return false;
+  for (size_t i = 1; i < 6; ++i) {
+    if (key[i] < '0' || key[i] > '9') return false;
+  }
+  const int month = (key[4] - '0') * 10 + (key[5] - '0');
+  if (month < 12) {
+    const int next = month + 1;
+    key[4] = static_cast<char>('0' + next / 10);
+    key[5] = static_cast<char>('0' + next % 10);
+    return true;
+  }
+  size_t at = 3;
+  while (key[at] == '9') {
+    if (at == 0) return false;  // 9999 becomes five digits
+    --at;
+  }
+  ++key[at];
+  for (size_t i = at + 1; i < 4; ++i) key[i] = '0';
+  key[4] = '0';
+  key[5] = '1';
+  return true;
+}
+
 std::string NextMonthKey(std::string_view key) {
+  std::string next(key);
+  StepMonthKey(next);
+  return next;
+}
+
+void StepMonthKey(std::string& key) {
+  if (!StepRegularMonthKey(key.data(), key.size())) key = NextMonthKeyByRules(key);
+}
+
+std::string NextMonthKeyByRules(std::string_view key) {
   int32_t year = ParseWholeNumber(key.substr(0, 4));
   int32_t month = ParseWholeNumber(key.size() > 4 ? key.substr(4, 2) : std::string_view());
   if (month >= 12) {

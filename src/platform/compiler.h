@@ -1,7 +1,7 @@
 #pragma once
 
 // Everything that depends on the compiler rather than on the language: wide
-// integer arithmetic and the code address of a caller. The rest of the
+// integer arithmetic, the code address of a caller and a cache hint. The rest of the
 // program stays in standard C++ and includes this header for these.
 
 #include <bit>
@@ -28,6 +28,18 @@
 #endif
 
 namespace orv::platform {
+
+// A hint that the memory at p is read soon; nothing where the compiler has
+// no such hint. It never faults, whatever p is.
+inline void PrefetchForReading(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p, 0, 3);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+  _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+  (void)p;
+#endif
+}
 
 // The portable forms below need nothing wider than 64 bits. They are what a
 // compiler without a wide type or instruction gets, and they are compiled

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "failure/failure.h"
+#include "platform/compiler.h"
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 #include "settings/real_number.h"
@@ -125,7 +126,12 @@ void TMemIniFile::BuildSlots() {
   indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   slots_.assign(count, 0);
+  // The slots are met in no order, so each is asked for from memory a few
+  // sections ahead, while the ones before are placed.
+  constexpr size_t kAhead = 16;
   for (size_t i = 0; i < sections_.size(); ++i) {
+    if (i + kAhead < sections_.size())
+      platform::PrefetchForReading(&slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)]);
     const uint32_t hash = HashOf(sections_[i]);
     const uint32_t slot = static_cast<uint32_t>(i + 1) | static_cast<uint32_t>(uint64_t{hash} << indexBits_);
     // A later section of the same name takes the slot: only the last counts.
@@ -163,12 +169,14 @@ bool TMemIniFile::IsNamed(uint64_t header, std::string_view name) const {
   const size_t n = name.size();
   if (static_cast<size_t>(end - p) > n && p[n] == ']' && (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
       (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
-    return capitals_.Same(std::string_view(p, n), name);
+    // Mostly the name is written as it is asked for.
+    const std::string_view written(p, n);
+    return ini_text::SameText(written, name) || capitals_.Same(written, name);
   }
   return capitals_.Same(NameAt(header), name);
 }
 
-std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
+std::optional<size_t> TMemIniFile::FindSection(std::string_view name) const {
   if (sections_.empty()) return std::nullopt;
   const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
@@ -178,12 +186,27 @@ std::optional<uint64_t> TMemIniFile::FindSection(std::string_view name) const {
     const uint32_t held = slots_[at];
     if (held == 0) return std::nullopt;
     if ((held & ~indexMask) != tag) continue;
-    const uint64_t section = sections_[(held & indexMask) - 1];
-    if (HashOf(section) == hash && IsNamed(section, name)) return section;
+    const size_t index = (held & indexMask) - 1;
+    if (HashOf(sections_[index]) == hash && IsNamed(sections_[index], name)) return index;
   }
 }
 
-std::optional<uint64_t> TMemIniFile::Select(std::string_view name) const {
+void TMemIniFile::Anticipate(std::string_view name) const {
+  if (slots_.empty()) return;
+  if (hintedSlot_ != SIZE_MAX) {
+    // Mostly the first slot holds the section; a longer probe is left to
+    // the lookup itself.
+    const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
+    const uint32_t held = slots_[hintedSlot_];
+    if (held != 0 && (held & ~indexMask) == static_cast<uint32_t>(uint64_t{hintedHash_} << indexBits_))
+      platform::PrefetchForReading(text_.get() + (sections_[(held & indexMask) - 1] & kOffsetMask));
+  }
+  hintedHash_ = capitals_.Hash(name) >> (32 - kHashBits);
+  hintedSlot_ = FirstSlot(hintedHash_, slots_.size());
+  platform::PrefetchForReading(&slots_[hintedSlot_]);
+}
+
+std::optional<size_t> TMemIniFile::Select(std::string_view name) const {
   if (selected_ && ini_text::SameText(name, selectedName_)) return selectedSection_;
   selectedSection_ = FindSection(name);
   selectedName_.assign(name);
@@ -192,14 +215,18 @@ std::optional<uint64_t> TMemIniFile::Select(std::string_view name) const {
   return selectedSection_;
 }
 
-SectionLines TMemIniFile::LinesOf(uint64_t header) const {
+// Every header line of the text is in the index, so a section's lines end
+// where the next section's header begins.
+SectionLines TMemIniFile::LinesOf(size_t section) const {
+  const uint64_t header = sections_[section];
   const size_t at = static_cast<size_t>(header & kOffsetMask);
-  return SectionLines{std::string_view(text_.get() + at, length_ - at), (header & kHasEntries) != 0};
+  const size_t next = section + 1 < sections_.size() ? static_cast<size_t>(sections_[section + 1] & kOffsetMask) : length_;
+  return SectionLines{std::string_view(text_.get() + at, next - at), (header & kHasEntries) != 0};
 }
 
 SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
-  const std::optional<uint64_t> header = Select(section);
-  return header ? LinesOf(*header) : SectionLines{};
+  const std::optional<size_t> found = Select(section);
+  return found ? LinesOf(*found) : SectionLines{};
 }
 
 size_t TMemIniFile::AskedIndex(std::string_view key) const {
@@ -220,12 +247,12 @@ std::vector<std::string_view> TMemIniFile::SectionNames() const {
 }
 
 std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {
-  const std::optional<uint64_t> header = Select(section);
-  if (!header || (*header & kHasEntries) == 0) return std::nullopt;
+  const std::optional<size_t> selected = Select(section);
+  if (!selected || (sections_[*selected] & kHasEntries) == 0) return std::nullopt;
   const size_t asked = AskedIndex(key);
   if (asked == kAskedKeys) {
     std::optional<std::string_view> found;
-    LinesOf(*header).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
+    LinesOf(*selected).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
       if (capitals_.Same(lineKey, key)) found = value;
     });
     return found;
@@ -233,7 +260,7 @@ std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section,
   if (!valuesRead_) {
     // One walk over the section finds every key asked so far.
     for (AskedKey& k : askedKeys_) k.value.reset();
-    LinesOf(*header).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
+    LinesOf(*selected).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
       for (AskedKey& k : askedKeys_) {
         // The last matching line counts; mostly the key is written as it
         // was asked for.

@@ -17,8 +17,9 @@ namespace orv {
 // The entry lines of one section, walked on demand in the loaded text: from
 // the line after its header up to the next header.
 struct SectionLines {
-  // The text from the section's header line on; the entries are looked for
-  // only when walked, so that asking whether there are any costs nothing.
+  // The text from the section's header line up to the next header line, or
+  // to the end; the entries are looked for only when walked, so that asking
+  // whether there are any costs nothing.
   std::string_view rest;
   bool hasEntries = false;
   bool Empty() const { return !hasEntries; }
@@ -68,6 +69,11 @@ class TMemIniFile : public TCustomIniFile {
   const std::string& FileName() const { return fileName_; }
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override;
   SectionLines ReadSectionLines(std::string_view section) const override;
+  // A hint that the section of that name is asked for soon: where its
+  // search begins is fetched from memory meanwhile, and the header of the
+  // section hinted at the time before, whose slot has come by now. Changes
+  // no answer.
+  void Anticipate(std::string_view section) const;
   // The name of every section header, in file order, repeated names included.
   std::vector<std::string_view> SectionNames() const;
 
@@ -105,10 +111,11 @@ class TMemIniFile : public TCustomIniFile {
   void BuildSlots();
   std::string_view NameAt(uint64_t header) const;
   bool IsNamed(uint64_t header, std::string_view name) const;
-  std::optional<uint64_t> FindSection(std::string_view name) const;
+  // The place in sections_ of the last section of that name.
+  std::optional<size_t> FindSection(std::string_view name) const;
   // The last matching section, remembered until a different name is asked.
-  std::optional<uint64_t> Select(std::string_view name) const;
-  SectionLines LinesOf(uint64_t header) const;
+  std::optional<size_t> Select(std::string_view name) const;
+  SectionLines LinesOf(size_t section) const;
   size_t AskedIndex(std::string_view key) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
@@ -126,9 +133,12 @@ class TMemIniFile : public TCustomIniFile {
   // found for the section asked last and for the keys asked in it.
   mutable std::string selectedName_;
   mutable bool selected_ = false;
-  mutable std::optional<uint64_t> selectedSection_;
+  mutable std::optional<size_t> selectedSection_;
   mutable std::vector<AskedKey> askedKeys_;
   mutable bool valuesRead_ = false;
+  // The slot and hash of the last hint, while one is pending.
+  mutable size_t hintedSlot_ = SIZE_MAX;
+  mutable uint32_t hintedHash_ = 0;
 };
 
 namespace ini_text {
@@ -161,12 +171,22 @@ inline uint64_t LoadWord(const char* p) {
   return word;
 }
 
-// Byte for byte equal: names are short, and most differ in length. From 8
-// bytes on by words, the last one ending with the text.
+// The four bytes from p as one number, in no particular order: only ever
+// compared for equality.
+inline uint32_t LoadFour(const char* p) {
+  uint32_t four;
+  std::memcpy(&four, p, sizeof four);
+  return four;
+}
+
+// Byte for byte equal: names are short, and most differ in length. From 4
+// bytes on by two overlapping halves or by words, the last one ending with
+// the text.
 inline bool SameText(std::string_view a, std::string_view b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   if (n < 8) {
+    if (n >= 4) return LoadFour(a.data()) == LoadFour(b.data()) && LoadFour(a.data() + n - 4) == LoadFour(b.data() + n - 4);
     for (size_t i = 0; i < n; ++i) {
       if (a[i] != b[i]) return false;
     }
