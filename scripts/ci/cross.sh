@@ -5,7 +5,9 @@
 # arithmetic alone, which runs every test at full counts on it. On s390x the
 # tests of the console's character-set conversion are left out (see
 # cmake/presets/cross.json): Debian has no converter modules for it that
-# install beside the build machine's C library.
+# install beside the build machine's C library, and its German locales are
+# made for the tests in two forms only, so the tests of locale names that
+# the system resolves itself are left out there too.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 targets=(aarch64 s390x i686 portable-wide)
