@@ -20,8 +20,9 @@ fi
 # the plot script.
 (cd build/windows && cpack -G ZIP >/dev/null)
 zip=build/windows/orvexport-$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip
+listing=$(unzip -l "$zip")
 for member in orvexport.exe orvcheck.exe README.txt A_Orvalek.orv orvplot.gp; do
-  unzip -l "$zip" | grep -q "/$member\$" || { echo "$zip lacks $member" >&2; exit 1; }
+  grep -q "/$member\$" <<<"$listing" || { echo "$zip lacks $member" >&2; exit 1; }
 done
 
 cmake --preset windows-test >/dev/null
