@@ -5,7 +5,7 @@ as_root() {
 
 # Debian architectures for multiarch packages; added before the one update.
 add_architecture() {
-  dpkg --print-foreign-architectures | grep -qx "$1" || as_root dpkg --add-architecture "$1"
+  grep -qx "$1" <<<"$(dpkg --print-foreign-architectures)" || as_root dpkg --add-architecture "$1"
 }
 
 install_packages() {
@@ -18,7 +18,7 @@ install_packages() {
 make_locales() {
   for spec in "de_DE UTF-8 de_DE.UTF-8" "de_DE ISO-8859-1 de_DE.ISO-8859-1"; do
     set -- $spec
-    if ! locale -a 2>/dev/null | grep -qix "$(echo "$3" | tr -d '-' | tr 'A-Z' 'a-z')"; then
+    if ! grep -qix "$(echo "$3" | tr -d '-' | tr 'A-Z' 'a-z')" <<<"$(locale -a 2>/dev/null)"; then
       as_root localedef -i "$1" -f "$2" "$3"
     fi
   done

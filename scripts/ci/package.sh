@@ -66,7 +66,8 @@ bash tests/plot/orvplot_test.sh /usr/bin/orvexport "$source_dir"
 
 step "remove with dpkg"
 as_root dpkg -r orvexport >/dev/null
-dpkg -s orvexport 2>/dev/null | grep -q '^Status: install ok installed' && die "still installed"
+status=$(dpkg -s orvexport 2>/dev/null || true)
+grep -q '^Status: install ok installed' <<<"$status" && die "still installed"
 for file in "${files[@]}"; do
   [ ! -e "$file" ] || die "$file is left after removal"
 done
