@@ -1,5 +1,3 @@
-#include <cerrno>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,9 +53,7 @@ std::string Encoded(std::string_view text) {
 // no failure. Any other failed write is one.
 void WriteStandardOutput(std::string_view text) {
   const std::string encoded = Encoded(text);
-  errno = 0;
-  if (std::fwrite(encoded.data(), 1, encoded.size(), stdout) == encoded.size() && std::fflush(stdout) == 0) return;
-  if (errno == EPIPE) return;
+  if (orv::platform::WriteStandardOutput(encoded.data(), encoded.size()) != orv::platform::OutputResult::Failed) return;
   orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 

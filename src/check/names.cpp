@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "settings/capital_form.h"
 
 namespace orv::check {
 
@@ -13,9 +14,7 @@ std::string CapitalForm(std::string_view name) {
   return capitals;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && CapitalForm(a) == CapitalForm(b);
-}
+bool SameName(std::string_view a, std::string_view b) { return ::orv::CapitalForm::Platform().Same(a, b); }
 
 bool SimilarName(std::string_view a, std::string_view b) {
   // Longer names are no slip of the pen; this also bounds the work.

@@ -5,8 +5,10 @@
 
 namespace orv::check {
 
-// The capital form under which the settings object matches names.
+// The capital form under which the settings object matches names, as a
+// text of its own, for sets of names.
 std::string CapitalForm(std::string_view name);
+// Whether the settings object takes the two names for one.
 bool SameName(std::string_view a, std::string_view b);
 
 // Two different names that a slip of the pen could turn into each other:

@@ -96,6 +96,11 @@ std::string FromSystemText(std::string_view text);
 // Writes to standard error; a failure is ignored.
 void WriteStandardError(const char* data, size_t count);
 
+// Writes all of the bytes to standard output. ReaderGone: a pipe whose
+// reader has ended, which has all it wanted.
+enum class OutputResult { Written, ReaderGone, Failed };
+OutputResult WriteStandardOutput(const char* data, size_t count);
+
 // The executable's file name, without its directory.
 const char* ModuleName();
 // Whether the address lies in the executable, and its offset from the

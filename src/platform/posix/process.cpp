@@ -80,4 +80,16 @@ void WriteStandardError(const char* data, size_t count) {
   }
 }
 
+OutputResult WriteStandardOutput(const char* data, size_t count) {
+  while (count > 0) {
+    const ssize_t n = ::write(1, data, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EPIPE) return OutputResult::ReaderGone;
+    if (n <= 0) return OutputResult::Failed;
+    data += n;
+    count -= static_cast<size_t>(n);
+  }
+  return OutputResult::Written;
+}
+
 }  // namespace orv::platform

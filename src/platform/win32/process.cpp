@@ -48,4 +48,23 @@ void WriteStandardError(const char* data, size_t count) {
   ::WriteFile(error, data, static_cast<DWORD>(count), &written, nullptr);
 }
 
+OutputResult WriteStandardOutput(const char* data, size_t count) {
+  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  // A process started without standard output has nowhere to write, as
+  // one whose output goes to the null device.
+  if (output == nullptr || output == INVALID_HANDLE_VALUE) return OutputResult::Written;
+  while (count > 0) {
+    const DWORD piece = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
+    DWORD written = 0;
+    if (!::WriteFile(output, data, piece, &written, nullptr)) {
+      const DWORD error = ::GetLastError();
+      return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? OutputResult::ReaderGone : OutputResult::Failed;
+    }
+    if (written == 0) return OutputResult::Failed;
+    data += written;
+    count -= written;
+  }
+  return OutputResult::Written;
+}
+
 }  // namespace orv::platform
