@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "support/extended_operands.h"
 
@@ -16,6 +17,59 @@ namespace {
 using testing::kPairs;
 using testing::MaybeSubnormal;
 using testing::OperandSource;
+
+// Division by a precomputed reciprocal against long division, on divisors
+// with the top bit set: quotients of all ones, remainders next to the
+// divisor and dividends just below the divisor's multiples.
+TEST(ExtendedReciprocal, DividesExactlyAsLongDivision) {
+  std::mt19937_64 rng(0x5EC1);
+  std::vector<uint64_t> divisors = {uint64_t{1} << 63, (uint64_t{1} << 63) + 1, ~uint64_t{0}, ~uint64_t{0} - 1};
+  for (int k = 0; k < 32; ++k) divisors.push_back(PowerOfTen(k).Significand());
+  for (int i = 0; i < 64; ++i) divisors.push_back(rng() | uint64_t{1} << 63);
+  const int count = testing::RandomCount(40'000);
+  for (const uint64_t d : divisors) {
+    const uint64_t v = detail::ReciprocalOf(d);
+    for (int i = 0; i < count; ++i) {
+      uint64_t high, low;
+      switch (i % 4) {
+        case 0: high = rng() % d, low = rng(); break;
+        case 1: high = d - 1 - rng() % 3, low = ~uint64_t{0} - rng() % 3; break;
+        case 2: {
+          // A chosen quotient and a remainder near 0 or near the divisor.
+          const uint64_t q = i % 8 == 2 ? ~uint64_t{0} - rng() % 4 : rng();
+          const uint64_t r = rng() % 2 ? rng() % 4 : d - 1 - rng() % 4;
+          uint64_t productHigh;
+          const uint64_t productLow = platform::MultiplyWidePortable(q, d, productHigh);
+          low = productLow + r;
+          high = productHigh + (low < productLow ? 1 : 0);
+          break;
+        }
+        default: high = rng() % 4, low = rng(); break;
+      }
+      uint64_t expectedR, gotR;
+      const uint64_t expected = platform::DivideWidePortable(high, low, d, expectedR);
+      ASSERT_EQ(detail::DivideByReciprocal(high, low, d, v, gotR), expected) << std::hex << high << ":" << low << " / " << d;
+      ASSERT_EQ(gotR, expectedR) << std::hex << high << ":" << low << " / " << d;
+    }
+  }
+}
+
+TEST(ExtendedReciprocal, PowersOfTenDivideAsDivisionDoes) {
+  OperandSource source(0x10D1);
+  std::vector<int> powers;
+  for (int k = 0; k < 32; ++k) powers.push_back(k);
+  for (int k = 32; k <= 4608; k += 32) powers.push_back(k);
+  const int count = testing::RandomCount(3'000);
+  for (const int k : powers) {
+    for (int i = 0; i < count; ++i) {
+      Extended a = MaybeSubnormal(source, source.Next());
+      // Whole numbers of a few digits, as the conversions divide them.
+      if (i % 3 == 0) a = Extended::FromUnsigned(source.Raw() >> (source.Raw() % 64));
+      ASSERT_EQ(DivideByPowerOfTen(a, k), Divide(a, PowerOfTen(k)))
+          << "10^" << k << " into " << std::hex << a.Significand() << "p" << std::dec << a.Exponent();
+    }
+  }
+}
 
 TEST(ExtendedNarrowing, Boundaries) {
   const double max = DBL_MAX;

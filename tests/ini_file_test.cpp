@@ -293,7 +293,9 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
   const char* pieces[] = {"[S1]", " [s1] ", "\t[S2]\x0B", "[S1] ; Januar", "[", "[]", "[ S2 ]", "[[S3]]",
                           "[S3", "S3]", ";x", " ;[S1]", "; [S2]", "k=v", "K = w", " k\t=\t=x ", "bare",
                           "x[S1]", "=[S2]", "k=[S3]", "", " ", "\t \x0C", "\x01[S1]", "kk=1", "k k=2", "k",
-                          "k\x0B=3", "k =", "k=", "[k]=4", "[k=5", ";k=6", "k;=7", "\x0Bk=8", "k\r=9"};
+                          "k\x0B=3", "k =", "k=", "[k]=4", "[k=5", ";k=6", "k;=7", "\x0Bk=8", "k\r=9",
+                          "sozialAnteil = 10", "Sozialanteil=", "Sozialanteile=11", "kkkkkkkkkkkkkkkkk=12",
+                          "k==13", "k=\t"};
   const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
   const char* names[] = {"S1", "s1", "S2", "", "S3", "[S3]", "S4"};
   std::mt19937_64 rng(21);
@@ -333,7 +335,12 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
       return lines;
     };
     // Keys that lines can have, and with them one that none can.
-    const std::vector<const char*> keySets[] = {{"k", "kk", "K K", ""}, {"K", " k", "k k", "[k]"}};
+    // Keys of more than two words, or holding an "=" or a line end, are
+    // looked for otherwise than the rest.
+    const std::vector<const char*> keySets[] = {{"k", "kk", "K K", ""},
+                                                {"K", " k", "k k", "[k]"},
+                                                {"SOZIALANTEIL", "sozialanteile", "k ", "k"},
+                                                {"kkkkkkkkkkkkkkkkk", "k\r", "Sozialanteil", "k="}};
     WriteFile(dir_.File("A_Orvalek.orv"), text);
     for (const auto& keys : keySets) {
       const TMemIniFile ini(dir_.File("A_Orvalek.orv"));

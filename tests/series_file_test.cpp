@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "failure/failure.h"
+#include "series/digits.h"
 #include "series/io_check.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +41,43 @@ TEST(SeriesFile, LinesHoldCounterThreeBlanksRealAndLineEnd) {
             Line("0", " 1.23456000000000E+0003") + Line("1", "-2.14748364800000E+0009") +
                 Line("10", " 1.00000000000000E-0300") + Line("100", "-0.00000000000000E+0000") +
                 Line("-7", " 0.00000000000000E+0000"));
+}
+
+// Counters of every length, in lines that fall both inside a block and
+// across the end of one.
+TEST(SeriesFile, CountersAreWrittenInFull) {
+  std::vector<int32_t> counters = {0, -1, INT32_MIN, INT32_MAX, 4'294'967 * 100 + 95};
+  for (int64_t p = 1; p <= INT32_MAX; p *= 10) {
+    for (const int64_t c : {p - 1, p, p + 1, 2 * p, 9 * p + p - 1}) {
+      if (c <= INT32_MAX) counters.push_back(static_cast<int32_t>(c));
+    }
+  }
+  TempDir dir;
+  std::string expected;
+  {
+    SeriesFile file;
+    CreateSeriesFile(file, dir.File("OrvA.dat"));
+    for (int round = 0; round < 5; ++round) {
+      for (const int32_t c : counters) {
+        WriteSeriesLine(file, c, 1.0);
+        expected += Line(std::to_string(c), " 1.00000000000000E+0000");
+      }
+      // Shifts where the block ends fall in the lines of the next round.
+      WriteSeriesLine(file, round, 2.0);
+      expected += Line(std::to_string(round), " 2.00000000000000E+0000");
+    }
+    CloseSeriesFile(file);
+    ASSERT_EQ(PendingIOCode, 0);
+  }
+  EXPECT_EQ(ReadFile(dir.File("OrvA.dat")), expected);
+
+  std::mt19937_64 rng(99);
+  char out[32];
+  for (int i = 0; i < 1'000'000; ++i) {
+    const auto value = static_cast<uint32_t>(rng() >> (rng() % 64));
+    const size_t length = WriteWholeNumber(out, value);
+    ASSERT_EQ(std::string(out, length), std::to_string(value));
+  }
 }
 
 TEST(SeriesFile, OtherReadersSeeOnlyWholeBlocks) {

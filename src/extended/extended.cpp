@@ -50,11 +50,17 @@ constexpr PowerEntry kPowerEntries[] = {
 };
 
 constexpr PowerOfTenTable MakePowerTable() {
-  PowerOfTenTable t;
+  PowerOfTenTable t{};
   for (const PowerEntry& e : kPowerEntries) {
     const Extended value = Extended::FromParts(false, e.significand, e.exponent);
-    if (e.k < 32) t.small[e.k] = value;
-    else t.multiples[e.k / 32] = value;
+    const uint64_t reciprocal = detail::ReciprocalOf(e.significand);
+    if (e.k < 32) {
+      t.small[e.k] = value;
+      t.smallReciprocals[e.k] = reciprocal;
+    } else {
+      t.multiples[e.k / 32] = value;
+      t.multipleReciprocals[e.k / 32] = reciprocal;
+    }
   }
   return t;
 }

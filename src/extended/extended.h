@@ -157,7 +157,39 @@ inline std::optional<Extended> Multiply(const Extended& a, const Extended& b) {
   return detail::RoundNormal(negative, top, hi, lo > half || (lo == half && (hi & 1) != 0));
 }
 
-inline std::optional<Extended> Divide(const Extended& a, const Extended& b) {
+namespace detail {
+
+// (high x 2^64 + low) / d for d with its top bit set and high < d, by the
+// reciprocal v = floor((2^128 - 1) / d) - 2^64: two multiplications and at
+// most two corrections give exactly the quotient and remainder of the
+// division (Moeller and Granlund, "Improved division by invariant
+// integers", 2011, algorithm 4), in a fraction of the time a division takes.
+inline uint64_t DivideByReciprocal(uint64_t high, uint64_t low, uint64_t d, uint64_t v, uint64_t& remainder) {
+  uint64_t productHigh;
+  const uint64_t productLow = platform::MultiplyWide(high, v, productHigh);
+  const uint64_t lowSum = productLow + low;
+  uint64_t q = productHigh + high + 1 + (lowSum < productLow ? 1 : 0);
+  uint64_t r = low - q * d;
+  if (r > lowSum) {
+    --q;
+    r += d;
+  }
+  if (r >= d) [[unlikely]] {
+    ++q;
+    r -= d;
+  }
+  remainder = r;
+  return q;
+}
+
+constexpr uint64_t ReciprocalOf(uint64_t d) {
+  uint64_t remainder = 0;
+  return platform::DivideWidePortable(~d, ~uint64_t{0}, d, remainder);
+}
+
+// a / b, the significands divided by quotient(high, low, divisor, remainder).
+template <class Quotient>
+inline std::optional<Extended> DivideBy(const Extended& a, const Extended& b, Quotient quotient) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (a.IsZero()) return Extended::FromParts(negative, 0, 0);
   const int za = std::countl_zero(a.Significand()), zb = std::countl_zero(b.Significand());
@@ -165,14 +197,22 @@ inline std::optional<Extended> Divide(const Extended& a, const Extended& b) {
   // Scale the dividend so that the quotient has exactly 64 bits.
   const bool smaller = sa < sb;
   uint64_t r;
-  const uint64_t q = smaller ? platform::DivideWide(sa, 0, sb, r) : platform::DivideWide(sa >> 1, sa << 63, sb, r);
+  const uint64_t q = smaller ? quotient(sa, 0, sb, r) : quotient(sa >> 1, sa << 63, sb, r);
   const int32_t top = (a.Exponent() - za) - (b.Exponent() - zb) - (smaller ? 1 : 0);
   // Only the side of one half on which the remainder lies matters.
   const uint64_t other = sb - r;
   if (top >= Extended::MinExponent) [[likely]]
-    return detail::RoundNormal(negative, top, q, r > other || (r == other && (q & 1) != 0));
+    return RoundNormal(negative, top, q, r > other || (r == other && (q & 1) != 0));
   const uint64_t tail = r == 0 ? 0 : r > other ? 0xC000000000000000ULL : r == other ? 0x8000000000000000ULL : 1;
-  return detail::RoundWide(negative, top - 127, q, tail);
+  return RoundWide(negative, top - 127, q, tail);
+}
+
+}  // namespace detail
+
+inline std::optional<Extended> Divide(const Extended& a, const Extended& b) {
+  return detail::DivideBy(a, b, [](uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
+    return platform::DivideWide(high, low, divisor, remainder);
+  });
 }
 
 // 10^k rounded to the nearest extended value, for 0 <= k <= 31 and for every
@@ -180,6 +220,9 @@ inline std::optional<Extended> Divide(const Extended& a, const Extended& b) {
 struct PowerOfTenTable {
   Extended small[32];
   Extended multiples[145];  // 10^(32 j)
+  // The reciprocals of their significands, for DivideByReciprocal.
+  uint64_t smallReciprocals[32];
+  uint64_t multipleReciprocals[145];
 };
 extern const PowerOfTenTable kPowersOfTen;
 
@@ -189,6 +232,14 @@ inline const Extended& PowerOfTen(int k) {
   if (k >= 0 && k < 32) return kPowersOfTen.small[k];
   if (k > 0 && k % 32 == 0 && k / 32 <= 144) return kPowersOfTen.multiples[k / 32];
   NoSuchPowerOfTen();
+}
+
+// The same as Divide(a, PowerOfTen(k)), by the power's reciprocal.
+inline std::optional<Extended> DivideByPowerOfTen(const Extended& a, int k) {
+  const uint64_t v = k < 32 ? kPowersOfTen.smallReciprocals[k] : kPowersOfTen.multipleReciprocals[k / 32];
+  return detail::DivideBy(a, PowerOfTen(k), [v](uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
+    return detail::DivideByReciprocal(high, low, divisor, v, remainder);
+  });
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "extended/extended.h"
+#include "series/digits.h"
 
 namespace orv {
 namespace {
@@ -16,8 +17,8 @@ Extended ScaleByPowerOfTen(Extended a, int n) {
   // No step can leave the extended range for a value from a double.
   if (n < 0) {
     const int m = -n;
-    if (m % 32 != 0) a = *Divide(a, PowerOfTen(m % 32));
-    if (m >= 32) a = *Divide(a, PowerOfTen(32 * (m / 32)));
+    if (m % 32 != 0) a = *DivideByPowerOfTen(a, m % 32);
+    if (m >= 32) a = *DivideByPowerOfTen(a, 32 * (m / 32));
   } else {
     if (n % 32 != 0) a = *Multiply(a, PowerOfTen(n % 32));
     if (n >= 32) a = *Multiply(a, PowerOfTen(32 * (n / 32)));
@@ -35,25 +36,6 @@ void WriteFourDigits(char* out, uint32_t value) {
   std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
 }
 
-// Exactly eight digits of value < 10^8, all in one word: the value splits
-// into two halves of four digits, each half into two pairs, each pair into
-// two digits, every split done on all parts at once by a multiplication
-// that stands for the division (x * 10486 >> 20 is x / 100 below 10^4,
-// x * 103 >> 10 is x / 10 below 100) and that cannot reach the next part.
-void WriteEightDigits(char* out, uint32_t value) {
-  const uint64_t fours = value / 10000 | uint64_t{value % 10000} << 32;
-  const uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007Fu;
-  const uint64_t pairs = hundreds | (fours - hundreds * 100) << 16;
-  const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Fu;
-  const uint64_t digits = (tens | (pairs - tens * 10) << 8) + 0x3030303030303030u;
-  // The first digit is the lowest byte.
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &digits, sizeof digits);
-  } else {
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(digits >> (8 * i));
-  }
-}
-
 // The whole number nearest to a non-negative value below 2^63, ties to even.
 uint64_t NearestWhole(const Extended& x) {
   const int32_t e = x.Exponent();  // x = significand x 2^(e - 63)
@@ -68,7 +50,9 @@ uint64_t NearestWhole(const Extended& x) {
 
 }  // namespace
 
-void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) {
+void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) { FormatSeriesRealAt(value, out); }
+
+void FormatSeriesRealAt(double value, char* out) {
   if (!std::isfinite(value)) [[unlikely]] {
     const char* text = std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf";
     const size_t length = std::strlen(text);

@@ -9,6 +9,8 @@ constexpr int kSeriesRealWidth = 23;
 // The 23-character text of a value in a series line: sign position, 15
 // significant digits, "E", the exponent's sign and four exponent digits.
 void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]);
+// The same text at out, which has room for it.
+void FormatSeriesRealAt(double value, char* out);
 std::string FormatSeriesReal(double value);
 
 }  // namespace orv

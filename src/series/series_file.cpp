@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "series/digits.h"
 #include "series/format_real.h"
 #include "series/io_check.h"
 
@@ -18,27 +19,6 @@ constexpr int32_t kFileNotOpen = 103;
 int32_t WriteOut(SeriesFile& file, const char* data, size_t count) {
   if (file.writeFailure == 0) file.writeFailure = platform::WriteBlock(file.handle, data, count);
   return file.writeFailure;
-}
-
-// Places one piece of a line; a full buffer goes out as one block. When
-// that write fails the block is lost and the rest of the piece is dropped.
-void Put(SeriesFile& file, const char* piece, size_t length) {
-  while (length > 0) {
-    const size_t room = kSeriesBufferSize - file.count;
-    const size_t take = length < room ? length : room;
-    std::memcpy(file.buffer + file.count, piece, take);
-    file.count += take;
-    piece += take;
-    length -= take;
-    if (file.count == kSeriesBufferSize) {
-      file.count = 0;
-      const int32_t code = WriteOut(file, file.buffer, kSeriesBufferSize);
-      if (code != 0) {
-        PendingIOCode = code;
-        return;
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -68,26 +48,36 @@ void WriteSeriesLine(SeriesFile& file, int32_t counter, double value) {
     PendingIOCode = kFileNotOpen;
     return;
   }
-  char digits[12];
-  const auto end = std::to_chars(digits, digits + sizeof digits, counter).ptr;
-  const auto length = static_cast<size_t>(end - digits);
-  char real[kSeriesRealWidth];
-  FormatSeriesReal(value, real);
-  // Mostly the line fits with room to spare, and no block write can come
-  // between its pieces.
-  if (file.count + length + 3 + kSeriesRealWidth + 2 < kSeriesBufferSize) {
-    char* out = file.buffer + file.count;
-    std::memcpy(out, digits, length);
-    std::memcpy(out + length, "   ", 3);
-    std::memcpy(out + length + 3, real, kSeriesRealWidth);
-    std::memcpy(out + length + 3 + kSeriesRealWidth, "\r\n", 2);
-    file.count += length + 3 + kSeriesRealWidth + 2;
-    return;
+  const size_t start = file.count;
+  char* const line = file.buffer + start;
+  const size_t digits = counter >= 0 ? WriteWholeNumber(line, static_cast<uint32_t>(counter))
+                                     : static_cast<size_t>(std::to_chars(line, line + 11, counter).ptr - line);
+  std::memcpy(line + digits, "   ", 3);
+  FormatSeriesRealAt(value, line + digits + 3);
+  std::memcpy(line + digits + 3 + kSeriesRealWidth, "\r\n", 2);
+  const size_t length = digits + 3 + kSeriesRealWidth + 2;  // at most 38
+  file.count = start + length;
+  if (file.count < kSeriesBufferSize) return;
+  // The block is full; the line's bytes from kept on start the next one.
+  size_t kept = kSeriesBufferSize - start;
+  const int32_t code = WriteOut(file, file.buffer, kSeriesBufferSize);
+  if (code != 0) {
+    PendingIOCode = code;
+    // The block is lost, and with it the rest of the piece of the line
+    // being placed; the line's later pieces stay.
+    for (const size_t pieceEnd : {digits, digits + 3, digits + 3 + kSeriesRealWidth, length}) {
+      if (pieceEnd >= kept) {
+        kept = pieceEnd;
+        break;
+      }
+    }
   }
-  Put(file, digits, length);
-  Put(file, "   ", 3);
-  Put(file, real, kSeriesRealWidth);
-  Put(file, "\r\n", 2);
+  file.count = length - kept;
+  // Fewer than 38 bytes, from beyond the block to its front; a fixed
+  // length copies them in a few moves, and it stays in the buffer, as the
+  // line ended at most 165 bytes in.
+  static_assert(sizeof file.buffer >= kSeriesBufferSize - 1 + 38 + 48);
+  std::memcpy(file.buffer, line + kept, 48);
 }
 
 void CloseSeriesFile(SeriesFile& file) {

@@ -17,7 +17,10 @@ struct SeriesFile {
   bool open = false;
   int32_t writeFailure = 0;  // the code of a failed write: the file takes no more bytes
   platform::WriteHandle handle;
-  char buffer[kSeriesBufferSize];
+  // A block, and room after it for a line begun near its end: lines are
+  // written whole where they go, and what passes the block's end moves to
+  // the front once the block is written.
+  char buffer[kSeriesBufferSize + 96];
   size_t count = 0;
 
   SeriesFile() = default;

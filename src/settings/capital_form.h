@@ -31,6 +31,36 @@ class CapitalForm {
     return Word(a.data() + n - 8) == Word(b.data() + n - 8);
   }
 
+  // The capital form of a text of up to 16 characters as two words and the
+  // masks that keep its bytes, to tell a word at a time whether a text
+  // starts with it.
+  struct Prefix {
+    uint64_t words[2] = {0, 0};
+    uint64_t masks[2] = {0, 0};
+    size_t size = 0;
+  };
+  static constexpr size_t kPrefixMax = 16;
+  Prefix PrefixOf(std::string_view text) const {
+    Prefix prefix;
+    prefix.size = text.size() < kPrefixMax ? text.size() : kPrefixMax;
+    unsigned char bytes[kPrefixMax] = {}, masks[kPrefixMax] = {};
+    for (size_t i = 0; i < prefix.size; ++i) {
+      bytes[i] = upper_[static_cast<unsigned char>(text[i])];
+      masks[i] = 0xFF;
+    }
+    std::memcpy(prefix.words, bytes, sizeof prefix.words);
+    std::memcpy(prefix.masks, masks, sizeof prefix.masks);
+    return prefix;
+  }
+  // Whether the capital form of the 16 characters from p starts with the
+  // prefix.
+  bool StartsWith(const char* p, const Prefix& prefix) const {
+    if ((Word(p) & prefix.masks[0]) != prefix.words[0]) return false;
+    return prefix.size <= 8 || (Word(p + 8) & prefix.masks[1]) == prefix.words[1];
+  }
+  // The capital form of one character.
+  unsigned char Upper(char c) const { return upper_[static_cast<unsigned char>(c)]; }
+
   // A hash of the capital form: texts of the same capital form hash alike.
   uint32_t Hash(std::string_view text) const {
     const size_t n = text.size();

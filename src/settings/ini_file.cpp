@@ -234,9 +234,72 @@ size_t TMemIniFile::AskedIndex(std::string_view key) const {
     if (ini_text::SameText(askedKeys_[i].name, key)) return i;
   }
   if (askedKeys_.size() == kAskedKeys) return kAskedKeys;
-  askedKeys_.push_back(AskedKey{std::string(key), std::nullopt});
+  askedKeys_.push_back(AskedKey{std::string(key), capitals_.PrefixOf(key), std::nullopt});
+  keysToldAtLineStart_ = keysToldAtLineStart_ && ToldAtLineStart(key);
   valuesRead_ = false;
   return askedKeys_.size() - 1;
+}
+
+// A line's key is the trimmed text before its first "="; it is the asked
+// one exactly when the line starts with the asked key in capital form, the
+// key's last character is not white, and white characters and "=" follow
+// on the line. That holds when no character of the key is in capital form
+// an "=" or a line end, so the line cannot hold one where the key stands;
+// and the key has to fit the words compared.
+bool TMemIniFile::ToldAtLineStart(std::string_view key) const {
+  if (key.size() > CapitalForm::kPrefixMax) return false;
+  for (const char c : key) {
+    const unsigned char upper = capitals_.Upper(c);
+    if (upper == capitals_.Upper('=') || upper == capitals_.Upper('\r') || upper == capitals_.Upper('\n')) return false;
+  }
+  return true;
+}
+
+// One walk over the section finds every key asked so far; the last
+// matching line counts.
+void TMemIniFile::ReadAskedValues(size_t section) const {
+  for (AskedKey& k : askedKeys_) k.value.reset();
+  const SectionLines lines = LinesOf(section);
+  if (!keysToldAtLineStart_) {
+    lines.ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
+      for (AskedKey& k : askedKeys_) {
+        if (capitals_.Same(lineKey, k.name)) k.value = value;
+      }
+    });
+    return;
+  }
+  const auto white = [](char c) { return ini_text::IsWhite(c) && c != '\r' && c != '\n'; };
+  const char* const textEnd = text_.get() + length_;
+  // A line ends before the next header, which starts a line of its own.
+  const char* const end = lines.rest.data() + lines.rest.size();
+  const char* p = ini_text::LineEnd(lines.rest.data(), end);  // after the header
+  for (;;) {
+    while (p < end && ini_text::IsWhite(*p)) ++p;
+    if (p == end) return;
+    const char* lineEnd = nullptr;
+    if (*p != ';') {  // not a comment
+      for (AskedKey& k : askedKeys_) {
+        const size_t n = k.name.size();
+        // Mostly told by the one character after where the key would end.
+        if (static_cast<size_t>(end - p) <= n || (p[n] != '=' && !white(p[n]))) continue;
+        if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
+        const bool same = textEnd - p >= static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax)
+                              ? capitals_.StartsWith(p, k.prefix)
+                              : capitals_.Same(std::string_view(p, n), k.name);
+        if (!same) continue;
+        const char* value = p + n;
+        while (value < end && white(*value)) ++value;
+        if (value == end || *value != '=') continue;
+        ++value;
+        while (value < end && white(*value)) ++value;
+        if (lineEnd == nullptr) lineEnd = ini_text::LineEnd(value, end);
+        const char* last = lineEnd;
+        while (last > value && ini_text::IsWhite(last[-1])) --last;
+        k.value = std::string_view(value, static_cast<size_t>(last - value));
+      }
+    }
+    p = lineEnd != nullptr ? lineEnd : ini_text::LineEnd(p, end);
+  }
 }
 
 std::vector<std::string_view> TMemIniFile::SectionNames() const {
@@ -258,15 +321,7 @@ std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section,
     return found;
   }
   if (!valuesRead_) {
-    // One walk over the section finds every key asked so far.
-    for (AskedKey& k : askedKeys_) k.value.reset();
-    LinesOf(*selected).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
-      for (AskedKey& k : askedKeys_) {
-        // The last matching line counts; mostly the key is written as it
-        // was asked for.
-        if (ini_text::SameText(lineKey, k.name) || capitals_.Same(lineKey, k.name)) k.value = value;
-      }
-    });
+    ReadAskedValues(*selected);
     valuesRead_ = true;
   }
   return askedKeys_[asked].value;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "settings/capital_form.h"
 
 namespace orv {
@@ -92,6 +93,7 @@ class TMemIniFile : public TCustomIniFile {
   // A key asked for before, and its value in the section looked at last.
   struct AskedKey {
     std::string name;
+    CapitalForm::Prefix prefix;
     std::optional<std::string_view> value;
   };
   // The run asks for the same few keys in every section; more are looked up
@@ -117,10 +119,13 @@ class TMemIniFile : public TCustomIniFile {
   std::optional<size_t> Select(std::string_view name) const;
   SectionLines LinesOf(size_t section) const;
   size_t AskedIndex(std::string_view key) const;
+  // Whether a line's key can be told from the line's start alone.
+  bool ToldAtLineStart(std::string_view key) const;
+  void ReadAskedValues(size_t section) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   std::string fileName_;
-  std::unique_ptr<char[]> text_;
+  platform::TextBytes text_;
   size_t length_ = 0;
   std::vector<uint64_t> sections_;  // in file order
   // Open addressing over the sections: each slot holds the section's index
@@ -136,6 +141,7 @@ class TMemIniFile : public TCustomIniFile {
   mutable std::optional<size_t> selectedSection_;
   mutable std::vector<AskedKey> askedKeys_;
   mutable bool valuesRead_ = false;
+  mutable bool keysToldAtLineStart_ = true;
   // The slot and hash of the last hint, while one is pending.
   mutable size_t hintedSlot_ = SIZE_MAX;
   mutable uint32_t hintedHash_ = 0;

@@ -15,15 +15,15 @@ std::optional<Extended> ApplyPowerOfTen(Extended m, int64_t n) {
   // Mostly one factor, or none: a product by 10^0 is M itself.
   if (magnitude < 32) {
     if (magnitude == 0) return m;
-    const Extended& p = PowerOfTen(static_cast<int>(magnitude));
-    return divide ? Divide(m, p) : Multiply(m, p);
+    const int k = static_cast<int>(magnitude);
+    return divide ? DivideByPowerOfTen(m, k) : Multiply(m, PowerOfTen(k));
   }
   if (divide && magnitude >= 5120) return Extended::FromParts(false, 0, 0);
   const int factors[3] = {static_cast<int>(magnitude % 32), static_cast<int>(32 * ((magnitude / 32) % 16)),
                           static_cast<int>(512 * (magnitude / 512))};
   for (int i = 0; i < 3; ++i) {
     if (i > 0 && factors[i] == 0) continue;
-    const std::optional<Extended> next = divide ? Divide(m, PowerOfTen(factors[i])) : Multiply(m, PowerOfTen(factors[i]));
+    const std::optional<Extended> next = divide ? DivideByPowerOfTen(m, factors[i]) : Multiply(m, PowerOfTen(factors[i]));
     if (!next) return std::nullopt;
     m = *next;
   }

@@ -80,7 +80,7 @@ FileText ReadWholeFile(const std::string& name) {
   if (length > std::numeric_limits<size_t>::max()) throw std::bad_alloc();
   const auto size = static_cast<size_t>(length);
   if (size == 0) return text;
-  text.bytes.reset(new char[size]);
+  text.bytes = NewTextBytes(size);
   if (!ReadUpTo(file.fd, text.bytes.get(), size, text.size)) {
     text.error = errno;
     text.bytes.reset();

@@ -70,7 +70,7 @@ FileText ReadWholeFile(const std::string& name) {
   }
   if (size.QuadPart <= 0) return text;
   const auto count = static_cast<size_t>(size.QuadPart);
-  text.bytes.reset(new char[count]);
+  text.bytes = NewTextBytes(count);
   if (!ReadUpTo(file.handle, text.bytes.get(), count, text.size)) {
     text.error = static_cast<SystemError>(::GetLastError());
     text.bytes.reset();
