@@ -35,7 +35,7 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/
   /orv::ParseRealNumber\(/ { parse = count($1) }
   /orv::TMemIniFile::FindSection\(/ { find = count($1) }
   /orv::TMemIniFile::TMemIniFile\(/ { load = count($1) }
-  /orv::FormatSeriesReal\(double, char \(&\) \[23\]\) \[[^c]/ { format = count($1) }
+  /orv::FormatSeriesRealAt\(double, char\*\)/ { format = count($1) }
   /orv::StepMonthKey\(/ { step = count($1) }
   /orv::WriteSeriesLine\(/ { write = count($1) }
   END {

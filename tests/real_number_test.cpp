@@ -73,10 +73,11 @@ std::vector<std::string> HardTexts(std::mt19937_64& rng) {
 // Digits, the separator, a sign and an exponent in random lengths and
 // places, now and then a character that ends the number early.
 std::string RandomText(std::mt19937_64& rng) {
-  static const char kOther[] = " +-Ee.,x";
+  // With the bytes next to the digits and those whose sums carry.
+  static const char kOther[] = " +-Ee.,x/:\x80\xB9\xBA\xFF";
   std::string t;
   if (rng() % 4 == 0) t += rng() % 2 ? '-' : '+';
-  const int lengths[] = {1, 5, 12, 18, 19, 20, 21, 25, 40, 80};
+  const int lengths[] = {1, 3, 5, 7, 8, 9, 12, 15, 18, 19, 20, 21, 25, 40, 80};
   const int digits = static_cast<int>(rng() % static_cast<uint64_t>(lengths[rng() % std::size(lengths)] + 1));
   const int separator = rng() % 3 == 0 ? -1 : static_cast<int>(rng() % static_cast<uint64_t>(digits + 1));
   for (int k = 0; k <= digits; ++k) {
@@ -89,7 +90,7 @@ std::string RandomText(std::mt19937_64& rng) {
     const uint64_t limits[] = {10, 400, 5200};
     t += std::to_string(rng() % limits[rng() % 3]);
   }
-  if (rng() % 50 == 0) t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % 8]);
+  if (rng() % 50 == 0) t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % (sizeof kOther - 1)]);
   return t;
 }
 

@@ -1,6 +1,9 @@
 #include "settings/real_number.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace orv {
 namespace {
@@ -83,12 +86,82 @@ class Mantissa {
   Extended m_;
 };
 
+// The n <= 8 bytes from p as one word, the first byte lowest and 0 above
+// the last: by two loads that overlap where n is not a power of two.
+uint64_t LoadUpToEight(const char* p, size_t n) {
+  const auto load = [p](size_t at, size_t width) {
+    uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&word, p + at, width);
+    } else {
+      for (size_t i = 0; i < width; ++i) word |= uint64_t{static_cast<unsigned char>(p[at + i])} << (8 * i);
+    }
+    return word;
+  };
+  if (n >= 4) return load(0, 4) | load(n - 4, 4) << (8 * (n - 4));
+  if (n >= 2) return load(0, 2) | load(n - 2, 2) << (8 * (n - 2));
+  return n == 1 ? load(0, 1) : 0;
+}
+
+// The run of digits from p, read a word at a time for runs shorter than
+// eight: gives the run's length (8 for a longer one, whose value is not
+// read) and sets value. A byte b - '0' of the word that is below 0 or above
+// 9 is flagged by its top bit, in the difference or in the sum with 0x46;
+// a borrow or carry comes only from a byte so flagged, so the flags are
+// exact up to the first.
+inline size_t ShortDigitRun(const char* p, const char* end, uint64_t& value) {
+  const size_t available = static_cast<size_t>(end - p) < 8 ? static_cast<size_t>(end - p) : 8;
+  const uint64_t word = LoadUpToEight(p, available);
+  const uint64_t digits = word - 0x3030303030303030u;
+  const uint64_t flags = (digits | (word + 0x4646464646464646u)) & 0x8080808080808080u;
+  // The zeros above the text's end are no digits, so the run ends there.
+  const size_t length = flags == 0 ? 8 : static_cast<size_t>(std::countr_zero(flags)) / 8;
+  if (length == 0 || length == 8) {
+    value = 0;
+    return length;
+  }
+  // The digits moved to the top, the last one highest, zeros before them;
+  // then pairs, fours and eight digits formed by multiplication.
+  uint64_t v = digits << (8 * (8 - length));
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32))) +
+       (((v >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32)))) >>
+      32;
+  value = v;
+  return length;
+}
+
+constexpr uint64_t kWholePowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
 std::optional<Extended> Parse(std::string_view text, char decimalSeparator, bool exactWhole) {
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p < end && *p == ' ') ++p;
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+
+  // Mostly a number is a few digits, the separator and a few more, and
+  // nothing else: its digits form a whole number below 10^14, which every
+  // step of the reading below keeps exactly.
+  if (exactWhole) {
+    uint64_t whole = 0, fraction = 0;
+    const size_t wholeDigits = ShortDigitRun(p, end, whole);
+    const char* q = p + wholeDigits;
+    size_t fractionDigits = 0;
+    bool seen = wholeDigits > 0;
+    if (wholeDigits < 8 && q < end && *q == decimalSeparator) {
+      seen = true;
+      ++q;
+      fractionDigits = ShortDigitRun(q, end, fraction);
+      q += fractionDigits;
+    }
+    if (wholeDigits < 8 && fractionDigits < 8 && seen && q == end) {
+      const Extended m = Extended::FromUnsigned(whole * kWholePowers[fractionDigits] + fraction);
+      const std::optional<Extended> value = ApplyPowerOfTen(m, -static_cast<int64_t>(fractionDigits));
+      if (!value) return std::nullopt;
+      return negative ? value->Negated() : *value;
+    }
+  }
 
   Mantissa m(exactWhole);
   const char* const integer = p;
