@@ -227,7 +227,8 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
 // it against byte loops, on texts of CR, LF, "=" and bytes one bit away
 // from them, from every place in them.
 TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
-  const char alphabet[] = {'\r', '\n', '=', 'a', ' ', '\x8D', '\x8A', '\xBD', '\x0C', '\x0B', '\x3C', '\x1D', '\x2A', '\x4D'};
+  const char alphabet[] = {'\r',   '\n',   '=',    'a',    ' ',    '\x8D', '\x8A', '\xBD', '\x0C',
+                           '\x0B', '\x3C', '\x1D', '\x2A', '\x4D', '\t',   '\x0E', '\x8E', '\x01'};
   std::mt19937_64 rng(10);
   for (int i = 0; i < testing::RandomCount(100'000); ++i) {
     std::string text(static_cast<size_t>(rng() % 40), ' ');

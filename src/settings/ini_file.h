@@ -204,16 +204,22 @@ inline bool SameText(std::string_view a, std::string_view b) {
   return LoadWord(a.data() + n - 8) == LoadWord(b.data() + n - 8);
 }
 
-// The first CR or LF from p on, or end. Only the first matters here, and
-// (x - 1) & ~x flags every zero byte x of a word exactly up to the first:
-// a borrow reaches only the bytes after it, the first byte being lowest.
+// The first CR or LF from p on, or end. (x - 14) & ~x flags every byte x
+// of a word below 14, CR and LF among them, exactly up to the first: a
+// borrow reaches only the bytes after it, the first byte being lowest. The
+// few other such bytes (tabs, form feeds) are passed over.
 inline const char* LineEnd(const char* p, const char* end) {
   constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
-  for (; end - p >= 8; p += 8) {
+  while (end - p >= 8) {
     const uint64_t word = LoadWord(p);
-    const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n');
-    const uint64_t flags = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
-    if (flags != 0) return p + std::countr_zero(flags) / 8;
+    const uint64_t low = (word - kOnes * 14) & ~word & kTops;
+    if (low == 0) {
+      p += 8;
+      continue;
+    }
+    p += std::countr_zero(low) / 8;
+    if (*p == '\r' || *p == '\n') return p;
+    ++p;
   }
   while (p < end && *p != '\r' && *p != '\n') ++p;
   return p;
