@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,17 @@ void ReadWhole(const char* name) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) Fail("fstat");
   const auto size = static_cast<size_t>(st.st_size);
-  const std::unique_ptr<char[]> text(new char[size]);
+  // Into a page-aligned buffer, as the export reads: the system copies into
+  // one markedly faster, and the floor must not be slower than the export's
+  // own way of reading.
+  constexpr std::align_val_t kPage{4096};
+  char* const text = static_cast<char*>(::operator new[](size, kPage));
   for (size_t done = 0; done < size;) {
-    const ssize_t got = ::read(fd, text.get() + done, size - done);
+    const ssize_t got = ::read(fd, text + done, size - done);
     if (got <= 0) Fail("read");
     done += static_cast<size_t>(got);
   }
+  ::operator delete[](text, kPage);
   ::close(fd);
 }
 

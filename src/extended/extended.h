@@ -103,11 +103,8 @@ uint64_t NarrowSubnormal(uint64_t sig, int32_t top);
 std::optional<Extended> RoundWide(bool negative, int32_t e, uint64_t hi, uint64_t lo);
 
 // A normal result: its significand, and whether the bits below round it up.
-// Whether a value rounds up is as good as random, so it is added, not
-// branched on; only the rare carry out of the top bit is.
 inline std::optional<Extended> RoundNormal(bool negative, int32_t top, uint64_t sig, bool up) {
-  sig += up ? 1 : 0;
-  if (sig == 0 && up) [[unlikely]] {
+  if (up && ++sig == 0) {
     sig = uint64_t{1} << 63;
     ++top;
   }
@@ -147,16 +144,17 @@ inline std::optional<Extended> Multiply(const Extended& a, const Extended& b) {
   if (a.IsZero() || b.IsZero()) return Extended::FromParts(negative, 0, 0);
   uint64_t high;
   const uint64_t low = platform::MultiplyWide(a.Significand(), b.Significand(), high);
-  // The product of two normal significands has its top bit at 127 or 126:
-  // shifted by one bit or none, without a branch.
-  const auto shift = static_cast<int>(1 - (high >> 63));
-  const uint64_t hi = (high << shift) | ((low >> 63) & static_cast<uint64_t>(shift));
-  const uint64_t lo = low << shift;
-  const int32_t top = a.Exponent() + b.Exponent() + 1 - shift;
-  if (hi >> 63 == 0 || top < Extended::MinExponent) [[unlikely]]
+  uint64_t hi = high, lo = low;
+  int32_t top = a.Exponent() + b.Exponent() + 1;
+  if (hi >> 63 == 0) {
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    --top;
+  }
+  if (hi >> 63 == 0 || top < Extended::MinExponent)
     return detail::RoundWide(negative, a.Exponent() + b.Exponent() - 126, high, low);
   constexpr uint64_t half = uint64_t{1} << 63;
-  return detail::RoundNormal(negative, top, hi, (lo > half) | ((lo == half) & ((hi & 1) != 0)));
+  return detail::RoundNormal(negative, top, hi, lo > half || (lo == half && (hi & 1) != 0));
 }
 
 namespace detail {
@@ -172,10 +170,10 @@ inline uint64_t DivideByReciprocal(uint64_t high, uint64_t low, uint64_t d, uint
   const uint64_t lowSum = productLow + low;
   uint64_t q = productHigh + high + 1 + (lowSum < productLow ? 1 : 0);
   uint64_t r = low - q * d;
-  // Taken about as often as not, so done by a mask.
-  const uint64_t back = uint64_t{0} - static_cast<uint64_t>(r > lowSum);
-  q += back;
-  r += back & d;
+  if (r > lowSum) {
+    --q;
+    r += d;
+  }
   if (r >= d) [[unlikely]] {
     ++q;
     r -= d;
@@ -197,14 +195,14 @@ inline std::optional<Extended> DivideBy(const Extended& a, const Extended& b, Qu
   const int za = std::countl_zero(a.Significand()), zb = std::countl_zero(b.Significand());
   const uint64_t sa = a.Significand() << za, sb = b.Significand() << zb;
   // Scale the dividend so that the quotient has exactly 64 bits.
-  const auto larger = static_cast<int>(sa >= sb);
+  const bool smaller = sa < sb;
   uint64_t r;
-  const uint64_t q = quotient(sa >> larger, sa << (63 * larger) & (uint64_t{0} - static_cast<uint64_t>(larger)), sb, r);
-  const int32_t top = (a.Exponent() - za) - (b.Exponent() - zb) - 1 + larger;
+  const uint64_t q = smaller ? quotient(sa, 0, sb, r) : quotient(sa >> 1, sa << 63, sb, r);
+  const int32_t top = (a.Exponent() - za) - (b.Exponent() - zb) - (smaller ? 1 : 0);
   // Only the side of one half on which the remainder lies matters.
   const uint64_t other = sb - r;
   if (top >= Extended::MinExponent) [[likely]]
-    return RoundNormal(negative, top, q, (r > other) | ((r == other) & ((q & 1) != 0)));
+    return RoundNormal(negative, top, q, r > other || (r == other && (q & 1) != 0));
   const uint64_t tail = r == 0 ? 0 : r > other ? 0xC000000000000000ULL : r == other ? 0x8000000000000000ULL : 1;
   return RoundWide(negative, top - 127, q, tail);
 }

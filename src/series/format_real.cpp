@@ -45,7 +45,7 @@ uint64_t NearestWhole(const Extended& x) {
   const uint64_t q = shift == 64 ? 0 : sig >> shift;
   const uint64_t rest = shift == 64 ? sig : sig & ((uint64_t{1} << shift) - 1);
   const uint64_t half = uint64_t{1} << (shift - 1);
-  return q + ((rest > half) | ((rest == half) & ((q & 1) != 0)));
+  return rest > half || (rest == half && (q & 1) != 0) ? q + 1 : q;
 }
 
 }  // namespace
@@ -75,7 +75,7 @@ void FormatSeriesRealAt(double value, char* out) {
   // Nineteen digits d0..d18 with d0 0 or 1; keep d0..d15, rounded at d16.
   const uint64_t n = NearestWhole(*Multiply(a, PowerOfTen(17)));
   uint64_t kept = n / 1000;
-  kept += n % 1000 >= 500 ? 1 : 0;
+  if (n % 1000 >= 500) ++kept;
   if (kept >= 1'000'000'000'000'000ULL) {
     kept /= 10;  // d0 is 1: d0..d14, cut without a second rounding
     ++exponent;
