@@ -223,12 +223,13 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
   EXPECT_EQ(ini.ReadReal("S", "B", -1), 12.5);
 }
 
-// The word-at-a-time searches for a line end and for the first "=" before
-// it against byte loops, on texts of CR, LF, "=" and bytes one bit away
+// The word-at-a-time searches for a line end, for the first "=" before it
+// and for the first byte that is not white against byte loops, on texts of CR, LF, "=" and bytes one bit away
 // from them, from every place in them.
 TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
   const char alphabet[] = {'\r',   '\n',   '=',    'a',    ' ',    '\x8D', '\x8A', '\xBD', '\x0C',
-                           '\x0B', '\x3C', '\x1D', '\x2A', '\x4D', '\t',   '\x0E', '\x8E', '\x01'};
+                           '\x0B', '\x3C', '\x1D', '\x2A', '\x4D', '\t',   '\x0E', '\x8E', '\x01',
+                           '\x20', '\x21', '\xA0', '\xA1', '\x7F', '\x5F'};
   std::mt19937_64 rng(10);
   for (int i = 0; i < testing::RandomCount(100'000); ++i) {
     std::string text(static_cast<size_t>(rng() % 40), ' ');
@@ -238,6 +239,10 @@ TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
       ASSERT_EQ(ini_text::LineEnd(text.data() + from, end) - text.data(),
                 std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
                              [](char c) { return c == '\r' || c == '\n'; }) - text.begin())
+          << ::testing::PrintToString(text) << " from " << from;
+      ASSERT_EQ(ini_text::SkipWhite(text.data() + from, end) - text.data(),
+                std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
+                             [](char c) { return static_cast<unsigned char>(c) > 32; }) - text.begin())
           << ::testing::PrintToString(text) << " from " << from;
       const char* equals = nullptr;
       const char* lineEnd = ini_text::LineEndAndEquals(text.data() + from, end, equals);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -106,6 +109,40 @@ TEST(ParseRealNumber, WholeNumberDigitsGiveTheExtendedStepsValue) {
     if (fast != slow && ++failures <= 10) ADD_FAILURE() << text;
   }
   EXPECT_EQ(failures, 0);
+}
+
+// The reading of short texts straight to a double against the extended
+// value narrowed: texts of the short form, and texts one change away.
+TEST(ParseRealNumber, ShortTextsReadStraightToADoubleAlike) {
+  std::mt19937_64 rng(0x5407);
+  static const char kOther[] = " +-Ee.,x/:0\x80\xB9";
+  int shortOnes = 0;
+  for (int i = 0; i < testing::RandomCount(1'000'000); ++i) {
+    std::string t;
+    if (rng() % 3 == 0) t += rng() % 2 ? '-' : '+';
+    for (int n = static_cast<int>(rng() % 10); n > 0; --n) t += static_cast<char>('0' + rng() % 10);
+    if (rng() % 4 != 0) t += ',';
+    for (int n = static_cast<int>(rng() % 10); n > 0; --n) t += static_cast<char>('0' + rng() % 10);
+    if (rng() % 8 == 0) t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % (sizeof kOther - 1)]);
+    double value = 0;
+    const bool isShort = ReadShortRealNumber(t, ',', value);
+    if (!isShort) continue;
+    ++shortOnes;
+    const std::optional<Extended> expected = ParseRealNumber(t, ',');
+    ASSERT_TRUE(expected.has_value()) << t;
+    const double narrowed = *expected->ToDouble();
+    ASSERT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(narrowed)) << t;
+  }
+  EXPECT_GT(shortOnes, testing::RandomCount(1'000'000) / 3);
+  double value = 0;
+  for (const char* text : {"", "-", ",", "12345678,1", "1,12345678", " 1,5", "1,5 ", "1E5", "1,5,5"}) {
+    const bool isShort = ReadShortRealNumber(text, ',', value);
+    const std::optional<Extended> parsed = ParseRealNumber(text, ',');
+    EXPECT_TRUE(!isShort || (parsed && std::bit_cast<uint64_t>(*parsed->ToDouble()) == std::bit_cast<uint64_t>(value))) << text;
+  }
+  EXPECT_FALSE(ReadShortRealNumber("12345678,1", ',', value));
+  EXPECT_TRUE(ReadShortRealNumber("-0,00", ',', value));
+  EXPECT_TRUE(std::signbit(value));
 }
 
 TEST(ParseRealNumber, Syntax) {

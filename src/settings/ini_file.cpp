@@ -29,9 +29,15 @@ std::string TCustomIniFile::ReadText(std::string_view section, std::string_view 
 bool TCustomIniFile::HasSection(std::string_view section) const { return !ReadSectionLines(section).Empty(); }
 
 double TCustomIniFile::ReadReal(std::string_view section, std::string_view key, double def) const {
-  const std::string_view text = FindValue(section, key).value_or(std::string_view());
+  return RealOrDefault(FindValue(section, key).value_or(std::string_view()), def);
+}
+
+double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
   if (text.empty()) return def;
-  const std::optional<Extended> value = ParseRealNumber(text, platform::DecimalSeparator());
+  const char separator = platform::DecimalSeparator();
+  double shortValue;
+  if (ReadShortRealNumber(text, separator, shortValue)) return shortValue;
+  const std::optional<Extended> value = ParseRealNumber(text, separator);
   if (!value) return def;
   const std::optional<double> narrowed = value->ToDouble();
   if (!narrowed) Raise(EOverflow("Gleitkomma\xFC" "berlauf"));
@@ -83,7 +89,7 @@ void TMemIniFile::Parse() {
   bool awaitingEntry = false;  // the current section has no entry line yet
   while (p < end) {
     if (awaitingEntry) {
-      while (p < end && ini_text::IsWhite(*p)) ++p;
+      p = ini_text::SkipWhite(p, end);
       if (p == end) break;
     } else {
       p = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
@@ -274,7 +280,7 @@ void TMemIniFile::ReadAskedValues(size_t section) const {
   const char* const end = lines.rest.data() + lines.rest.size();
   const char* p = ini_text::LineEnd(lines.rest.data(), end);  // after the header
   for (;;) {
-    while (p < end && ini_text::IsWhite(*p)) ++p;
+    p = ini_text::SkipWhite(p, end);
     if (p == end) return;
     const char* lineEnd = nullptr;
     if (*p != ';') {  // not a comment

@@ -52,6 +52,10 @@ class TCustomIniFile {
   bool HasSection(std::string_view section) const;
   // Raises EOverflow for a number beyond the range of a double.
   double ReadReal(std::string_view section, std::string_view key, double def) const;
+
+ protected:
+  // The number a value's text stands for, or def when it stands for none.
+  static double RealOrDefault(std::string_view text, double def);
 };
 
 // A settings file read whole into memory at construction. Sections and
@@ -60,7 +64,7 @@ class TCustomIniFile {
 // section asked for last is remembered with the values of the keys asked in
 // it, so that a run's three lookups of a month find the section once and
 // walk its lines once.
-class TMemIniFile : public TCustomIniFile {
+class TMemIniFile final : public TCustomIniFile {
  public:
   // Raises EFOpenError when the file exists but cannot be read.
   explicit TMemIniFile(std::string fileName);
@@ -70,6 +74,16 @@ class TMemIniFile : public TCustomIniFile {
   const std::string& FileName() const { return fileName_; }
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override;
   SectionLines ReadSectionLines(std::string_view section) const override;
+  // The lookups of every kind of settings object, with the same answers,
+  // found here without a call through the object's table: a run asks them
+  // for every month.
+  bool HasSection(std::string_view section) const {
+    const std::optional<size_t> found = Select(section);
+    return found && (sections_[*found] & kHasEntries) != 0;
+  }
+  double ReadReal(std::string_view section, std::string_view key, double def) const {
+    return RealOrDefault(FindValue(section, key).value_or(std::string_view()), def);
+  }
   // A hint that the section of that name is asked for soon: where its
   // search begins is fetched from memory meanwhile, and the header of the
   // section hinted at the time before, whose slot has come by now. Changes
@@ -225,6 +239,20 @@ inline const char* LineEnd(const char* p, const char* end) {
   return p;
 }
 
+// The first byte from p on that is not white (above 32), or end. A byte
+// is flagged when it or its sum with 0x5F has the top bit; a carry comes
+// only from a byte so flagged, so the flags are exact up to the first.
+inline const char* SkipWhite(const char* p, const char* end) {
+  constexpr uint64_t kTops = 0x8080808080808080u;
+  for (; end - p >= 8; p += 8) {
+    const uint64_t word = LoadWord(p);
+    const uint64_t above = ((word + 0x5F5F5F5F5F5F5F5Fu) | word) & kTops;
+    if (above != 0) return p + std::countr_zero(above) / 8;
+  }
+  while (p < end && IsWhite(*p)) ++p;
+  return p;
+}
+
 // As LineEnd, and sets equals to the first "=" before that end, if any;
 // each word's "=" flags are exact up to the first, as its line-end flags.
 inline const char* LineEndAndEquals(const char* p, const char* end, const char*& equals) {
@@ -256,7 +284,7 @@ void SectionLines::Walk(Visit visit) const {
   const char* const end = rest.data() + rest.size();
   const char* p = ini_text::LineEnd(rest.data(), end);  // after the header
   for (;;) {
-    while (p < end && ini_text::IsWhite(*p)) ++p;
+    p = ini_text::SkipWhite(p, end);
     if (p == end) return;
     const char* equals = nullptr;
     const char* const lineEnd = ini_text::LineEndAndEquals(p, end, equals);

@@ -133,6 +133,31 @@ inline size_t ShortDigitRun(const char* p, const char* end, uint64_t& value) {
 
 constexpr uint64_t kWholePowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
+// Mostly a number is a few digits, the separator and a few more, and
+// nothing else: its digits form a whole number below 10^14, which every
+// step of the reading keeps exactly, and one division by a power of ten
+// below 10^8 is all the reading does. Gives false for any other text from
+// p on, the value's magnitude otherwise.
+inline bool ShortNumber(const char* p, const char* end, char decimalSeparator, Extended& value) {
+  uint64_t whole = 0, fraction = 0;
+  const size_t wholeDigits = ShortDigitRun(p, end, whole);
+  if (wholeDigits == 8) return false;
+  const char* q = p + wholeDigits;
+  size_t fractionDigits = 0;
+  bool seen = wholeDigits > 0;
+  if (q < end && *q == decimalSeparator) {
+    seen = true;
+    ++q;
+    fractionDigits = ShortDigitRun(q, end, fraction);
+    q += fractionDigits;
+  }
+  if (fractionDigits == 8 || !seen || q != end) return false;
+  const Extended m = Extended::FromUnsigned(whole * kWholePowers[fractionDigits] + fraction);
+  // The quotient of a whole number below 10^14 by at most 10^7 is normal.
+  value = fractionDigits == 0 ? m : *DivideByPowerOfTen(m, static_cast<int>(fractionDigits));
+  return true;
+}
+
 std::optional<Extended> Parse(std::string_view text, char decimalSeparator, bool exactWhole) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -140,27 +165,9 @@ std::optional<Extended> Parse(std::string_view text, char decimalSeparator, bool
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
-  // Mostly a number is a few digits, the separator and a few more, and
-  // nothing else: its digits form a whole number below 10^14, which every
-  // step of the reading below keeps exactly.
   if (exactWhole) {
-    uint64_t whole = 0, fraction = 0;
-    const size_t wholeDigits = ShortDigitRun(p, end, whole);
-    const char* q = p + wholeDigits;
-    size_t fractionDigits = 0;
-    bool seen = wholeDigits > 0;
-    if (wholeDigits < 8 && q < end && *q == decimalSeparator) {
-      seen = true;
-      ++q;
-      fractionDigits = ShortDigitRun(q, end, fraction);
-      q += fractionDigits;
-    }
-    if (wholeDigits < 8 && fractionDigits < 8 && seen && q == end) {
-      const Extended m = Extended::FromUnsigned(whole * kWholePowers[fractionDigits] + fraction);
-      const std::optional<Extended> value = ApplyPowerOfTen(m, -static_cast<int64_t>(fractionDigits));
-      if (!value) return std::nullopt;
-      return negative ? value->Negated() : *value;
-    }
+    Extended value;
+    if (ShortNumber(p, end, decimalSeparator, value)) return negative ? value.Negated() : value;
   }
 
   Mantissa m(exactWhole);
@@ -201,6 +208,18 @@ std::optional<Extended> Parse(std::string_view text, char decimalSeparator, bool
 
 std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSeparator) {
   return Parse(text, decimalSeparator, true);
+}
+
+bool ReadShortRealNumber(std::string_view text, char decimalSeparator, double& value) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  Extended magnitude;
+  if (!ShortNumber(p, end, decimalSeparator, magnitude)) return false;
+  // Below 10^14: no overflow.
+  value = *(negative ? magnitude.Negated() : magnitude).ToDouble();
+  return true;
 }
 
 namespace detail {
