@@ -62,17 +62,23 @@ class CapitalForm {
   unsigned char Upper(char c) const { return upper_[static_cast<unsigned char>(c)]; }
 
   // A hash of the capital form: texts of the same capital form hash alike.
+  // Names of 8 to 16 characters, the usual ones, are two words, multiplied
+  // apart and then mixed.
   uint32_t Hash(std::string_view text) const {
     const size_t n = text.size();
-    uint64_t h = 0x9E3779B97F4A7C15u ^ n;
-    if (n < 8) {
+    uint64_t h;
+    if (n >= 8 && n <= 16) {
+      h = (Word(text.data()) * 0x9E3779B97F4A7C15u) ^ (Word(text.data() + n - 8) * 0xFF51AFD7ED558CCDu) ^ n;
+    } else if (n < 8) {
       uint64_t word = 0;
       for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
-      h = Mix(h, word);
+      h = Mix(0x9E3779B97F4A7C15u ^ n, word);
     } else {
+      h = 0x9E3779B97F4A7C15u ^ n;
       for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, Word(text.data() + i));
       h = Mix(h, Word(text.data() + n - 8));
     }
+    h ^= h >> 32;
     return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);
   }
 

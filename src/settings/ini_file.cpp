@@ -127,8 +127,9 @@ void TMemIniFile::Parse() {
 void TMemIniFile::BuildSlots() {
   if (sections_.empty()) return;
   if (sections_.size() >= UINT32_MAX) throw std::bad_alloc();
-  // Two thirds full at most: short probes at 6 bytes a section.
-  const size_t count = sections_.size() + sections_.size() / 2 + 1;
+  // Half full at most: a slot is found in two or three probes, where two
+  // thirds would take five, at 8 bytes a section.
+  const size_t count = 2 * sections_.size() + 1;
   indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   slots_.assign(count, 0);
