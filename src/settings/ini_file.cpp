@@ -213,8 +213,7 @@ void TMemIniFile::Anticipate(std::string_view name) const {
   platform::PrefetchForReading(&slots_[hintedSlot_]);
 }
 
-std::optional<size_t> TMemIniFile::Select(std::string_view name) const {
-  if (selected_ && ini_text::SameText(name, selectedName_)) return selectedSection_;
+std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {
   selectedSection_ = FindSection(name);
   selectedName_.assign(name);
   selected_ = true;
@@ -236,10 +235,7 @@ SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
   return found ? LinesOf(*found) : SectionLines{};
 }
 
-size_t TMemIniFile::AskedIndex(std::string_view key) const {
-  for (size_t i = 0; i < askedKeys_.size(); ++i) {
-    if (ini_text::SameText(askedKeys_[i].name, key)) return i;
-  }
+size_t TMemIniFile::AddAskedKey(std::string_view key) const {
   if (askedKeys_.size() == kAskedKeys) return kAskedKeys;
   askedKeys_.push_back(AskedKey{std::string(key), capitals_.PrefixOf(key), std::nullopt});
   keysToldAtLineStart_ = keysToldAtLineStart_ && ToldAtLineStart(key);
@@ -317,21 +313,15 @@ std::vector<std::string_view> TMemIniFile::SectionNames() const {
 }
 
 std::optional<std::string_view> TMemIniFile::FindValue(std::string_view section, std::string_view key) const {
-  const std::optional<size_t> selected = Select(section);
-  if (!selected || (sections_[*selected] & kHasEntries) == 0) return std::nullopt;
-  const size_t asked = AskedIndex(key);
-  if (asked == kAskedKeys) {
-    std::optional<std::string_view> found;
-    LinesOf(*selected).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
-      if (capitals_.Same(lineKey, key)) found = value;
-    });
-    return found;
-  }
-  if (!valuesRead_) {
-    ReadAskedValues(*selected);
-    valuesRead_ = true;
-  }
-  return askedKeys_[asked].value;
+  return Value(section, key);
+}
+
+std::optional<std::string_view> TMemIniFile::UnrememberedValue(size_t section, std::string_view key) const {
+  std::optional<std::string_view> found;
+  LinesOf(section).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
+    if (capitals_.Same(lineKey, key)) found = value;
+  });
+  return found;
 }
 
 }  // namespace orv
