@@ -30,22 +30,24 @@ cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
 callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null | awk -v months="$months" '
   function count(s) { gsub(",", "", s); return s + 0 }
   /PROGRAM TOTALS/ { total = count($1) }
-  /orv::TCustomIniFile::ReadReal\(/ { readReal = count($1) }
-  /orv::TCustomIniFile::HasSection\(/ { hasSection = count($1) }
-  /orv::ParseRealNumber\(/ { parse = count($1) }
+  /orv::ExportSeries\(\)/ { walk = count($1) }
+  /orv::TCustomIniFile::RealOrDefault\(/ { parse = count($1) }
   /orv::TMemIniFile::FindSection\(/ { find = count($1) }
   /orv::TMemIniFile::TMemIniFile\(/ { load = count($1) }
   /orv::FormatSeriesRealAt\(double, char\*\)/ { format = count($1) }
   /orv::StepMonthKey\(/ { step = count($1) }
+  /orv::StepRegularMonthKey\(/ { ahead = count($1) }
+  /orv::WalkGuard::Enter\(/ { guard = count($1) }
   /orv::WriteSeriesLine\(/ { write = count($1) }
   END {
     printf "instructions per month (callgrind, %d months)\n", months
     printf "  whole run         %6.0f\n", total / months
-    printf "  lookup            %6.0f  (HasSection and ReadReal without parse and find section)\n", (readReal + hasSection - parse - find) / months
-    printf "  parse             %6.0f  (ParseRealNumber, two values)\n", parse / months
+    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse and find section)\n", (walk - load - write - parse - find - step - ahead - guard) / months
+    printf "  parse             %6.0f  (the value texts to doubles, two values)\n", parse / months
     printf "  find section      %6.0f  (FindSection)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
     printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
     printf "  month step        %6.0f  (StepMonthKey)\n", step / months
+    printf "  walk guard        %6.0f  (WalkGuard::Enter)\n", guard / months
   }'

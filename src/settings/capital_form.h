@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -68,15 +69,16 @@ class CapitalForm {
     const size_t n = text.size();
     uint64_t h;
     if (n >= 8 && n <= 16) {
-      h = (Word(text.data()) * 0x9E3779B97F4A7C15u) ^ (Word(text.data() + n - 8) * 0xFF51AFD7ED558CCDu) ^ n;
+      h = (FirstByteLowest(Word(text.data())) * 0x9E3779B97F4A7C15u) ^
+          (FirstByteLowest(Word(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
     } else if (n < 8) {
       uint64_t word = 0;
       for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
       h = Mix(0x9E3779B97F4A7C15u ^ n, word);
     } else {
       h = 0x9E3779B97F4A7C15u ^ n;
-      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, Word(text.data() + i));
-      h = Mix(h, Word(text.data() + n - 8));
+      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, FirstByteLowest(Word(text.data() + i)));
+      h = Mix(h, FirstByteLowest(Word(text.data() + n - 8)));
     }
     h ^= h >> 32;
     return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);
@@ -84,6 +86,17 @@ class CapitalForm {
 
  private:
   CapitalForm();
+
+  // A word as loaded, in the order of a little-endian load: so that names
+  // hash alike, and the index probes alike, on every processor.
+  static uint64_t FirstByteLowest(uint64_t word) {
+    if constexpr (std::endian::native == std::endian::big) {
+      uint64_t swapped = 0;
+      for (int i = 0; i < 8; ++i) swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
+      return swapped;
+    }
+    return word;
+  }
 
   static uint64_t Mix(uint64_t h, uint64_t word) {
     h = (h ^ word) * 0xFF51AFD7ED558CCDu;
