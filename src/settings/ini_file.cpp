@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -83,6 +84,10 @@ bool StartsLine(const char* base, const char* p) {
 void TMemIniFile::Parse() {
   // The index keeps 36 bits of a header's place.
   if (length_ > kOffsetMask) throw std::bad_alloc();
+  // Room for a section every 48 bytes, the size of a short month's, up to
+  // 4 Mi sections: the index then grows without being copied, and room not
+  // used is only reserved, never touched.
+  sections_.reserve(std::min(length_ / 48 + 16, size_t{1} << 22));
   const char* const base = text_.get();
   const char* const end = base + length_;
   const char* p = base;
