@@ -1,6 +1,7 @@
 #include "export/export_run.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "export/month_key.h"
 #include "export/walk_guard.h"
@@ -27,9 +28,9 @@ void ExportSeries() {
   WalkGuard walk;
   // Two buffers for the section names: a month takes no memory of its own.
   std::string section, ahead;
+  section.assign("Monat").append(CurrentMonthKey);
   bool aheadKnown = false;
   for (;;) {
-    section.assign("Monat").append(CurrentMonthKey);
     if (!settings.HasSection(section)) break;
     // Where the section two months on is looked for, and then the header of
     // the next one, are fetched from memory while this month is written,
@@ -48,7 +49,13 @@ void ExportSeries() {
     const double share = settings.ReadReal(section, "Sozialanteil", MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
-    StepMonthKey(CurrentMonthKey);
+    // A regular key steps in place, and the section name with it.
+    if (StepRegularMonthKey(CurrentMonthKey.data(), CurrentMonthKey.size())) {
+      std::memcpy(section.data() + 5, CurrentMonthKey.data(), 6);
+    } else {
+      StepMonthKey(CurrentMonthKey);
+      section.assign("Monat").append(CurrentMonthKey);
+    }
   }
   CloseSeriesFile(seriesA);
   CheckIO();
