@@ -48,6 +48,6 @@ callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
     printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
-    printf "  month step        %6.0f  (StepMonthKey)\n", step / months
+    printf "  month step        %6.0f  (StepRegularMonthKey and StepMonthKey, the key and the name two months on)\n", (step + ahead) / months
     printf "  walk guard        %6.0f  (WalkGuard::Enter)\n", guard / months
   }'
