@@ -32,6 +32,11 @@ constexpr char kDigitPairs[] =
 
 // Exactly four digits of value < 10000, two at a time.
 void WriteFourDigits(char* out, uint32_t value) {
+  if (value < 100) [[likely]] {
+    std::memcpy(out, "00", 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * value, 2);
+    return;
+  }
   std::memcpy(out, kDigitPairs + 2 * (value / 100), 2);
   std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
 }
@@ -63,13 +68,19 @@ void FormatSeriesRealAt(double value, char* out) {
   const Extended x = Extended::FromDouble(value);
   Extended a = x.Abs();
   int exponent = 0;
-  if (!a.IsZero()) {
-    for (;;) {
-      // 19728 / 65536 lies just below log10(2); the shift floors.
-      const int k = (a.BinaryExponent() * 19728) >> 16;
-      if (k == 0) break;
-      a = ScaleByPowerOfTen(a, -k);
-      exponent += k;
+  // 19728 / 65536 lies just below log10(2); the shift floors.
+  const auto scale = [](const Extended& y) { return (y.BinaryExponent() * 19728) >> 16; };
+  const int k = a.IsZero() ? 0 : scale(a);
+  if (k > 0 && k < 32) [[likely]] {
+    // Mostly one division by a power below 10^32 is all the scaling.
+    a = *DivideByPowerOfTen(a, k);
+    exponent = k;
+  }
+  if (exponent == 0 || scale(a) != 0) [[unlikely]] {
+    // The steps of the scaling in full: by 10^-k until k is 0.
+    for (int step = a.IsZero() ? 0 : scale(a); step != 0; step = scale(a)) {
+      a = ScaleByPowerOfTen(a, -step);
+      exponent += step;
     }
   }
   // Nineteen digits d0..d18 with d0 0 or 1; keep d0..d15, rounded at d16.
