@@ -67,11 +67,9 @@ int32_t ParseWholeNumber(std::string_view text) {
 // digits (9999 steps to 10000 only from a month of 12 or more), and the new
 // month is 1 to 12, always two digits.
 bool StepRegularMonthKey(char* key, size_t size) {
-  if (size != 6 || key[0] < '1' || key[0] > '9') return false;
-  for (size_t i = 1; i < 6; ++i) {
-    if (key[i] < '0' || key[i] > '9') return false;
-  }
-  const int month = (key[4] - '0') * 10 + (key[5] - '0');
+  const uint64_t digits = RegularKeyDigits(key, size);
+  if (digits == 0) return false;
+  const int month = KeyMonth(digits);
   if (month < 12) {
     const int next = month + 1;
     key[4] = static_cast<char>('0' + next / 10);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,35 @@ std::string NextMonthKey(std::string_view key);
 // with a year from 1000 to 9998, or 9999 and a month below 12, is stepped
 // where it stands, without building the numbers' texts.
 void StepMonthKey(std::string& key);
+
+// The six characters of a key as digit values in one word, the first in
+// the lowest byte, when all six are digits and the first is not 0, the
+// form of every regular key; 0 for any other key. A byte b - '0' below 0
+// or above 9 is flagged by its top bit, in the difference or in the sum
+// with 0x46; a borrow or carry comes only from a byte so flagged.
+inline uint64_t RegularKeyDigits(const char* key, size_t size) {
+  if (size != 6) return 0;
+  uint64_t word = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&word, key, 6);
+  } else {
+    for (size_t i = 0; i < 6; ++i) word |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+  }
+  const uint64_t digits = word - 0x303030303030u;
+  if (((digits | (word + 0x464646464646u)) & 0x808080808080u) != 0 || (digits & 0xFF) == 0) return 0;
+  return digits;
+}
+
+// The year and the month of the digits RegularKeyDigits gives: pairs of
+// digits formed in every other byte at once, then the year of two pairs.
+inline int32_t KeyYear(uint64_t digits) {
+  const uint64_t pairs = digits * 10 + (digits >> 8);
+  return static_cast<int32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
+}
+inline int32_t KeyMonth(uint64_t digits) {
+  const uint64_t pairs = digits * 10 + (digits >> 8);
+  return static_cast<int32_t>((pairs >> 32) & 0xFF);
+}
 
 // Steps a key of six digits in place, as StepMonthKey would, and gives
 // true; gives false and leaves any other key as it is. It never fails.

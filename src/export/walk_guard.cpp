@@ -1,5 +1,6 @@
 #include "export/walk_guard.h"
 
+#include "export/month_key.h"
 #include "failure/failure.h"
 
 namespace orv {
@@ -7,16 +8,11 @@ namespace {
 
 // The month number of a regular key, or -1.
 int32_t RegularMonth(std::string_view key) {
-  if (key.size() != 6 || key[0] < '1' || key[0] > '9') return -1;
-  int32_t digits[6];
-  for (size_t i = 0; i < 6; ++i) {
-    if (key[i] < '0' || key[i] > '9') return -1;
-    digits[i] = key[i] - '0';
-  }
-  const int32_t year = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
-  const int32_t month = digits[4] * 10 + digits[5];
+  const uint64_t digits = RegularKeyDigits(key.data(), key.size());
+  if (digits == 0) return -1;
+  const int32_t month = KeyMonth(digits);
   if (month < 1 || month > 12) return -1;
-  return year * 12 + month - 1;
+  return KeyYear(digits) * 12 + month - 1;
 }
 
 [[noreturn]] void ExportedBefore(std::string_view key) {
