@@ -1,6 +1,6 @@
 // Times the export of one settings file against its floor: a process that
 // only reads the same file whole and makes the same 128-byte block writes to
-// two files. Both run as child processes in a fresh directory, nine times
+// two files. Both run as child processes in a fresh directory, 21 times
 // each, alternating; the medians and their ratio are printed.
 //
 //   export_ratio ORVEXPORT SETTINGS
@@ -26,7 +26,9 @@ extern char** environ;
 namespace {
 
 constexpr size_t kBlock = 128;
-constexpr int kRuns = 9;
+// This machine's timings wander by a fifth between runs; 21 alternating
+// pairs keep the medians steady.
+constexpr int kRuns = 21;
 
 [[noreturn]] void Fail(const char* what) {
   std::perror(what);
