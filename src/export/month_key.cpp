@@ -69,7 +69,7 @@ int32_t ParseWholeNumber(std::string_view text) {
 bool StepRegularMonthKey(char* key, size_t size) {
   const uint64_t digits = RegularKeyDigits(key, size);
   if (digits == 0) return false;
-  const int month = KeyMonth(digits);
+  const int month = KeyNumbersOf(digits).month;
   if (month < 12) {
     const int next = month + 1;
     key[4] = static_cast<char>('0' + next / 10);

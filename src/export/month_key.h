@@ -1,11 +1,11 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "platform/byte_order.h"
 
 namespace orv {
 
@@ -25,12 +25,7 @@ void StepMonthKey(std::string& key);
 // with 0x46; a borrow or carry comes only from a byte so flagged.
 inline uint64_t RegularKeyDigits(const char* key, size_t size) {
   if (size != 6) return 0;
-  uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, key, 6);
-  } else {
-    for (size_t i = 0; i < 6; ++i) word |= uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
-  }
+  const uint64_t word = platform::LoadLittle(key, 6);
   const uint64_t digits = word - 0x303030303030u;
   if (((digits | (word + 0x464646464646u)) & 0x808080808080u) != 0 || (digits & 0xFF) == 0) return 0;
   return digits;
@@ -38,13 +33,12 @@ inline uint64_t RegularKeyDigits(const char* key, size_t size) {
 
 // The year and the month of the digits RegularKeyDigits gives: pairs of
 // digits formed in every other byte at once, then the year of two pairs.
-inline int32_t KeyYear(uint64_t digits) {
+struct KeyNumbers {
+  int32_t year, month;
+};
+inline KeyNumbers KeyNumbersOf(uint64_t digits) {
   const uint64_t pairs = digits * 10 + (digits >> 8);
-  return static_cast<int32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF));
-}
-inline int32_t KeyMonth(uint64_t digits) {
-  const uint64_t pairs = digits * 10 + (digits >> 8);
-  return static_cast<int32_t>((pairs >> 32) & 0xFF);
+  return {static_cast<int32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF)), static_cast<int32_t>((pairs >> 32) & 0xFF)};
 }
 
 // Steps a key of six digits in place, as StepMonthKey would, and gives

@@ -10,9 +10,9 @@ namespace {
 int32_t RegularMonth(std::string_view key) {
   const uint64_t digits = RegularKeyDigits(key.data(), key.size());
   if (digits == 0) return -1;
-  const int32_t month = KeyMonth(digits);
-  if (month < 1 || month > 12) return -1;
-  return KeyYear(digits) * 12 + month - 1;
+  const KeyNumbers numbers = KeyNumbersOf(digits);
+  if (numbers.month < 1 || numbers.month > 12) return -1;
+  return numbers.year * 12 + numbers.month - 1;
 }
 
 [[noreturn]] void ExportedBefore(std::string_view key) {

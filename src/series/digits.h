@@ -3,21 +3,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/byte_order.h"
 
 namespace orv {
 
 // Decimal digits written a word at a time: the digits of a number below
 // 10^8 are formed in one 64-bit word, the first digit in its lowest byte.
-
-// The word's bytes at out, its lowest byte first.
-inline void StoreWord(char* out, uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &word, sizeof word);
-  } else {
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
-  }
-}
 
 // The eight digits of value < 10^8, leading zeros included, as byte values
 // 0 to 9: the value splits into two halves of four digits, each half into
@@ -36,7 +28,7 @@ inline uint64_t EightDigitValues(uint32_t value) {
 inline constexpr uint64_t kZeroDigits = 0x3030303030303030u;
 
 // Exactly eight digits of value < 10^8.
-inline void WriteEightDigits(char* out, uint32_t value) { StoreWord(out, EightDigitValues(value) + kZeroDigits); }
+inline void WriteEightDigits(char* out, uint32_t value) { platform::StoreLittle(out, EightDigitValues(value) + kZeroDigits); }
 
 // The digits of value without leading zeros; gives their count. Writes
 // eight bytes at least, the ones after the digits being of no use: out must
@@ -53,7 +45,7 @@ inline size_t WriteWholeNumber(char* out, uint32_t value) {
   const uint64_t digits = EightDigitValues(value);
   // The leading zeros are the lowest bytes that are 0; 0 itself keeps one.
   const int leading = value == 0 ? 7 : std::countr_zero(digits) / 8;
-  StoreWord(out, (digits >> (8 * leading)) + kZeroDigits);
+  platform::StoreLittle(out, (digits >> (8 * leading)) + kZeroDigits);
   return static_cast<size_t>(8 - leading);
 }
 

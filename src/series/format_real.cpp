@@ -70,18 +70,17 @@ void FormatSeriesRealAt(double value, char* out) {
   int exponent = 0;
   // 19728 / 65536 lies just below log10(2); the shift floors.
   const auto scale = [](const Extended& y) { return (y.BinaryExponent() * 19728) >> 16; };
-  const int k = a.IsZero() ? 0 : scale(a);
+  int k = a.IsZero() ? 0 : scale(a);
   if (k > 0 && k < 32) [[likely]] {
-    // Mostly one division by a power below 10^32 is all the scaling.
+    // Mostly this one step, a division by a power below 10^32, is all.
     a = *DivideByPowerOfTen(a, k);
     exponent = k;
+    k = scale(a);
   }
-  if (exponent == 0 || scale(a) != 0) [[unlikely]] {
-    // The steps of the scaling in full: by 10^-k until k is 0.
-    for (int step = a.IsZero() ? 0 : scale(a); step != 0; step = scale(a)) {
-      a = ScaleByPowerOfTen(a, -step);
-      exponent += step;
-    }
+  // By 10^-k until k is 0.
+  for (; k != 0; k = scale(a)) {
+    a = ScaleByPowerOfTen(a, -k);
+    exponent += k;
   }
   // Nineteen digits d0..d18 with d0 0 or 1; keep d0..d15, rounded at d16.
   const uint64_t n = NearestWhole(*Multiply(a, PowerOfTen(17)));

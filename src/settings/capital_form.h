@@ -1,9 +1,10 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "platform/byte_order.h"
 
 namespace orv {
 
@@ -64,21 +65,22 @@ class CapitalForm {
 
   // A hash of the capital form: texts of the same capital form hash alike.
   // Names of 8 to 16 characters, the usual ones, are two words, multiplied
-  // apart and then mixed.
+  // apart and then mixed. Words are taken in one byte order, so that names
+  // hash alike, and the index probes alike, on every processor.
   uint32_t Hash(std::string_view text) const {
     const size_t n = text.size();
     uint64_t h;
     if (n >= 8 && n <= 16) {
-      h = (FirstByteLowest(Word(text.data())) * 0x9E3779B97F4A7C15u) ^
-          (FirstByteLowest(Word(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
+      h = (platform::AsLittle(Word(text.data())) * 0x9E3779B97F4A7C15u) ^
+          (platform::AsLittle(Word(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
     } else if (n < 8) {
       uint64_t word = 0;
       for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
       h = Mix(0x9E3779B97F4A7C15u ^ n, word);
     } else {
       h = 0x9E3779B97F4A7C15u ^ n;
-      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, FirstByteLowest(Word(text.data() + i)));
-      h = Mix(h, FirstByteLowest(Word(text.data() + n - 8)));
+      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, platform::AsLittle(Word(text.data() + i)));
+      h = Mix(h, platform::AsLittle(Word(text.data() + n - 8)));
     }
     h ^= h >> 32;
     return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);
@@ -86,17 +88,6 @@ class CapitalForm {
 
  private:
   CapitalForm();
-
-  // A word as loaded, in the order of a little-endian load: so that names
-  // hash alike, and the index probes alike, on every processor.
-  static uint64_t FirstByteLowest(uint64_t word) {
-    if constexpr (std::endian::native == std::endian::big) {
-      uint64_t swapped = 0;
-      for (int i = 0; i < 8; ++i) swapped |= ((word >> (8 * i)) & 0xFF) << (8 * (7 - i));
-      return swapped;
-    }
-    return word;
-  }
 
   static uint64_t Mix(uint64_t h, uint64_t word) {
     h = (h ^ word) * 0xFF51AFD7ED558CCDu;

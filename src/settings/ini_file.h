@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 
@@ -35,15 +36,7 @@ inline LineKind KindOf(std::string_view line) {
 }
 
 // The eight bytes from p as one word, the first byte lowest.
-inline uint64_t LoadWord(const char* p) {
-  uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, p, sizeof word);
-  } else {
-    for (size_t i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  }
-  return word;
-}
+inline uint64_t LoadWord(const char* p) { return platform::LoadLittle(p, 8); }
 
 // The four bytes from p as one number, in no particular order: only ever
 // compared for equality.

@@ -3,7 +3,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/byte_order.h"
 
 namespace orv {
 namespace {
@@ -87,20 +88,13 @@ class Mantissa {
 };
 
 // The n <= 8 bytes from p as one word, the first byte lowest and 0 above
-// the last: by two loads that overlap where n is not a power of two.
+// the last: by two loads of fixed width that overlap where n is not a
+// power of two.
 uint64_t LoadUpToEight(const char* p, size_t n) {
-  const auto load = [p](size_t at, size_t width) {
-    uint64_t word = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&word, p + at, width);
-    } else {
-      for (size_t i = 0; i < width; ++i) word |= uint64_t{static_cast<unsigned char>(p[at + i])} << (8 * i);
-    }
-    return word;
-  };
-  if (n >= 4) return load(0, 4) | load(n - 4, 4) << (8 * (n - 4));
-  if (n >= 2) return load(0, 2) | load(n - 2, 2) << (8 * (n - 2));
-  return n == 1 ? load(0, 1) : 0;
+  using platform::LoadLittle;
+  if (n >= 4) return LoadLittle(p, 4) | LoadLittle(p + n - 4, 4) << (8 * (n - 4));
+  if (n >= 2) return LoadLittle(p, 2) | LoadLittle(p + n - 2, 2) << (8 * (n - 2));
+  return n == 1 ? LoadLittle(p, 1) : 0;
 }
 
 // The run of digits from p, read a word at a time for runs shorter than
