@@ -69,18 +69,18 @@ namespace {
 
 // Whether the character at p is the first of its line after trimming.
 bool StartsLine(const char* base, const char* p) {
+  if (p == base || p[-1] == '\n' || p[-1] == '\r') [[likely]]
+    return true;
   while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
   return p == base || p[-1] == '\r' || p[-1] == '\n';
 }
 
 }  // namespace
 
-// One pass that looks at no more of the text than the index needs: the
-// lines of a section up to its first entry line, and its header. Once a
-// section has an entry line, or before the first header, only the next
-// header matters, and every header begins with the first "[" of its trimmed
-// line, which memchr finds. Empty and white lines are skipped in any case,
-// so the split need not tell CR LF from CR and LF here.
+// One pass from header to header: every header begins with the first "["
+// of its trimmed line, which memchr finds, and the rest of a line that
+// starts with "[" holds no other. Whether a section has entry lines is
+// left to the lookups, which ask it of few sections.
 void TMemIniFile::Parse() {
   // The index keeps 36 bits of a header's place.
   if (length_ > kOffsetMask) throw std::bad_alloc();
@@ -90,41 +90,22 @@ void TMemIniFile::Parse() {
   sections_.reserve(std::min(length_ / 48 + 16, size_t{1} << 22));
   const char* const base = text_.get();
   const char* const end = base + length_;
-  const char* p = base;
-  bool awaitingEntry = false;  // the current section has no entry line yet
-  while (p < end) {
-    if (awaitingEntry) {
-      p = ini_text::SkipWhite(p, end);
-      if (p == end) break;
-    } else {
-      p = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
-      if (p == nullptr) break;
-      if (!StartsLine(base, p)) {
-        ++p;
-        continue;
-      }
-    }
-    // p is the first character of a trimmed line.
-    if (*p == '[') {
-      const char* const lineEnd = ini_text::LineEnd(p, end);
-      const char* last = lineEnd;
-      while (ini_text::IsWhite(last[-1])) --last;
-      if (last - p >= 2 && last[-1] == ']') {
-        const std::string_view name = Trim(std::string_view(p + 1, static_cast<size_t>(last - p - 2)));
-        const uint64_t hash = capitals_.Hash(name) >> (32 - kHashBits);
-        sections_.push_back(static_cast<uint64_t>(p - base) | hash << kOffsetBits);
-        awaitingEntry = true;
-        p = lineEnd;
-        continue;
-      }
-    } else if (*p == ';') {
-      p = ini_text::LineEnd(p, end);  // a comment
+  for (const char* p = base; p < end;) {
+    p = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+    if (p == nullptr) break;
+    if (!StartsLine(base, p)) {
+      ++p;
       continue;
     }
-    // An entry line; what follows it up to the next header does not matter.
-    if (awaitingEntry) sections_.back() |= kHasEntries;
-    awaitingEntry = false;
-    ++p;
+    const char* const lineEnd = ini_text::LineEnd(p, end);
+    const char* last = lineEnd;
+    while (ini_text::IsWhite(last[-1])) --last;
+    if (last - p >= 2 && last[-1] == ']') {
+      const std::string_view name = Trim(std::string_view(p + 1, static_cast<size_t>(last - p - 2)));
+      const uint64_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+      sections_.push_back(static_cast<uint64_t>(p - base) | hash << kOffsetBits);
+    }
+    p = lineEnd;
   }
   BuildSlots();
 }
@@ -220,6 +201,7 @@ void TMemIniFile::Anticipate(std::string_view name) const {
 
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {
   selectedSection_ = FindSection(name);
+  selectedEntry_ = selectedSection_ ? FirstEntryLine(*selectedSection_) : nullptr;
   selectedName_.assign(name);
   selected_ = true;
   valuesRead_ = false;
@@ -228,11 +210,29 @@ std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {
 
 // Every header line of the text is in the index, so a section's lines end
 // where the next section's header begins.
-SectionLines TMemIniFile::LinesOf(size_t section) const {
-  const uint64_t header = sections_[section];
-  const size_t at = static_cast<size_t>(header & kOffsetMask);
+std::string_view TMemIniFile::TextOf(size_t section) const {
+  const size_t at = static_cast<size_t>(sections_[section] & kOffsetMask);
   const size_t next = section + 1 < sections_.size() ? static_cast<size_t>(sections_[section + 1] & kOffsetMask) : length_;
-  return SectionLines{std::string_view(text_.get() + at, next - at), (header & kHasEntries) != 0};
+  return std::string_view(text_.get() + at, next - at);
+}
+
+// Any line of a section's text that is neither white nor a comment is an
+// entry line, as the next header line starts the next section's text.
+const char* TMemIniFile::FirstEntryLine(size_t section) const {
+  const std::string_view text = TextOf(section);
+  const char* const end = text.data() + text.size();
+  const char* p = ini_text::LineEnd(text.data(), end);  // after the header
+  for (;;) {
+    p = ini_text::SkipWhite(p, end);
+    if (p == end) return nullptr;
+    if (*p != ';') return p;
+    p = ini_text::LineEnd(p, end);
+  }
+}
+
+SectionLines TMemIniFile::LinesOf(size_t section) const {
+  const bool hasEntries = selected_ && selectedSection_ == section ? selectedEntry_ != nullptr : FirstEntryLine(section) != nullptr;
+  return SectionLines{TextOf(section), hasEntries};
 }
 
 SectionLines TMemIniFile::ReadSectionLines(std::string_view section) const {
@@ -263,8 +263,8 @@ bool TMemIniFile::ToldAtLineStart(std::string_view key) const {
   return true;
 }
 
-// One walk over the section finds every key asked so far; the last
-// matching line counts.
+// One walk over the selected section, which has entry lines, finds every
+// key asked so far; the last matching line counts.
 void TMemIniFile::ReadAskedValues(size_t section) const {
   for (AskedKey& k : askedKeys_) k.value.reset();
   const SectionLines lines = LinesOf(section);
@@ -280,7 +280,7 @@ void TMemIniFile::ReadAskedValues(size_t section) const {
   const char* const textEnd = text_.get() + length_;
   // A line ends before the next header, which starts a line of its own.
   const char* const end = lines.rest.data() + lines.rest.size();
-  const char* p = ini_text::LineEnd(lines.rest.data(), end);  // after the header
+  const char* p = selectedEntry_;
   for (;;) {
     p = ini_text::SkipWhite(p, end);
     if (p == end) return;

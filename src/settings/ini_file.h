@@ -187,8 +187,7 @@ class TMemIniFile final : public TCustomIniFile {
   // found here without a call through the object's table: a run asks them
   // for every month.
   bool HasSection(std::string_view section) const {
-    const std::optional<size_t> found = Select(section);
-    return found && (sections_[*found] & kHasEntries) != 0;
+    return Select(section) && selectedEntry_ != nullptr;
   }
   double ReadReal(std::string_view section, std::string_view key, double def) const {
     return RealOrDefault(Value(section, key).value_or(std::string_view()), def);
@@ -203,14 +202,12 @@ class TMemIniFile final : public TCustomIniFile {
 
  private:
   // One section: where its header line starts (bits 0 to 35, so the text
-  // stays below 64 GiB), 27 bits of the hash of its name's capital form
+  // stays below 64 GiB) and 27 bits of the hash of its name's capital form
   // (bits 36 to 62: so few names share them that names are seldom read to
-  // tell them apart) and, in the top bit, whether it has entry lines. Its
-  // name and lines are read from the text again when asked for, which keeps
-  // the index small.
+  // tell them apart). Its name and lines are read from the text again when
+  // asked for, which keeps the index small.
   static constexpr int kOffsetBits = 36;
   static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
-  static constexpr uint64_t kHasEntries = uint64_t{1} << 63;
   static constexpr int kHashBits = 27;
 
   // A key asked for before, and its value in the section looked at last.
@@ -248,7 +245,7 @@ class TMemIniFile final : public TCustomIniFile {
   // FindValue; inline, as a run asks it twice a month.
   std::optional<std::string_view> Value(std::string_view section, std::string_view key) const {
     const std::optional<size_t> selected = Select(section);
-    if (!selected || (sections_[*selected] & kHasEntries) == 0) return std::nullopt;
+    if (!selected || selectedEntry_ == nullptr) return std::nullopt;
     const size_t asked = AskedIndex(key);
     if (asked == kAskedKeys) [[unlikely]]
       return UnrememberedValue(*selected, key);
@@ -259,6 +256,9 @@ class TMemIniFile final : public TCustomIniFile {
     return askedKeys_[asked].value;
   }
   std::optional<std::string_view> UnrememberedValue(size_t section, std::string_view key) const;
+  std::string_view TextOf(size_t section) const;
+  // Where the section's first entry line starts, or null when it has none.
+  const char* FirstEntryLine(size_t section) const;
   SectionLines LinesOf(size_t section) const;
   // The place of the key among those asked before, taking it in if there
   // is room; kAskedKeys when there is none.
@@ -289,6 +289,7 @@ class TMemIniFile final : public TCustomIniFile {
   mutable std::string selectedName_;
   mutable bool selected_ = false;
   mutable std::optional<size_t> selectedSection_;
+  mutable const char* selectedEntry_ = nullptr;  // its first entry line
   mutable std::vector<AskedKey> askedKeys_;
   mutable bool valuesRead_ = false;
   mutable bool keysToldAtLineStart_ = true;
