@@ -145,6 +145,34 @@ TEST(ParseRealNumber, ShortTextsReadStraightToADoubleAlike) {
   EXPECT_TRUE(std::signbit(value));
 }
 
+// Every digit string in runs at both ends of the short form's range, at
+// each count of fraction digits, against the reading done digit by digit:
+// the runs hold ties of both roundings, to the extended value and to the
+// double.
+TEST(ParseRealNumber, ShortTextsInRunsReadAsDigitByDigit) {
+  int failures = 0;
+  for (int k = 0; k <= 7; ++k) {
+    uint64_t limit = 10'000'000;
+    for (int i = 0; i < k; ++i) limit *= 10;
+    for (const uint64_t first : {uint64_t{0}, limit / 3, limit - 40'000}) {
+      for (uint64_t n = first; n < first + 40'000; ++n) {
+        std::string text = std::to_string(n);
+        if (k > 0) {
+          if (text.size() <= static_cast<size_t>(k)) text.insert(0, static_cast<size_t>(k) + 1 - text.size(), '0');
+          text.insert(text.size() - static_cast<size_t>(k), 1, ',');
+        }
+        double value = 0;
+        const std::optional<Extended> slow = detail::ParseRealNumberSlow(text, ',');
+        if ((!ReadShortRealNumber(text, ',', value) || !slow ||
+             std::bit_cast<uint64_t>(value) != std::bit_cast<uint64_t>(*slow->ToDouble())) &&
+            ++failures <= 10)
+          ADD_FAILURE() << text;
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 TEST(ParseRealNumber, Syntax) {
   const struct {
     const char* text;

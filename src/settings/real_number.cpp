@@ -131,25 +131,66 @@ constexpr uint64_t kWholePowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 
 // nothing else: its digits form a whole number below 10^14, which every
 // step of the reading keeps exactly, and one division by a power of ten
 // below 10^8 is all the reading does. Gives false for any other text from
-// p on, the value's magnitude otherwise.
-inline bool ShortNumber(const char* p, const char* end, char decimalSeparator, Extended& value) {
+// p on; otherwise the digits as one whole number and the count of those
+// after the separator.
+inline bool ShortDigits(const char* p, const char* end, char decimalSeparator, uint64_t& digits, int& fractionDigits) {
   uint64_t whole = 0, fraction = 0;
   const size_t wholeDigits = ShortDigitRun(p, end, whole);
   if (wholeDigits == 8) return false;
   const char* q = p + wholeDigits;
-  size_t fractionDigits = 0;
+  size_t fractionCount = 0;
   bool seen = wholeDigits > 0;
   if (q < end && *q == decimalSeparator) {
     seen = true;
     ++q;
-    fractionDigits = ShortDigitRun(q, end, fraction);
-    q += fractionDigits;
+    fractionCount = ShortDigitRun(q, end, fraction);
+    q += fractionCount;
   }
-  if (fractionDigits == 8 || !seen || q != end) return false;
-  const Extended m = Extended::FromUnsigned(whole * kWholePowers[fractionDigits] + fraction);
-  // The quotient of a whole number below 10^14 by at most 10^7 is normal.
-  value = fractionDigits == 0 ? m : *DivideByPowerOfTen(m, static_cast<int>(fractionDigits));
+  if (fractionCount == 8 || !seen || q != end) return false;
+  digits = whole * kWholePowers[fractionCount] + fraction;
+  fractionDigits = static_cast<int>(fractionCount);
   return true;
+}
+
+inline bool ShortNumber(const char* p, const char* end, char decimalSeparator, Extended& value) {
+  uint64_t digits;
+  int fractionDigits;
+  if (!ShortDigits(p, end, decimalSeparator, digits, fractionDigits)) return false;
+  const Extended m = Extended::FromUnsigned(digits);
+  // The quotient of a whole number below 10^14 by at most 10^7 is normal.
+  value = fractionDigits == 0 ? m : *DivideByPowerOfTen(m, fractionDigits);
+  return true;
+}
+
+// The bits of the double nearest to the extended value nearest to n / 10^k,
+// for 0 < n < 10^14 and 0 <= k <= 7: the steps of DivideByPowerOfTen and
+// of narrowing to a double, without the zeros, signs and ranges that
+// cannot occur here.
+inline uint64_t ShortQuotientBits(uint64_t n, int k) {
+  const int zeros = std::countl_zero(n);
+  const uint64_t a = n << zeros;
+  int32_t top = 63 - zeros;
+  uint64_t q = a;
+  if (k != 0) {
+    const Extended& power = kPowersOfTen.small[k];
+    const uint64_t b = power.Significand(), v = kPowersOfTen.smallReciprocals[k];
+    const bool smaller = a < b;
+    uint64_t r;
+    q = smaller ? detail::DivideByReciprocal(a, 0, b, v, r) : detail::DivideByReciprocal(a >> 1, a << 63, b, v, r);
+    top -= power.Exponent() + (smaller ? 1 : 0);
+    const uint64_t other = b - r;
+    if ((r > other || (r == other && (q & 1) != 0)) && ++q == 0) {
+      q = uint64_t{1} << 63;
+      ++top;
+    }
+  }
+  uint64_t m = q >> 11;
+  const uint64_t rest = q & 0x7FF;
+  if ((rest > 0x400 || (rest == 0x400 && (m & 1) != 0)) && ++m >> 53 != 0) {
+    m >>= 1;
+    ++top;
+  }
+  return static_cast<uint64_t>(top + 1023) << 52 | (m & ((uint64_t{1} << 52) - 1));
 }
 
 std::optional<Extended> Parse(std::string_view text, char decimalSeparator, bool exactWhole) {
@@ -209,10 +250,11 @@ bool ReadShortRealNumber(std::string_view text, char decimalSeparator, double& v
   const char* const end = p + text.size();
   const bool negative = p < end && *p == '-';
   if (p < end && (*p == '+' || *p == '-')) ++p;
-  Extended magnitude;
-  if (!ShortNumber(p, end, decimalSeparator, magnitude)) return false;
-  // Below 10^14: no overflow.
-  value = *(negative ? magnitude.Negated() : magnitude).ToDouble();
+  uint64_t digits;
+  int fractionDigits;
+  if (!ShortDigits(p, end, decimalSeparator, digits, fractionDigits)) return false;
+  const uint64_t magnitude = digits == 0 ? 0 : ShortQuotientBits(digits, fractionDigits);
+  value = std::bit_cast<double>(magnitude | (negative ? uint64_t{1} << 63 : 0));
   return true;
 }
 
