@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "extended/extended.h"
+#include "platform/compiler.h"
 #include "series/digits.h"
 
 namespace orv {
@@ -53,6 +54,48 @@ uint64_t NearestWhole(const Extended& x) {
   return rest > half || (rest == half && (q & 1) != 0) ? q + 1 : q;
 }
 
+// Mostly a value from 10 to below 10^32 needs one division, by 10^k, to
+// come below 16: then its nineteen digits are NearestWhole(a / 10^k x
+// 10^17) with both steps rounded as Divide and Multiply round them, here
+// without the zeros, signs and ranges that cannot occur. a is normal and
+// not below 2^k; gives false, and nothing, when the quotient needs a
+// further step.
+bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
+  const Extended& power = kPowersOfTen.small[k];
+  const uint64_t sa = a.Significand(), sb = power.Significand();
+  const bool smaller = sa < sb;
+  uint64_t r;
+  const uint64_t v = kPowersOfTen.smallReciprocals[k];
+  uint64_t q = smaller ? detail::DivideByReciprocal(sa, 0, sb, v, r) : detail::DivideByReciprocal(sa >> 1, sa << 63, sb, v, r);
+  int32_t top = a.Exponent() - power.Exponent() - (smaller ? 1 : 0);
+  const uint64_t other = sb - r;
+  if ((r > other || (r == other && (q & 1) != 0)) && ++q == 0) {
+    q = uint64_t{1} << 63;
+    ++top;
+  }
+  // Below 16, the quotient's binary exponent is 0 to 3.
+  if (top < 0 || top > 3) return false;
+  const Extended& seventeen = kPowersOfTen.small[17];
+  uint64_t hi;
+  uint64_t lo = platform::MultiplyWide(q, seventeen.Significand(), hi);
+  int32_t productTop = top + seventeen.Exponent() + 1;
+  if (hi >> 63 == 0) {
+    hi = (hi << 1) | (lo >> 63);
+    lo <<= 1;
+    --productTop;
+  }
+  constexpr uint64_t half = uint64_t{1} << 63;
+  if ((lo > half || (lo == half && (hi & 1) != 0)) && ++hi == 0) {
+    hi = half;
+    ++productTop;
+  }
+  // The product lies from 10^17 to below 1.6 x 10^18: 56 to 60 bits.
+  const int shift = 63 - productTop;
+  const uint64_t whole = hi >> shift, rest = hi & ((uint64_t{1} << shift) - 1), halfUnit = uint64_t{1} << (shift - 1);
+  digits = rest > halfUnit || (rest == halfUnit && (whole & 1) != 0) ? whole + 1 : whole;
+  return true;
+}
+
 }  // namespace
 
 void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) { FormatSeriesRealAt(value, out); }
@@ -69,21 +112,20 @@ void FormatSeriesRealAt(double value, char* out) {
   Extended a = x.Abs();
   int exponent = 0;
   // 19728 / 65536 lies just below log10(2); the shift floors.
-  const auto scale = [](const Extended& y) { return (y.BinaryExponent() * 19728) >> 16; };
-  int k = a.IsZero() ? 0 : scale(a);
-  if (k > 0 && k < 32) [[likely]] {
-    // Mostly this one step, a division by a power below 10^32, is all.
-    a = *DivideByPowerOfTen(a, k);
+  const auto scale = [](int32_t binaryExponent) { return (binaryExponent * 19728) >> 16; };
+  int k = a.IsZero() ? 0 : scale(a.BinaryExponent());
+  uint64_t n;
+  if (k > 0 && k < 32 && QuickDigits(a, k, n)) [[likely]] {
     exponent = k;
-    k = scale(a);
-  }
-  // By 10^-k until k is 0.
-  for (; k != 0; k = scale(a)) {
-    a = ScaleByPowerOfTen(a, -k);
-    exponent += k;
+  } else {
+    // By 10^-k until k is 0.
+    for (; k != 0; k = scale(a.BinaryExponent())) {
+      a = ScaleByPowerOfTen(a, -k);
+      exponent += k;
+    }
+    n = NearestWhole(*Multiply(a, PowerOfTen(17)));
   }
   // Nineteen digits d0..d18 with d0 0 or 1; keep d0..d15, rounded at d16.
-  const uint64_t n = NearestWhole(*Multiply(a, PowerOfTen(17)));
   uint64_t kept = n / 1000;
   if (n % 1000 >= 500) ++kept;
   if (kept >= 1'000'000'000'000'000ULL) {
