@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "extended/extended.h"
+#include "platform/byte_order.h"
 #include "platform/compiler.h"
 #include "series/digits.h"
 
@@ -132,14 +133,16 @@ void FormatSeriesRealAt(double value, char* out) {
     kept /= 10;  // d0 is 1: d0..d14, cut without a second rounding
     ++exponent;
   }
-  // The fifteen digits shown, in two halves: a 0 and seven, then eight.
-  char digits[16];
-  WriteEightDigits(digits, static_cast<uint32_t>(kept / 100'000'000));
-  WriteEightDigits(digits + 8, static_cast<uint32_t>(kept % 100'000'000));
+  // The fifteen digits shown, in two halves: a 0 and seven, then eight,
+  // placed from the words themselves; read back from memory, the bytes of
+  // two stores would wait for both.
+  const uint64_t first = EightDigitValues(static_cast<uint32_t>(kept / 100'000'000)) + kZeroDigits;
+  const uint64_t second = EightDigitValues(static_cast<uint32_t>(kept % 100'000'000)) + kZeroDigits;
   out[0] = x.IsNegative() ? '-' : ' ';
-  out[1] = digits[1];
+  out[1] = static_cast<char>(first >> 8);
   out[2] = '.';
-  std::memcpy(out + 3, digits + 2, 14);
+  platform::StoreLittle(out + 3, first >> 16);  // six digits, and two bytes the next store covers
+  platform::StoreLittle(out + 9, second);
   out[17] = 'E';
   out[18] = exponent < 0 ? '-' : '+';
   WriteFourDigits(out + 19, static_cast<uint32_t>(exponent < 0 ? -exponent : exponent));
