@@ -242,4 +242,23 @@ inline std::optional<Extended> DivideByPowerOfTen(const Extended& a, int k) {
   });
 }
 
+// The significand a, its top bit set, divided by that of 10^k for 0 < k <
+// 32 and rounded to 64 bits as DivideByPowerOfTen rounds: the quotient's
+// significand, and by how much its exponent lies below a's. For the
+// number conversions' common cases, which need no zeros, signs or ranges.
+inline uint64_t DivideSignificandByPowerOfTen(uint64_t a, int k, int32_t& drop) {
+  const Extended& power = kPowersOfTen.small[k];
+  const uint64_t b = power.Significand(), v = kPowersOfTen.smallReciprocals[k];
+  const bool smaller = a < b;
+  uint64_t r;
+  uint64_t q = smaller ? detail::DivideByReciprocal(a, 0, b, v, r) : detail::DivideByReciprocal(a >> 1, a << 63, b, v, r);
+  drop = power.Exponent() + (smaller ? 1 : 0);
+  const uint64_t other = b - r;
+  if ((r > other || (r == other && (q & 1) != 0)) && ++q == 0) {
+    q = uint64_t{1} << 63;
+    --drop;
+  }
+  return q;
+}
+
 }  // namespace orv

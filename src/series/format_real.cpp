@@ -62,18 +62,9 @@ uint64_t NearestWhole(const Extended& x) {
 // not below 2^k; gives false, and nothing, when the quotient needs a
 // further step.
 bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
-  const Extended& power = kPowersOfTen.small[k];
-  const uint64_t sa = a.Significand(), sb = power.Significand();
-  const bool smaller = sa < sb;
-  uint64_t r;
-  const uint64_t v = kPowersOfTen.smallReciprocals[k];
-  uint64_t q = smaller ? detail::DivideByReciprocal(sa, 0, sb, v, r) : detail::DivideByReciprocal(sa >> 1, sa << 63, sb, v, r);
-  int32_t top = a.Exponent() - power.Exponent() - (smaller ? 1 : 0);
-  const uint64_t other = sb - r;
-  if ((r > other || (r == other && (q & 1) != 0)) && ++q == 0) {
-    q = uint64_t{1} << 63;
-    ++top;
-  }
+  int32_t drop;
+  const uint64_t q = DivideSignificandByPowerOfTen(a.Significand(), k, drop);
+  const int32_t top = a.Exponent() - drop;
   // Below 16, the quotient's binary exponent is 0 to 3.
   if (top < 0 || top > 3) return false;
   const Extended& seventeen = kPowersOfTen.small[17];

@@ -172,17 +172,9 @@ inline uint64_t ShortQuotientBits(uint64_t n, int k) {
   int32_t top = 63 - zeros;
   uint64_t q = a;
   if (k != 0) {
-    const Extended& power = kPowersOfTen.small[k];
-    const uint64_t b = power.Significand(), v = kPowersOfTen.smallReciprocals[k];
-    const bool smaller = a < b;
-    uint64_t r;
-    q = smaller ? detail::DivideByReciprocal(a, 0, b, v, r) : detail::DivideByReciprocal(a >> 1, a << 63, b, v, r);
-    top -= power.Exponent() + (smaller ? 1 : 0);
-    const uint64_t other = b - r;
-    if ((r > other || (r == other && (q & 1) != 0)) && ++q == 0) {
-      q = uint64_t{1} << 63;
-      ++top;
-    }
+    int32_t drop;
+    q = DivideSignificandByPowerOfTen(a, k, drop);
+    top -= drop;
   }
   uint64_t m = q >> 11;
   const uint64_t rest = q & 0x7FF;
