@@ -9,30 +9,56 @@
 namespace orv {
 namespace {
 
-// Monat118412 and Monat173505 share the 27 bits of the hash of their
+// Monat108380 and Monat114636 share the 27 bits of the hash of their
 // capital forms that the index keeps, so the index finds both under one
 // hash and must tell them apart by name.
 TEST(IniFileIndex, SectionsWhoseNamesShareAHashStayApart) {
   const CapitalForm& capitals = CapitalForm::Platform();
-  ASSERT_EQ(capitals.Hash("Monat118412") >> 5, capitals.Hash("MONAT173505") >> 5);
+  ASSERT_EQ(capitals.Hash("Monat108380") >> 5, capitals.Hash("MONAT114636") >> 5);
   testing::TempDir dir;
   const struct {
     const char* content;
     bool firstHasEntries, secondHasEntries;
   } cases[] = {
-      {"[Monat118412]\nSumme=1\n[Monat173505]\nSumme=2\n", true, true},
-      {"[Monat173505]\nSumme=2\n[Monat118412]\nSumme=1\n", true, true},
-      {"[Monat118412]\n[Monat173505]\nSumme=2\n", false, true},
-      {"[Monat118412]\nSumme=1\n[monat173505]\n", true, false},
+      {"[Monat108380]\nSumme=1\n[Monat114636]\nSumme=2\n", true, true},
+      {"[Monat114636]\nSumme=2\n[Monat108380]\nSumme=1\n", true, true},
+      {"[Monat108380]\n[Monat114636]\nSumme=2\n", false, true},
+      {"[Monat108380]\nSumme=1\n[monat114636]\n", true, false},
   };
   for (const auto& c : cases) {
     testing::WriteFile(dir.File("A_Orvalek.orv"), c.content);
     const TMemIniFile ini(dir.File("A_Orvalek.orv"));
-    EXPECT_EQ(ini.HasSection("Monat118412"), c.firstHasEntries) << c.content;
-    EXPECT_EQ(ini.HasSection("MONAT173505"), c.secondHasEntries) << c.content;
-    EXPECT_EQ(ini.ReadText("monat118412", "Summe", "none"), c.firstHasEntries ? "1" : "none") << c.content;
-    EXPECT_EQ(ini.ReadText("Monat173505", "Summe", "none"), c.secondHasEntries ? "2" : "none") << c.content;
-    EXPECT_FALSE(ini.HasSection("Monat118413")) << c.content;
+    EXPECT_EQ(ini.HasSection("Monat108380"), c.firstHasEntries) << c.content;
+    EXPECT_EQ(ini.HasSection("MONAT114636"), c.secondHasEntries) << c.content;
+    EXPECT_EQ(ini.ReadText("monat108380", "Summe", "none"), c.firstHasEntries ? "1" : "none") << c.content;
+    EXPECT_EQ(ini.ReadText("Monat114636", "Summe", "none"), c.secondHasEntries ? "2" : "none") << c.content;
+    EXPECT_FALSE(ini.HasSection("Monat108381")) << c.content;
+  }
+}
+
+// Names of eight characters and more are hashed without bit 5 of each
+// byte, so these pairs, of different capital forms, share every bit of
+// their hash; only the names tell them apart.
+TEST(IniFileIndex, NamesThatDifferOnlyInBitFiveStayApart) {
+  const CapitalForm& capitals = CapitalForm::Platform();
+  testing::TempDir dir;
+  const struct {
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {"Monat@20001", "Monat`20001"},
+      {"Konto[00001", "Konto{00001"},
+      {"Konto100001", "Konto\x11" "00001"},
+      {"Monat200001.Stand", "Monat200001\x0E" "Stand"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(capitals.Hash(c.first), capitals.Hash(c.second)) << c.first;
+    ASSERT_FALSE(capitals.Same(c.first, c.second)) << c.first;
+    testing::WriteFile(dir.File("A_Orvalek.orv"),
+                       std::string("[") + c.first + "]\nSumme=1\n[" + c.second + "]\nSumme=2\n");
+    const TMemIniFile ini(dir.File("A_Orvalek.orv"));
+    EXPECT_EQ(ini.ReadText(c.first, "Summe", "none"), "1") << c.first;
+    EXPECT_EQ(ini.ReadText(c.second, "Summe", "none"), "2") << c.first;
   }
 }
 

@@ -66,21 +66,22 @@ class CapitalForm {
   // A hash of the capital form: texts of the same capital form hash alike.
   // Names of 8 to 16 characters, the usual ones, are two words, multiplied
   // apart and then mixed. Words are taken in one byte order, so that names
-  // hash alike, and the index probes alike, on every processor.
+  // hash alike, and the index probes alike, on every processor; from 8
+  // characters on, they are hashed without bit 5 of each byte (HashWord).
   uint32_t Hash(std::string_view text) const {
     const size_t n = text.size();
     uint64_t h;
     if (n >= 8 && n <= 16) {
-      h = (platform::AsLittle(Word(text.data())) * 0x9E3779B97F4A7C15u) ^
-          (platform::AsLittle(Word(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
+      h = (platform::AsLittle(HashWord(text.data())) * 0x9E3779B97F4A7C15u) ^
+          (platform::AsLittle(HashWord(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
     } else if (n < 8) {
       uint64_t word = 0;
       for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
       h = Mix(0x9E3779B97F4A7C15u ^ n, word);
     } else {
       h = 0x9E3779B97F4A7C15u ^ n;
-      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, platform::AsLittle(Word(text.data() + i)));
-      h = Mix(h, platform::AsLittle(Word(text.data() + n - 8)));
+      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, platform::AsLittle(HashWord(text.data() + i)));
+      h = Mix(h, platform::AsLittle(HashWord(text.data() + n - 8)));
     }
     h ^= h >> 32;
     return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);
@@ -110,6 +111,18 @@ class CapitalForm {
     for (size_t i = 0; i < 8; ++i) bytes[i] = upper_[static_cast<unsigned char>(p[i])];
     std::memcpy(&word, bytes, sizeof word);
     return word;
+  }
+
+  // The capital form of the eight characters at p without bit 5 of each
+  // byte, for hashing: texts of one capital form still hash alike, and
+  // characters below 128, where the mapping changes only a to z, need no
+  // mapping, as it changes those by that bit alone.
+  uint64_t HashWord(const char* p) const {
+    constexpr uint64_t kTops = 0x8080808080808080u, kBitFive = 0x2020202020202020u;
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    if (plainAscii_ && (word & kTops) == 0) return word & ~kBitFive;
+    return Word(p) & ~kBitFive;
   }
 
   unsigned char upper_[256];
