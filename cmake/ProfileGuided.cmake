@@ -30,6 +30,7 @@ set(ORV_PROFILE_STAMP ${ORV_PROFILE_DIR}/trained)
 set(ORV_TRAINEE ${ORV_TRAINING_DIR}/src/orvexport${CMAKE_EXECUTABLE_SUFFIX})
 
 # The same compiler and flags as here, or the profile would not fit the code.
+string(TOUPPER "${CMAKE_BUILD_TYPE}" ORV_BUILD_TYPE)
 ExternalProject_Add(orv_training_build
   SOURCE_DIR ${PROJECT_SOURCE_DIR}
   BINARY_DIR ${ORV_TRAINING_DIR}
@@ -37,6 +38,7 @@ ExternalProject_Add(orv_training_build
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
     -DCMAKE_CXX_FLAGS=${CMAKE_CXX_FLAGS}
+    -DCMAKE_CXX_FLAGS_${ORV_BUILD_TYPE}=${CMAKE_CXX_FLAGS_${ORV_BUILD_TYPE}}
     -DCMAKE_EXE_LINKER_FLAGS=${CMAKE_EXE_LINKER_FLAGS}
     -DORV_TESTS=OFF
     -DORV_PGO=OFF
