@@ -18,8 +18,10 @@ endif()
 if(NOT ORV_PGO)
   return()
 endif()
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CROSSCOMPILING OR ORV_SANITIZE OR ORV_FUZZ)
-  message(STATUS "Profile-guided build: only for native GCC builds without sanitizers; built without")
+# On Windows the separator of the values comes from the user's settings,
+# which the training runs cannot set.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR CMAKE_CROSSCOMPILING OR WIN32 OR ORV_SANITIZE OR ORV_FUZZ)
+  message(STATUS "Profile-guided build: only for native GCC builds off Windows, without sanitizers; built without")
   return()
 endif()
 
