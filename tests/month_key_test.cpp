@@ -68,6 +68,12 @@ TEST(StepMonthKey, SteppedInPlaceAsByRulesForEverySixDigitKey) {
   for (int n = 0; n < 1'000'000; ++n) {
     for (int i = 5, rest = n; i >= 0; --i, rest /= 10) key[i] = static_cast<char>('0' + rest % 10);
     ExpectStepInPlaceByRules(key);
+    // Into a buffer of its own: the same key, or the buffer untouched.
+    char out[7] = "------";
+    std::string inPlace = key;
+    const bool stepped = StepRegularMonthKey(inPlace.data(), inPlace.size());
+    ASSERT_EQ(StepRegularMonthKeyInto(key, out), stepped) << key;
+    ASSERT_EQ(std::string(out), stepped ? inPlace : "------") << key;
   }
 }
 

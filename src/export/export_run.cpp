@@ -26,22 +26,27 @@ void ExportSeries() {
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
   WalkGuard walk;
-  // Two buffers for the section names: a month takes no memory of its own.
-  std::string section, ahead;
-  section.assign("Monat").append(CurrentMonthKey);
-  bool aheadKnown = false;
-  for (;;) {
+  // The names of the sections of this month and of the three after it, in
+  // turn in four buffers: a month takes no memory of its own, and the name
+  // of a month whose key follows without fail is written a few months
+  // before it is looked up, as a lookup that read bytes just stored would
+  // wait for the store.
+  std::string names[4];
+  names[0].assign("Monat").append(CurrentMonthKey);
+  size_t known = 1;  // names from this month's on that are known
+  for (size_t month = 0;; ++month) {
+    const std::string& section = names[month % 4];
     if (!settings.HasSection(section)) break;
-    // Where the section two months on is looked for, and then the header of
-    // the next one, are fetched from memory while this month is written,
-    // when their keys follow without fail. Once known, the name two months
-    // on steps along with the walk.
-    if (!aheadKnown) {
-      ahead.assign(section);
-      aheadKnown = StepRegularMonthKey(ahead.data() + 5, ahead.size() - 5);
+    for (; known < 4; ++known) {
+      const std::string& last = names[(month + known - 1) % 4];
+      std::string& next = names[(month + known) % 4];
+      if (last.size() != 11) break;
+      next.assign(last);
+      if (!StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) break;
     }
-    aheadKnown = aheadKnown && StepRegularMonthKey(ahead.data() + 5, ahead.size() - 5);
-    if (aheadKnown) settings.Anticipate(ahead);
+    // Where the section two months on is looked for, and then the header of
+    // the next one, are fetched from memory while this month is written.
+    if (known > 2) settings.Anticipate(names[(month + 2) % 4]);
     const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
@@ -49,13 +54,13 @@ void ExportSeries() {
     const double share = settings.ReadReal(section, "Sozialanteil", MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
-    // A regular key steps in place, and the section name with it.
-    if (StepRegularMonthKey(CurrentMonthKey.data(), CurrentMonthKey.size())) {
-      std::memcpy(section.data() + 5, CurrentMonthKey.data(), 6);
-    } else {
+    // A regular key steps as the names did; any other takes its name anew.
+    if (!StepRegularMonthKey(CurrentMonthKey.data(), CurrentMonthKey.size())) {
       StepMonthKey(CurrentMonthKey);
-      section.assign("Monat").append(CurrentMonthKey);
+      names[(month + 1) % 4].assign("Monat").append(CurrentMonthKey);
+      known = 2;
     }
+    --known;
   }
   CloseSeriesFile(seriesA);
   CheckIO();

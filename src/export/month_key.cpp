@@ -62,31 +62,30 @@ int32_t ParseWholeNumber(std::string_view text) {
 }
 
 // Whether the key is six digits, the first not 0, and its next key six
-// digits too; if so, steps it in place. The year and the month then read as
-// plain decimal numbers, the year's text has no leading zero and stays four
-// digits (9999 steps to 10000 only from a month of 12 or more), and the new
-// month is 1 to 12, always two digits.
-bool StepRegularMonthKey(char* key, size_t size) {
-  const uint64_t digits = RegularKeyDigits(key, size);
+// digits too; if so, writes the next key to out. The year and the month
+// then read as plain decimal numbers, the year's text has no leading zero
+// and stays four digits (9999 steps to 10000 only from a month of 12 or
+// more), and the new month is 1 to 12, always two digits. The new key is
+// formed in a word, so key and out may be one.
+bool StepRegularMonthKeyInto(const char* key, char* out) {
+  const uint64_t digits = RegularKeyDigits(key, 6);
   if (digits == 0) return false;
-  const int month = KeyNumbersOf(digits).month;
-  if (month < 12) {
-    const int next = month + 1;
-    key[4] = static_cast<char>('0' + next / 10);
-    key[5] = static_cast<char>('0' + next % 10);
-    return true;
+  const KeyNumbers numbers = KeyNumbersOf(digits);
+  uint64_t next;
+  if (numbers.month < 12) {
+    const auto month = static_cast<uint64_t>(numbers.month + 1);
+    next = (digits & 0xFFFFFFFFu) | (month / 10) << 32 | (month % 10) << 40;
+  } else {
+    if (numbers.year == 9999) return false;  // 9999 becomes five digits
+    const auto year = static_cast<uint64_t>(numbers.year + 1);
+    next = year / 1000 | (year / 100 % 10) << 8 | (year / 10 % 10) << 16 | (year % 10) << 24 | uint64_t{1} << 40;
   }
-  size_t at = 3;
-  while (key[at] == '9') {
-    if (at == 0) return false;  // 9999 becomes five digits
-    --at;
-  }
-  ++key[at];
-  for (size_t i = at + 1; i < 4; ++i) key[i] = '0';
-  key[4] = '0';
-  key[5] = '1';
+  next += 0x303030303030u;
+  for (int i = 0; i < 6; ++i) out[i] = static_cast<char>(next >> (8 * i));
   return true;
 }
+
+bool StepRegularMonthKey(char* key, size_t size) { return size == 6 && StepRegularMonthKeyInto(key, key); }
 
 std::string NextMonthKey(std::string_view key) {
   std::string next(key);

@@ -25,7 +25,9 @@ void StepMonthKey(std::string& key);
 // with 0x46; a borrow or carry comes only from a byte so flagged.
 inline uint64_t RegularKeyDigits(const char* key, size_t size) {
   if (size != 6) return 0;
-  const uint64_t word = platform::LoadLittle(key, 6);
+  // Two loads of the widths the processor has: six bytes in one would be
+  // gathered in memory and read back, and wait for that.
+  const uint64_t word = platform::LoadLittle(key, 4) | platform::LoadLittle(key + 4, 2) << 32;
   const uint64_t digits = word - 0x303030303030u;
   if (((digits | (word + 0x464646464646u)) & 0x808080808080u) != 0 || (digits & 0xFF) == 0) return 0;
   return digits;
@@ -44,6 +46,9 @@ inline KeyNumbers KeyNumbersOf(uint64_t digits) {
 // Steps a key of six digits in place, as StepMonthKey would, and gives
 // true; gives false and leaves any other key as it is. It never fails.
 bool StepRegularMonthKey(char* key, size_t size);
+// As StepRegularMonthKey for the six characters from key, the next key
+// written to the six from out, which may be key itself.
+bool StepRegularMonthKeyInto(const char* key, char* out);
 
 // NextMonthKey by its rules alone, for every key: the reference the step in
 // place is held to.
