@@ -25,29 +25,35 @@ months=96000
 mkdir "$work/walk"
 cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
 (cd "$work/walk" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$OLDPWD/$bin/src/orvexport" 2>/dev/null)
-# Inclusive counts by function; a stage whose function was inlined counts
-# with its caller.
-callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null | awk -v months="$months" '
+# Inclusive counts by function, and the steps of the month key by their
+# own counts, as they call each other; a stage whose function was inlined
+# counts with its caller.
+{
+  callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null
+  echo "== own counts"
+  callgrind_annotate --inclusive=no --threshold=100 "$work/callgrind.out" 2>/dev/null
+} | awk -v months="$months" '
   function count(s) { gsub(",", "", s); return s + 0 }
+  /^== own counts/ { own = 1 }
+  own && /orv::(StepMonthKey|StepRegularMonthKey|StepRegularMonthKeyInto)\(/ { step += count($1) }
+  own { next }
   /PROGRAM TOTALS/ { total = count($1) }
   /orv::ExportSeries\(\)/ { walk = count($1) }
   /orv::TCustomIniFile::RealOrDefault\(/ { parse = count($1) }
-  /orv::TMemIniFile::FindSection\(/ { find = count($1) }
+  /orv::TMemIniFile::SelectAnew\(/ { find = count($1) }
   /orv::TMemIniFile::TMemIniFile\(/ { load = count($1) }
   /orv::FormatSeriesRealAt\(double, char\*\)/ { format = count($1) }
-  /orv::StepMonthKey\(/ { step = count($1) }
-  /orv::StepRegularMonthKey\(/ { ahead = count($1) }
   /orv::WalkGuard::Enter\(/ { guard = count($1) }
   /orv::WriteSeriesLine\(/ { write = count($1) }
   END {
     printf "instructions per month (callgrind, %d months)\n", months
     printf "  whole run         %6.0f\n", total / months
-    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse and find section)\n", (walk - load - write - parse - find - step - ahead - guard) / months
+    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse and find section)\n", (walk - load - write - parse - find - step - guard) / months
     printf "  parse             %6.0f  (the value texts to doubles, two values)\n", parse / months
-    printf "  find section      %6.0f  (FindSection)\n", find / months
+    printf "  find section      %6.0f  (SelectAnew: FindSection and the first entry line)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
     printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
-    printf "  month step        %6.0f  (StepRegularMonthKey and StepMonthKey, the key and the name two months on)\n", (step + ahead) / months
+    printf "  month step        %6.0f  (the steps of the key and of the names ahead, where not inlined)\n", step / months
     printf "  walk guard        %6.0f  (WalkGuard::Enter)\n", guard / months
   }'
