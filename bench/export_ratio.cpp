@@ -6,6 +6,7 @@
 //   export_ratio ORVEXPORT SETTINGS
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,6 +48,8 @@ void ReadWhole(const char* name) {
   // own way of reading.
   constexpr std::align_val_t kPage{4096};
   char* const text = static_cast<char*>(::operator new[](size, kPage));
+  // Its pages asked for at once, as the export asks for them.
+  if (size >= 4096) ::madvise(text, size & ~size_t{4095}, MADV_POPULATE_WRITE);
   for (size_t done = 0; done < size;) {
     const ssize_t got = ::read(fd, text + done, size - done);
     if (got <= 0) Fail("read");

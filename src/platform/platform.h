@@ -61,6 +61,12 @@ inline TextBytes NewTextBytes(size_t size) {
   return TextBytes(static_cast<char*>(::operator new[](size, kTextAlignment)));
 }
 
+// Asks the system for the pages that lie wholly within the size bytes from
+// p at once, ready to be written, instead of one at a time as each is first
+// touched: for a large buffer about to be filled. Changes no byte; does
+// nothing where the system has no such request, or when it refuses.
+void ProvidePages(void* p, size_t size);
+
 // A whole file's bytes, or the error that kept it from being opened or read.
 struct FileText {
   TextBytes bytes;

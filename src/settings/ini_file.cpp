@@ -118,7 +118,7 @@ void TMemIniFile::BuildSlots() {
   const size_t count = 2 * sections_.size() + 1;
   indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
-  slots_.assign(count, 0);
+  slots_.Assign(count);
   // The slots are met in no order, so each is asked for from memory a few
   // sections ahead, while the ones before are placed.
   constexpr size_t kAhead = 16;

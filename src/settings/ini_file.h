@@ -3,8 +3,10 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -147,6 +149,31 @@ struct SectionLines {
   void Walk(Visit visit) const;
 };
 
+// The slots of the section index, zero when made, their pages asked of the
+// system at once: placed one by one, nearly every section would land on a
+// page not yet touched and wait for the system to provide it.
+class ZeroedSlots {
+ public:
+  // Raises std::bad_alloc when the memory is not there.
+  void Assign(size_t count) {
+    data_.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+    if (data_ == nullptr) throw std::bad_alloc();
+    size_ = count;
+    platform::ProvidePages(data_.get(), count * sizeof(uint32_t));
+  }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint32_t& operator[](size_t i) { return data_[i]; }
+  const uint32_t& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  struct Free {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint32_t[], Free> data_;
+  size_t size_ = 0;
+};
+
 // Lookups shared by every kind of settings object.
 class TCustomIniFile {
  public:
@@ -281,7 +308,7 @@ class TMemIniFile final : public TCustomIniFile {
   // Open addressing over the sections: each slot holds the section's index
   // + 1 (0 for an empty slot) in its low indexBits_ bits and, above them, as
   // many further bits of its hash, to pass over most other names unread.
-  std::vector<uint32_t> slots_;
+  ZeroedSlots slots_;
   int indexBits_ = 0;
 
   // One thread asks; the object's contents do not change, only what was

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +60,19 @@ bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
 
 }  // namespace
 
+void ProvidePages(void* p, size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  constexpr uintptr_t kPage = 4096;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kPage - 1);
+  // A kernel without the request refuses it; the pages then come as touched.
+  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)size;
+#endif
+}
+
 FileText ReadWholeFile(const std::string& name) {
   FileText text;
   Descriptor file;
@@ -81,6 +95,7 @@ FileText ReadWholeFile(const std::string& name) {
   const auto size = static_cast<size_t>(length);
   if (size == 0) return text;
   text.bytes = NewTextBytes(size);
+  ProvidePages(text.bytes.get(), size);
   if (!ReadUpTo(file.fd, text.bytes.get(), size, text.size)) {
     text.error = errno;
     text.bytes.reset();

@@ -54,6 +54,9 @@ Entry LookUpEntry(const std::string& name) {
   return Entry{EntryKind::File, 0};
 }
 
+// Windows commits the pages as they are touched; there is nothing to ask.
+void ProvidePages(void*, size_t) {}
+
 FileText ReadWholeFile(const std::string& name) {
   FileText text;
   OpenHandle file;
