@@ -62,5 +62,24 @@ TEST(IniFileIndex, NamesThatDifferOnlyInBitFiveStayApart) {
   }
 }
 
+// Sections far shorter than the index reckons with make it grow, and move,
+// while it is filled: every section is still found, the last of a name
+// counts, and the names keep their order.
+TEST(IniFileIndex, ManyShortSectionsAreAllFound) {
+  testing::TempDir dir;
+  std::string text;
+  constexpr int kSections = 200000;
+  for (int i = 0; i < kSections; ++i) text += "[s" + std::to_string(i) + "]\nv=" + std::to_string(i) + "\n";
+  text += "[s7]\nv=last\n";
+  testing::WriteFile(dir.File("A_Orvalek.orv"), text);
+  const TMemIniFile ini(dir.File("A_Orvalek.orv"));
+  ASSERT_EQ(ini.SectionNames().size(), size_t{kSections} + 1);
+  EXPECT_EQ(ini.SectionNames()[kSections - 1], "s" + std::to_string(kSections - 1));
+  for (int i : {0, 1, 6, 8, 4095, 65536, 131071, kSections - 1})
+    EXPECT_EQ(ini.ReadText("S" + std::to_string(i), "v", "none"), std::to_string(i)) << i;
+  EXPECT_EQ(ini.ReadText("s7", "v", "none"), "last");
+  EXPECT_EQ(ini.ReadText("s" + std::to_string(kSections), "v", "none"), "none");
+}
+
 }  // namespace
 }  // namespace orv

@@ -90,6 +90,10 @@ void TMemIniFile::Parse() {
   sections_.reserve(std::min(length_ / 48 + 16, size_t{1} << 22));
   const char* const base = text_.get();
   const char* const end = base + length_;
+  // The index's pages are asked of the system a stretch at a time, ahead
+  // of the sections that fill them, and only as far as they do.
+  constexpr size_t kStretch = size_t{1} << 15;
+  size_t provided = 0;
   for (const char* p = base; p < end;) {
     p = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
     if (p == nullptr) break;
@@ -103,6 +107,12 @@ void TMemIniFile::Parse() {
     if (last - p >= 2 && last[-1] == ']') {
       const std::string_view name = Trim(std::string_view(p + 1, static_cast<size_t>(last - p - 2)));
       const uint64_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+      if (sections_.size() >= provided) [[unlikely]] {
+        provided = sections_.size();  // from where the index ends, moved or not
+        const size_t stretch = std::min(kStretch, sections_.capacity() - provided);
+        platform::ProvidePages(sections_.data() + provided, stretch * sizeof(uint64_t));
+        provided += stretch;
+      }
       sections_.push_back(static_cast<uint64_t>(p - base) | hash << kOffsetBits);
     }
     p = lineEnd;
