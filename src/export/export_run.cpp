@@ -1,7 +1,6 @@
 #include "export/export_run.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "export/month_key.h"
 #include "export/walk_guard.h"

@@ -11,15 +11,33 @@
 
 namespace orv::platform {
 
-// The n <= 8 bytes from p as one word, the first byte lowest, 0 above.
-inline uint64_t LoadLittle(const char* p, size_t n) {
-  uint64_t word = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(&word, p, n);
-  } else {
-    for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-  }
+namespace detail {
+
+template <class Word>
+inline uint64_t LoadFixed(const char* p) {
+  Word word;
+  std::memcpy(&word, p, sizeof word);
   return word;
+}
+
+}  // namespace detail
+
+// The n <= 8 bytes from p as one word, the first byte lowest, 0 above. By
+// loads of 1, 2, 4 or 8 bytes only, two overlapping where n is no power of
+// two: a copy of n bytes into a word would be gathered in memory and read
+// back, and wait for the stores that gathered it.
+inline uint64_t LoadLittle(const char* p, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    using detail::LoadFixed;
+    if (n == 8) return LoadFixed<uint64_t>(p);
+    if (n >= 4) return LoadFixed<uint32_t>(p) | LoadFixed<uint32_t>(p + n - 4) << (8 * (n - 4));
+    if (n >= 2) return LoadFixed<uint16_t>(p) | LoadFixed<uint16_t>(p + n - 2) << (8 * (n - 2));
+    return n == 1 ? LoadFixed<uint8_t>(p) : 0;
+  } else {
+    uint64_t word = 0;
+    for (size_t i = 0; i < n; ++i) word |= uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    return word;
+  }
 }
 
 // The word's eight bytes at out, its lowest byte first.

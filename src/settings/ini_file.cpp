@@ -86,7 +86,7 @@ void TMemIniFile::Parse() {
   if (length_ > kOffsetMask) throw std::bad_alloc();
   // Room for a section every 48 bytes, the size of a short month's, up to
   // 4 Mi sections: the index then grows without being copied, and room not
-  // used is only reserved, never touched.
+  // used is only reserved; it is touched at most a stretch ahead.
   sections_.reserve(std::min(length_ / 48 + 16, size_t{1} << 22));
   const char* const base = text_.get();
   const char* const end = base + length_;

@@ -87,16 +87,6 @@ class Mantissa {
   Extended m_;
 };
 
-// The n <= 8 bytes from p as one word, the first byte lowest and 0 above
-// the last: by two loads of fixed width that overlap where n is not a
-// power of two.
-uint64_t LoadUpToEight(const char* p, size_t n) {
-  using platform::LoadLittle;
-  if (n >= 4) return LoadLittle(p, 4) | LoadLittle(p + n - 4, 4) << (8 * (n - 4));
-  if (n >= 2) return LoadLittle(p, 2) | LoadLittle(p + n - 2, 2) << (8 * (n - 2));
-  return n == 1 ? LoadLittle(p, 1) : 0;
-}
-
 // The run of digits from p, read a word at a time for runs shorter than
 // eight: gives the run's length (8 for a longer one, whose value is not
 // read) and sets value. A byte b - '0' of the word that is below 0 or above
@@ -105,7 +95,7 @@ uint64_t LoadUpToEight(const char* p, size_t n) {
 // exact up to the first.
 inline size_t ShortDigitRun(const char* p, const char* end, uint64_t& value) {
   const size_t available = static_cast<size_t>(end - p) < 8 ? static_cast<size_t>(end - p) : 8;
-  const uint64_t word = LoadUpToEight(p, available);
+  const uint64_t word = platform::LoadLittle(p, available);
   const uint64_t digits = word - 0x3030303030303030u;
   const uint64_t flags = (digits | (word + 0x4646464646464646u)) & 0x8080808080808080u;
   // The zeros above the text's end are no digits, so the run ends there.

@@ -62,7 +62,11 @@ bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
 
 void ProvidePages(void* p, size_t size) {
 #if defined(MADV_POPULATE_WRITE)
-  constexpr uintptr_t kPage = 4096;
+  // Pages of 16 or 64 KiB are common on AArch64.
+  static const uintptr_t kPage = [] {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return page > 0 ? static_cast<uintptr_t>(page) : uintptr_t{4096};
+  }();
   const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
   const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kPage - 1);
   // A kernel without the request refuses it; the pages then come as touched.
