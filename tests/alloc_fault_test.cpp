@@ -160,6 +160,10 @@ TEST_F(AllocationFaults, EveryRequestFailsInTurn) {
       {"an overflowing value", WithSettings(overflow), "LC_ALL=de_DE.UTF-8"},
       {"a settings file that cannot be opened", SocketInPlaceOfTheSettings(), "LC_ALL=de_DE.UTF-8"},
       {"a full disk", FullDiskForSeriesB(Months(40, "1")), "LC_ALL=de_DE.UTF-8"},
+      // Read in several stretches, beside the indexing of what came.
+      {"a settings file of three megabytes",
+       WithSettings(Months(12, "1") + "[Anhang]\r\n" + std::string(3 << 20, ' ') + "\r\n" + Months(2, "7")),
+       "LC_ALL=de_DE.UTF-8"},
   };
   for (const Fixture& f : fixtures) EveryRequestOf(f, counts_, Check);
 }

@@ -189,6 +189,10 @@ TEST_F(FileFaults, EveryCallFailsInTurn) {
                              "[Startdaten]\r\nBuchungsmonat=1900AB\r\n[Monat1900AB]\r\nSumme=1\r\n")},
       {"an overflowing value", testing::WithSettings(testing::Months(20, "1", ".") + "[Monat190109]\r\nSumme=1E400\r\n")},
       {"a link to nothing", LinkToNothing()},
+      // Read in several stretches, beside the indexing of what came.
+      {"a settings file of three megabytes",
+       testing::WithSettings(testing::Months(12, "1.5", ".") + "[Anhang]\r\n" +
+                             std::string(3 << 20, ' ') + "\r\n" + testing::Months(2, "7", "."))},
   };
   const Mode modes[] = {
       {ENOSPC, false, false}, {ENOSPC, true, false}, {EIO, false, false},   {EIO, true, false},

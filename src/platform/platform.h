@@ -77,6 +77,47 @@ struct FileText {
 // it, takes its size, reads that many bytes from its start and closes it.
 FileText ReadWholeFile(const std::string& name);
 
+// Bytes that arrive while the caller works: it takes them as they come.
+class ArrivingBytes {
+ public:
+  virtual ~ArrivingBytes() = default;
+  // Where the bytes arrive, with room for Size() of them.
+  virtual const char* Bytes() const = 0;
+  virtual size_t Size() const = 0;
+  // Waits until more than have bytes have arrived, or until no more come;
+  // how many have arrived.
+  virtual size_t Await(size_t have) = 0;
+  // Waits until no more come: the bytes that came, in the buffer that
+  // Bytes() points to, or the error that kept them from coming.
+  virtual FileText Finish() = 0;
+};
+
+// A file read whole while its bytes are put to use. Where the system allows
+// it, a large file is read by a thread of its own, in stretches, so that
+// work on its start goes on beside the reading of the rest; else it is
+// read at once. Opened, sized and read as ReadWholeFile does, with the same
+// answers; Size() is the file's size when it was opened.
+class FileReading final : public ArrivingBytes {
+ public:
+  // Opens the file and begins to read it; a failure to open or size it
+  // shows in Finish, and nothing arrives.
+  explicit FileReading(const std::string& name);
+  // Waits for the reading to end, if it has not.
+  ~FileReading() override;
+  FileReading(const FileReading&) = delete;
+  FileReading& operator=(const FileReading&) = delete;
+
+  const char* Bytes() const override;
+  size_t Size() const override;
+  size_t Await(size_t have) override;
+  FileText Finish() override;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
 // The name made absolute against the current directory.
 std::string FullPathName(const std::string& name);
 // The system's text for an error number, in the user's language. Takes no

@@ -45,27 +45,18 @@ double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
   return *narrowed;
 }
 
-TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) {
-  Load();
-  Parse();
-}
+TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
 
-void TMemIniFile::Load() {
-  const platform::Entry entry = platform::LookUpEntry(fileName_);
-  if (entry.kind == platform::EntryKind::Missing || entry.kind == platform::EntryKind::Directory) return;
-  platform::FileText file =
-      entry.kind == platform::EntryKind::Unreadable ? platform::FileText{{}, 0, entry.error} : platform::ReadWholeFile(fileName_);
-  if (file.error != 0) {
-    Raise(EFOpenError("Datei " + platform::FullPathName(fileName_) + " kann nicht ge\xF6" "ffnet werden. " +
-                      CutEndOfErrorText(platform::ErrorText(file.error))));
-  }
-  text_ = std::move(file.bytes);
-  // The text ends at its first byte 0.
-  const void* zero = text_ ? std::memchr(text_.get(), 0, file.size) : nullptr;
-  length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : file.size;
+TMemIniFile::TMemIniFile(std::string fileName, platform::ArrivingBytes& text) : fileName_(std::move(fileName)) {
+  LoadFrom(text);
 }
 
 namespace {
+
+[[noreturn]] void RaiseOpenError(const std::string& fileName, platform::SystemError error) {
+  Raise(EFOpenError("Datei " + platform::FullPathName(fileName) + " kann nicht ge\xF6" "ffnet werden. " +
+                    CutEndOfErrorText(platform::ErrorText(error))));
+}
 
 // Whether the character at p is the first of its line after trimming.
 bool StartsLine(const char* base, const char* p) {
@@ -77,62 +68,138 @@ bool StartsLine(const char* base, const char* p) {
 
 }  // namespace
 
-// One pass from header to header: every header begins with the first "["
-// of its trimmed line, which memchr finds, and the rest of a line that
-// starts with "[" holds no other. Whether a section has entry lines is
-// left to the lookups, which ask it of few sections.
-void TMemIniFile::Parse() {
-  // The index keeps 36 bits of a header's place.
-  if (length_ > kOffsetMask) throw std::bad_alloc();
-  // Room for a section every 48 bytes, the size of a short month's, up to
-  // 4 Mi sections: the index then grows without being copied, and room not
-  // used is only reserved; it is touched at most a stretch ahead.
-  sections_.reserve(std::min(length_ / 48 + 16, size_t{1} << 22));
-  const char* const base = text_.get();
-  const char* const end = base + length_;
-  // The index's pages are asked of the system a stretch at a time, ahead
-  // of the sections that fill them, and only as far as they do.
-  constexpr size_t kStretch = size_t{1} << 15;
-  size_t provided = 0;
-  for (const char* p = base; p < end;) {
-    p = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
-    if (p == nullptr) break;
-    if (!StartsLine(base, p)) {
-      ++p;
-      continue;
-    }
-    const char* const lineEnd = ini_text::LineEnd(p, end);
-    const char* last = lineEnd;
-    while (ini_text::IsWhite(last[-1])) --last;
-    if (last - p >= 2 && last[-1] == ']') {
-      const std::string_view name = Trim(std::string_view(p + 1, static_cast<size_t>(last - p - 2)));
-      const uint64_t hash = capitals_.Hash(name) >> (32 - kHashBits);
-      if (sections_.size() >= provided) [[unlikely]] {
-        provided = sections_.size();  // from where the index ends, moved or not
-        const size_t stretch = std::min(kStretch, sections_.capacity() - provided);
-        platform::ProvidePages(sections_.data() + provided, stretch * sizeof(uint64_t));
-        provided += stretch;
-      }
-      sections_.push_back(static_cast<uint64_t>(p - base) | hash << kOffsetBits);
-    }
-    p = lineEnd;
+void TMemIniFile::Load() {
+  const platform::Entry entry = platform::LookUpEntry(fileName_);
+  if (entry.kind == platform::EntryKind::Missing || entry.kind == platform::EntryKind::Directory) return;
+  if (entry.kind == platform::EntryKind::Unreadable) RaiseOpenError(fileName_, entry.error);
+  platform::FileReading reading(fileName_);
+  LoadFrom(reading);
+}
+
+void TMemIniFile::LoadFrom(platform::ArrivingBytes& text) {
+  try {
+    IndexArriving(text);
+  } catch (...) {
+    // Bytes that did not all come end the run as such, whatever went wrong
+    // with those that came.
+    const platform::FileText file = text.Finish();
+    if (file.error != 0) RaiseOpenError(fileName_, file.error);
+    throw;
   }
+  platform::FileText file = text.Finish();
+  if (file.error != 0) RaiseOpenError(fileName_, file.error);
+  text_ = std::move(file.bytes);
   BuildSlots();
 }
 
+// The headers are indexed as the text arrives, each line once its end has
+// come. The text ends at its first byte 0.
+void TMemIniFile::IndexArriving(platform::ArrivingBytes& text) {
+  // The index keeps 36 bits of a header's place.
+  if (text.Size() > kOffsetMask) throw std::bad_alloc();
+  // Room for a section every 48 bytes, the size of a short month's, up to
+  // 4 Mi sections: the index then grows without being copied, and room not
+  // used is only reserved; it is touched at most a stretch ahead.
+  sections_.reserve(std::min(text.Size() / 48 + 16, size_t{1} << 22));
+  const char* const base = text.Bytes();
+  const char* p = base;
+  size_t have = 0;
+  for (;;) {
+    const size_t now = text.Await(have);
+    if (now == have) break;
+    if (const void* zero = std::memchr(base + have, 0, now - have)) {
+      have = static_cast<size_t>(static_cast<const char*>(zero) - base);
+      break;
+    }
+    have = now;
+    p = IndexHeaders(base, p, base + have, false);
+    if (have < text.Size()) PlaceArrived(base, have, text.Size());
+  }
+  length_ = have;
+  IndexHeaders(base, p, base + have, true);
+}
+
+// The headers from p on, in one pass from header to header: every header
+// begins with the first "[" of its trimmed line, which memchr finds, and
+// the rest of a line that starts with "[" holds no other. Whether a section
+// has entry lines is left to the lookups, which ask it of few sections.
+// Unless the text is complete up to end, a line that starts with "[" and
+// reaches end is left for later: where it starts is returned.
+const char* TMemIniFile::IndexHeaders(const char* base, const char* p, const char* end, bool complete) {
+  while (p < end) {
+    const char* const bracket = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+    if (bracket == nullptr) return end;
+    if (!StartsLine(base, bracket)) {
+      p = bracket + 1;
+      continue;
+    }
+    const char* const lineEnd = ini_text::LineEnd(bracket, end);
+    if (lineEnd == end && !complete) return bracket;
+    const char* last = lineEnd;
+    while (ini_text::IsWhite(last[-1])) --last;
+    if (last - bracket >= 2 && last[-1] == ']') {
+      const std::string_view name = Trim(std::string_view(bracket + 1, static_cast<size_t>(last - bracket - 2)));
+      AddSection(static_cast<uint64_t>(bracket - base) | uint64_t{capitals_.Hash(name) >> (32 - kHashBits)} << kOffsetBits);
+    }
+    p = lineEnd;
+  }
+  return p;
+}
+
+// The index's pages are asked of the system a stretch at a time, ahead of
+// the sections that fill them, and only as far as they do.
+void TMemIniFile::AddSection(uint64_t section) {
+  constexpr size_t kStretch = size_t{1} << 15;
+  if (sections_.size() >= sectionsProvided_) [[unlikely]] {
+    sectionsProvided_ = sections_.size();  // from where the index ends, moved or not
+    const size_t stretch = std::min(kStretch, sections_.capacity() - sectionsProvided_);
+    platform::ProvidePages(sections_.data() + sectionsProvided_, stretch * sizeof(uint64_t));
+    sectionsProvided_ += stretch;
+  }
+  sections_.push_back(section);
+}
+
+// Slots for as many sections as are expected, made while the rest of the
+// text is read, so that placing the sections found so far goes on beside
+// the reading: how many are expected follows from how densely they have
+// come, with an eighth to spare. Sections beyond what the reserve of the
+// index expects at most are left to BuildSlots.
+void TMemIniFile::PlaceArrived(const char* base, size_t arrived, size_t size) {
+  if (sections_.size() > slotsFor_) {
+    const size_t most = std::min(size / 48 + 16, size_t{1} << 22);
+    if (sections_.size() > most) return;
+    // Below 2^22 sections in below 2^36 bytes: the product fits.
+    const size_t expected = static_cast<size_t>(uint64_t{sections_.size()} * size / arrived);
+    MakeSlots(std::min(most, expected + expected / 8 + 64));
+  }
+  PlaceSections(base, arrived);
+}
+
+// The slots for the sections found, unless those already made hold them.
 void TMemIniFile::BuildSlots() {
   if (sections_.empty()) return;
-  if (sections_.size() >= UINT32_MAX) throw std::bad_alloc();
-  // Half full at most: a slot is found in two or three probes, where two
-  // thirds would take five, at 8 bytes a section.
-  const size_t count = 2 * sections_.size() + 1;
-  indexBits_ = static_cast<int>(std::bit_width(sections_.size()));
+  if (sections_.size() > slotsFor_) MakeSlots(sections_.size());
+  PlaceSections(text_.get(), length_);
+}
+
+// Half full at most: a slot is found in two or three probes, where two
+// thirds would take five, at 8 bytes a section.
+void TMemIniFile::MakeSlots(size_t sections) {
+  if (sections >= UINT32_MAX) throw std::bad_alloc();
+  indexBits_ = static_cast<int>(std::bit_width(sections));
+  slots_.Assign(2 * sections + 1);
+  slotsFor_ = sections;
+  placed_ = 0;
+}
+
+// The sections found and not yet placed, in the text up to end.
+void TMemIniFile::PlaceSections(const char* base, size_t length) {
+  const size_t count = slots_.size();
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
-  slots_.Assign(count);
   // The slots are met in no order, so each is asked for from memory a few
   // sections ahead, while the ones before are placed.
   constexpr size_t kAhead = 16;
-  for (size_t i = 0; i < sections_.size(); ++i) {
+  for (size_t i = placed_; i < sections_.size(); ++i) {
     if (i + kAhead < sections_.size())
       platform::PrefetchForReading(&slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)]);
     const uint32_t hash = HashOf(sections_[i]);
@@ -146,18 +213,21 @@ void TMemIniFile::BuildSlots() {
       }
       if ((held & ~indexMask) != (slot & ~indexMask)) continue;
       const uint64_t other = sections_[(held & indexMask) - 1];
-      if (HashOf(other) == hash && capitals_.Same(NameAt(other), NameAt(sections_[i]))) {
+      if (HashOf(other) == hash && capitals_.Same(NameIn(base, length, other), NameIn(base, length, sections_[i]))) {
         slots_[at] = slot;
         break;
       }
     }
   }
+  placed_ = sections_.size();
 }
 
 // The name of the section whose header line starts at the given place.
-std::string_view TMemIniFile::NameAt(uint64_t header) const {
-  const char* const begin = text_.get() + (header & kOffsetMask);
-  const char* const end = text_.get() + length_;
+std::string_view TMemIniFile::NameAt(uint64_t header) const { return NameIn(text_.get(), length_, header); }
+
+std::string_view TMemIniFile::NameIn(const char* base, size_t length, uint64_t header) {
+  const char* const begin = base + (header & kOffsetMask);
+  const char* const end = base + length;
   const char* const lineEnd = ini_text::LineEnd(begin, end);
   const std::string_view line = Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
   return Trim(line.substr(1, line.size() - 2));

@@ -204,6 +204,9 @@ class TMemIniFile final : public TCustomIniFile {
  public:
   // Raises EFOpenError when the file exists but cannot be read.
   explicit TMemIniFile(std::string fileName);
+  // The settings of that name, from bytes that arrive as the caller sends
+  // them. Raises EFOpenError when they do not all come.
+  TMemIniFile(std::string fileName, platform::ArrivingBytes& text);
   TMemIniFile(const TMemIniFile&) = delete;
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
@@ -256,8 +259,15 @@ class TMemIniFile final : public TCustomIniFile {
   }
 
   void Load();
-  void Parse();
+  void LoadFrom(platform::ArrivingBytes& text);
+  void IndexArriving(platform::ArrivingBytes& text);
+  const char* IndexHeaders(const char* base, const char* p, const char* end, bool complete);
+  void AddSection(uint64_t section);
+  void PlaceArrived(const char* base, size_t arrived, size_t size);
   void BuildSlots();
+  void MakeSlots(size_t sections);
+  void PlaceSections(const char* base, size_t length);
+  static std::string_view NameIn(const char* base, size_t length, uint64_t header);
   std::string_view NameAt(uint64_t header) const;
   bool IsNamed(uint64_t header, std::string_view name) const;
   // The place in sections_ of the last section of that name.
@@ -305,11 +315,14 @@ class TMemIniFile final : public TCustomIniFile {
   platform::TextBytes text_;
   size_t length_ = 0;
   std::vector<uint64_t> sections_;  // in file order
+  size_t sectionsProvided_ = 0;  // how far the pages of sections_ are asked for
   // Open addressing over the sections: each slot holds the section's index
   // + 1 (0 for an empty slot) in its low indexBits_ bits and, above them, as
   // many further bits of its hash, to pass over most other names unread.
   ZeroedSlots slots_;
   int indexBits_ = 0;
+  size_t slotsFor_ = 0;  // the sections the slots were made for
+  size_t placed_ = 0;    // the sections placed in them
 
   // One thread asks; the object's contents do not change, only what was
   // found for the section asked last and for the keys asked in it.
