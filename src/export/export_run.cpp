@@ -45,7 +45,7 @@ void ExportSeries() {
     }
     // Where the section two months on is looked for, and then the header of
     // the next one, are fetched from memory while this month is written.
-    if (known > 2) settings.Anticipate(names[(month + 2) % 4]);
+    if (known > 3) settings.Anticipate(names[(month + 3) % 4]);
     const int32_t counter = walk.Enter(CurrentMonthKey);
     const double sum = settings.ReadReal(section, "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);

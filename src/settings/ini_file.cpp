@@ -266,13 +266,20 @@ std::optional<size_t> TMemIniFile::FindSection(std::string_view name) const {
 
 void TMemIniFile::Anticipate(std::string_view name) const {
   if (slots_.empty()) return;
+  // Each hint takes one more step for the two before it: the header of the
+  // section whose index entry has come, the index entry of the one whose
+  // slot has come.
+  if (hintedEntry_ != SIZE_MAX) platform::PrefetchForReading(text_.get() + (sections_[hintedEntry_] & kOffsetMask));
+  hintedEntry_ = SIZE_MAX;
   if (hintedSlot_ != SIZE_MAX) {
     // Mostly the first slot holds the section; a longer probe is left to
     // the lookup itself.
     const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
     const uint32_t held = slots_[hintedSlot_];
-    if (held != 0 && (held & ~indexMask) == static_cast<uint32_t>(uint64_t{hintedHash_} << indexBits_))
-      platform::PrefetchForReading(text_.get() + (sections_[(held & indexMask) - 1] & kOffsetMask));
+    if (held != 0 && (held & ~indexMask) == static_cast<uint32_t>(uint64_t{hintedHash_} << indexBits_)) {
+      hintedEntry_ = (held & indexMask) - 1;
+      platform::PrefetchForReading(&sections_[hintedEntry_]);
+    }
   }
   hintedHash_ = capitals_.Hash(name) >> (32 - kHashBits);
   hintedSlot_ = FirstSlot(hintedHash_, slots_.size());

@@ -336,6 +336,7 @@ class TMemIniFile final : public TCustomIniFile {
   // The slot and hash of the last hint, while one is pending.
   mutable size_t hintedSlot_ = SIZE_MAX;
   mutable uint32_t hintedHash_ = 0;
+  mutable size_t hintedEntry_ = SIZE_MAX;  // the index entry of the hint before
 };
 
 
