@@ -198,7 +198,7 @@ void TMemIniFile::PlaceSections(const char* base, size_t length) {
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   // The slots are met in no order, so each is asked for from memory a few
   // sections ahead, while the ones before are placed.
-  constexpr size_t kAhead = 16;
+  constexpr size_t kAhead = 32;
   for (size_t i = placed_; i < sections_.size(); ++i) {
     if (i + kAhead < sections_.size())
       platform::PrefetchForReading(&slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)]);
