@@ -145,6 +145,33 @@ int32_t CreateForWriting(const std::string& name, WriteHandle& handle);
 int32_t WriteBlock(WriteHandle handle, const char* data, size_t count);
 int32_t CloseWriteHandle(WriteHandle handle);
 
+// ---- Work beside the caller -------------------------------------------------
+
+// Batches of work done by a thread of its own while the caller fills the
+// next, one at a time and in the order handed over; where no thread can be
+// had, each batch is done as it is handed over.
+class BatchThread {
+ public:
+  // work(context, batch) does the batch numbered batch, below batches.
+  using Work = void (*)(void* context, size_t batch);
+  BatchThread(Work work, void* context, size_t batches);
+  // Waits until every batch handed over is done.
+  ~BatchThread();
+  BatchThread(const BatchThread&) = delete;
+  BatchThread& operator=(const BatchThread&) = delete;
+
+  // Hands the batch over to be done; waits while every batch is handed
+  // over and not done. The number of the batch to fill next.
+  size_t Hand(size_t batch);
+  // Waits until every batch handed over is done.
+  void Drain();
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
 // ---- Console and process ---------------------------------------------------
 
 // Converts Windows-1252 text to the console's character set; writes at most
