@@ -27,7 +27,8 @@ cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
 (cd "$work/walk" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$OLDPWD/$bin/src/orvexport" 2>/dev/null)
 # Inclusive counts by function, and the steps of the month key by their
 # own counts, as they call each other; a stage whose function was inlined
-# counts with its caller.
+# counts with its caller. The series lines are written on a thread of
+# their own, outside the walk's count.
 {
   callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null
   echo "== own counts"
@@ -48,7 +49,7 @@ cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
   END {
     printf "instructions per month (callgrind, %d months)\n", months
     printf "  whole run         %6.0f\n", total / months
-    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse and find section)\n", (walk - load - write - parse - find - step - guard) / months
+    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse and find section)\n", (walk - load - parse - find - step - guard) / months
     printf "  parse             %6.0f  (the value texts to doubles, two values)\n", parse / months
     printf "  find section      %6.0f  (SelectAnew: FindSection and the first entry line)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
