@@ -66,7 +66,7 @@ void ExportSeries() {
     }
     lines.Finish();
   } catch (...) {
-    lines.RaiseEarlierFailure();
+    lines.Finish();
     throw;
   }
   CloseSeriesFile(seriesA);

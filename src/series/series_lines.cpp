@@ -34,11 +34,6 @@ void SeriesLines::HandOver() {
 }
 
 void SeriesLines::Finish() {
-  if (count_ > 0) HandOver();
-  RaiseEarlierFailure();
-}
-
-void SeriesLines::RaiseEarlierFailure() {
   if (raised_) return;
   if (count_ > 0) HandOver();
   thread_.Drain();

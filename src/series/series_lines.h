@@ -36,12 +36,10 @@ class SeriesLines {
     if (++count_ == kLines) HandOver();
   }
   // Waits until every line handed over is written; raises the failure of
-  // the first that was not.
+  // the first that was not, unless it has been raised already. At the end
+  // of the walk, and before a failure of the run's own passes on, as that
+  // came after every line handed over.
   void Finish();
-  // Raises the failure of a line handed over before, if one was not
-  // written; returns once all were. For a failure of the run's own, which
-  // comes after every line handed over.
-  void RaiseEarlierFailure();
 
  private:
   struct Line {

@@ -58,6 +58,11 @@ namespace {
                     CutEndOfErrorText(platform::ErrorText(error))));
 }
 
+// Room for a section every 48 bytes, the size of a short month's, up to
+// 4 Mi sections: the index then grows without being copied, and room not
+// used is only reserved; it is touched at most a stretch ahead.
+size_t ReservedSections(size_t textSize) { return std::min(textSize / 48 + 16, size_t{1} << 22); }
+
 // Whether the character at p is the first of its line after trimming.
 bool StartsLine(const char* base, const char* p) {
   if (p == base || p[-1] == '\n' || p[-1] == '\r') [[likely]]
@@ -97,10 +102,7 @@ void TMemIniFile::LoadFrom(platform::ArrivingBytes& text) {
 void TMemIniFile::IndexArriving(platform::ArrivingBytes& text) {
   // The index keeps 36 bits of a header's place.
   if (text.Size() > kOffsetMask) throw std::bad_alloc();
-  // Room for a section every 48 bytes, the size of a short month's, up to
-  // 4 Mi sections: the index then grows without being copied, and room not
-  // used is only reserved; it is touched at most a stretch ahead.
-  sections_.reserve(std::min(text.Size() / 48 + 16, size_t{1} << 22));
+  sections_.reserve(ReservedSections(text.Size()));
   const char* const base = text.Bytes();
   const char* p = base;
   size_t have = 0;
@@ -166,7 +168,7 @@ void TMemIniFile::AddSection(uint64_t section) {
 // index expects at most are left to BuildSlots.
 void TMemIniFile::PlaceArrived(const char* base, size_t arrived, size_t size) {
   if (sections_.size() > slotsFor_) {
-    const size_t most = std::min(size / 48 + 16, size_t{1} << 22);
+    const size_t most = ReservedSections(size);
     if (sections_.size() > most) return;
     // Below 2^22 sections in below 2^36 bytes: the product fits.
     const size_t expected = static_cast<size_t>(uint64_t{sections_.size()} * size / arrived);

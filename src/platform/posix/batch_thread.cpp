@@ -1,23 +1,15 @@
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 
 #include "platform/platform.h"
+#include "platform/posix/threads.h"
 
 namespace orv::platform {
-
-namespace {
-
-// The thread writes and little else.
-constexpr size_t kStack = size_t{64} << 10;
-
-}  // namespace
 
 // Batches are handed over and done in turn around a ring: handed counts
 // the batches handed over, done those done, and the caller fills batch
 // handed % batches next.
 struct BatchThread::State {
+  State(Work w, void* c, size_t b) : work(w), context(c), batches(b) {}
   Work work;
   void* context;
   size_t batches;
@@ -46,30 +38,12 @@ struct BatchThread::State {
     static_cast<State*>(state)->Run();
     return nullptr;
   }
-  // The thread takes no signals, so that they reach the program's own
-  // thread as they would without it.
-  void StartThread() {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return;
-    (void)pthread_attr_setstacksize(&attributes, std::max<size_t>(kStack, PTHREAD_STACK_MIN));
-    sigset_t all, before;
-    sigfillset(&all);
-    if (pthread_sigmask(SIG_SETMASK, &all, &before) == 0) {
-      threaded = pthread_create(&thread, &attributes, Start, this) == 0;
-      pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    }
-    pthread_attr_destroy(&attributes);
-  }
-  void Wait(size_t until) {
-    pthread_mutex_lock(&lock);
-    while (done < until) pthread_cond_wait(&changed, &lock);
-    pthread_mutex_unlock(&lock);
-  }
 };
 
 BatchThread::BatchThread(Work work, void* context, size_t batches)
-    : state_(std::make_unique<State>(State{work, context, std::max<size_t>(batches, 1)})) {
-  if (state_->batches > 1) state_->StartThread();
+    : state_(std::make_unique<State>(work, context, std::max<size_t>(batches, 1))) {
+  State& s = *state_;
+  s.threaded = s.batches > 1 && StartQuietThread(s.thread, &State::Start, &s);
 }
 
 BatchThread::~BatchThread() {
@@ -102,9 +76,8 @@ void BatchThread::Drain() {
   State& s = *state_;
   if (!s.threaded) return;
   pthread_mutex_lock(&s.lock);
-  const size_t until = s.handed;
+  while (s.done < s.handed) pthread_cond_wait(&s.changed, &s.lock);
   pthread_mutex_unlock(&s.lock);
-  s.Wait(until);
 }
 
 }  // namespace orv::platform

@@ -1,6 +1,4 @@
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +9,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/threads.h"
 
 namespace orv::platform {
 
@@ -23,8 +22,6 @@ constexpr size_t kStretch = size_t{1} << 20;
 // A file of one stretch or less is read at once: a thread would cost more
 // than it saves.
 constexpr size_t kThreadedFrom = kStretch + 1;
-// A reading thread's stack: it calls read and little else.
-constexpr size_t kReaderStack = size_t{64} << 10;
 
 constexpr uint64_t kEnded = uint64_t{1} << 63;
 
@@ -92,20 +89,6 @@ struct FileReading::State {
     static_cast<State*>(state)->ReadAll();
     return nullptr;
   }
-  // The reading thread takes no signals, so that they reach the program's
-  // own thread as they would without it.
-  bool StartThread() {
-    pthread_attr_t attributes;
-    if (::pthread_attr_init(&attributes) != 0) return false;
-    (void)::pthread_attr_setstacksize(&attributes, std::max<size_t>(kReaderStack, PTHREAD_STACK_MIN));
-    sigset_t all, before;
-    sigfillset(&all);
-    const bool masked = ::pthread_sigmask(SIG_SETMASK, &all, &before) == 0;
-    threaded = masked && ::pthread_create(&reader, &attributes, Read, this) == 0;
-    if (masked) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    ::pthread_attr_destroy(&attributes);
-    return threaded;
-  }
   void Join() {
     if (threaded) ::pthread_join(reader, nullptr);
     threaded = false;
@@ -136,7 +119,8 @@ FileReading::FileReading(const std::string& name) : state_(std::make_unique<Stat
   s.expected = static_cast<size_t>(length);
   if (s.expected > 0) s.bytes = NewTextBytes(s.expected);
   // Without a thread the file is read here, at once.
-  if (s.expected < kThreadedFrom || !s.StartThread()) s.ReadAll();
+  s.threaded = s.expected >= kThreadedFrom && StartQuietThread(s.reader, &State::Read, &s);
+  if (!s.threaded) s.ReadAll();
 }
 
 FileReading::~FileReading() { state_->Join(); }

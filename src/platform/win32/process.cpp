@@ -67,10 +67,6 @@ OutputResult WriteStandardOutput(const char* data, size_t count) {
   return OutputResult::Written;
 }
 
-}  // namespace orv::platform
-
-namespace orv::platform {
-
 // Each batch is done as it is handed over.
 struct BatchThread::State {
   Work work;
