@@ -27,8 +27,7 @@ cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
 (cd "$work/walk" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$OLDPWD/$bin/src/orvexport" 2>/dev/null)
 # Inclusive counts by function, and the steps of the month key by their
 # own counts, as they call each other; a stage whose function was inlined
-# counts with its caller. The series lines are written on a thread of
-# their own, outside the walk's count.
+# counts with its caller.
 {
   callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null
   echo "== own counts"

@@ -18,8 +18,8 @@ namespace orv::platform {
 
 // Makes sure standard input, output and error are open (on /dev/null if
 // not), so that no file the program opens can take their place, and that a
-// report written to a closed pipe fails instead of ending the process.
-// Windows needs neither.
+// report written to a closed pipe, or a write past the file-size limit,
+// fails instead of ending the process. Windows needs none of it.
 void PrepareStandardStreams();
 
 // Reads the user's locale once: the decimal separator and the console's
@@ -77,47 +77,6 @@ struct FileText {
 // it, takes its size, reads that many bytes from its start and closes it.
 FileText ReadWholeFile(const std::string& name);
 
-// Bytes that arrive while the caller works: it takes them as they come.
-class ArrivingBytes {
- public:
-  virtual ~ArrivingBytes() = default;
-  // Where the bytes arrive, with room for Size() of them.
-  virtual const char* Bytes() const = 0;
-  virtual size_t Size() const = 0;
-  // Waits until more than have bytes have arrived, or until no more come;
-  // how many have arrived.
-  virtual size_t Await(size_t have) = 0;
-  // Waits until no more come: the bytes that came, in the buffer that
-  // Bytes() points to, or the error that kept them from coming.
-  virtual FileText Finish() = 0;
-};
-
-// A file read whole while its bytes are put to use. Where the system allows
-// it, a large file is read by a thread of its own, in stretches, so that
-// work on its start goes on beside the reading of the rest; else it is
-// read at once. Opened, sized and read as ReadWholeFile does, with the same
-// answers; Size() is the file's size when it was opened.
-class FileReading final : public ArrivingBytes {
- public:
-  // Opens the file and begins to read it; a failure to open or size it
-  // shows in Finish, and nothing arrives.
-  explicit FileReading(const std::string& name);
-  // Waits for the reading to end, if it has not.
-  ~FileReading() override;
-  FileReading(const FileReading&) = delete;
-  FileReading& operator=(const FileReading&) = delete;
-
-  const char* Bytes() const override;
-  size_t Size() const override;
-  size_t Await(size_t have) override;
-  FileText Finish() override;
-
-  struct State;
-
- private:
-  std::unique_ptr<State> state_;
-};
-
 // The name made absolute against the current directory.
 std::string FullPathName(const std::string& name);
 // The system's text for an error number, in the user's language. Takes no
@@ -144,33 +103,6 @@ struct WriteHandle {
 int32_t CreateForWriting(const std::string& name, WriteHandle& handle);
 int32_t WriteBlock(WriteHandle handle, const char* data, size_t count);
 int32_t CloseWriteHandle(WriteHandle handle);
-
-// ---- Work beside the caller -------------------------------------------------
-
-// Batches of work done by a thread of its own while the caller fills the
-// next, one at a time and in the order handed over; where no thread can be
-// had, each batch is done as it is handed over.
-class BatchThread {
- public:
-  // work(context, batch) does the batch numbered batch, below batches.
-  using Work = void (*)(void* context, size_t batch);
-  BatchThread(Work work, void* context, size_t batches);
-  // Waits until every batch handed over is done.
-  ~BatchThread();
-  BatchThread(const BatchThread&) = delete;
-  BatchThread& operator=(const BatchThread&) = delete;
-
-  // Hands the batch over to be done; waits while every batch is handed
-  // over and not done. The number of the batch to fill next.
-  size_t Hand(size_t batch);
-  // Waits until every batch handed over is done.
-  void Drain();
-
-  struct State;
-
- private:
-  std::unique_ptr<State> state_;
-};
 
 // ---- Console and process ---------------------------------------------------
 

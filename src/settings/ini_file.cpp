@@ -47,10 +47,6 @@ double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
 
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
 
-TMemIniFile::TMemIniFile(std::string fileName, platform::ArrivingBytes& text) : fileName_(std::move(fileName)) {
-  LoadFrom(text);
-}
-
 namespace {
 
 [[noreturn]] void RaiseOpenError(const std::string& fileName, platform::SystemError error) {
@@ -77,66 +73,34 @@ void TMemIniFile::Load() {
   const platform::Entry entry = platform::LookUpEntry(fileName_);
   if (entry.kind == platform::EntryKind::Missing || entry.kind == platform::EntryKind::Directory) return;
   if (entry.kind == platform::EntryKind::Unreadable) RaiseOpenError(fileName_, entry.error);
-  platform::FileReading reading(fileName_);
-  LoadFrom(reading);
-}
-
-void TMemIniFile::LoadFrom(platform::ArrivingBytes& text) {
-  try {
-    IndexArriving(text);
-  } catch (...) {
-    // Bytes that did not all come end the run as such, whatever went wrong
-    // with those that came.
-    const platform::FileText file = text.Finish();
-    if (file.error != 0) RaiseOpenError(fileName_, file.error);
-    throw;
-  }
-  platform::FileText file = text.Finish();
+  platform::FileText file = platform::ReadWholeFile(fileName_);
   if (file.error != 0) RaiseOpenError(fileName_, file.error);
   text_ = std::move(file.bytes);
+  // The text ends at its first byte 0.
+  const void* zero = text_ ? std::memchr(text_.get(), 0, file.size) : nullptr;
+  length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : file.size;
+  IndexHeaders();
   BuildSlots();
 }
 
-// The headers are indexed as the text arrives, each line once its end has
-// come. The text ends at its first byte 0.
-void TMemIniFile::IndexArriving(platform::ArrivingBytes& text) {
+// One pass from header to header: every header begins with the first "["
+// of its trimmed line, which memchr finds, and the rest of a line that
+// starts with "[" holds no other. Whether a section has entry lines is left
+// to the lookups, which ask it of few sections.
+void TMemIniFile::IndexHeaders() {
   // The index keeps 36 bits of a header's place.
-  if (text.Size() > kOffsetMask) throw std::bad_alloc();
-  sections_.reserve(ReservedSections(text.Size()));
-  const char* const base = text.Bytes();
-  const char* p = base;
-  size_t have = 0;
-  for (;;) {
-    const size_t now = text.Await(have);
-    if (now == have) break;
-    if (const void* zero = std::memchr(base + have, 0, now - have)) {
-      have = static_cast<size_t>(static_cast<const char*>(zero) - base);
-      break;
-    }
-    have = now;
-    p = IndexHeaders(base, p, base + have, false);
-    if (have < text.Size()) PlaceArrived(base, have, text.Size());
-  }
-  length_ = have;
-  IndexHeaders(base, p, base + have, true);
-}
-
-// The headers from p on, in one pass from header to header: every header
-// begins with the first "[" of its trimmed line, which memchr finds, and
-// the rest of a line that starts with "[" holds no other. Whether a section
-// has entry lines is left to the lookups, which ask it of few sections.
-// Unless the text is complete up to end, a line that starts with "[" and
-// reaches end is left for later: where it starts is returned.
-const char* TMemIniFile::IndexHeaders(const char* base, const char* p, const char* end, bool complete) {
-  while (p < end) {
+  if (length_ > kOffsetMask) throw std::bad_alloc();
+  sections_.reserve(ReservedSections(length_));
+  const char* const base = text_.get();
+  const char* const end = base + length_;
+  for (const char* p = base; p < end;) {
     const char* const bracket = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
-    if (bracket == nullptr) return end;
+    if (bracket == nullptr) return;
     if (!StartsLine(base, bracket)) {
       p = bracket + 1;
       continue;
     }
     const char* const lineEnd = ini_text::LineEnd(bracket, end);
-    if (lineEnd == end && !complete) return bracket;
     const char* last = lineEnd;
     while (ini_text::IsWhite(last[-1])) --last;
     if (last - bracket >= 2 && last[-1] == ']') {
@@ -145,7 +109,6 @@ const char* TMemIniFile::IndexHeaders(const char* base, const char* p, const cha
     }
     p = lineEnd;
   }
-  return p;
 }
 
 // The index's pages are asked of the system a stretch at a time, ahead of
@@ -161,26 +124,9 @@ void TMemIniFile::AddSection(uint64_t section) {
   sections_.push_back(section);
 }
 
-// Slots for as many sections as are expected, made while the rest of the
-// text is read, so that placing the sections found so far goes on beside
-// the reading: how many are expected follows from how densely they have
-// come, with an eighth to spare. Sections beyond what the reserve of the
-// index expects at most are left to BuildSlots.
-void TMemIniFile::PlaceArrived(const char* base, size_t arrived, size_t size) {
-  if (sections_.size() > slotsFor_) {
-    const size_t most = ReservedSections(size);
-    if (sections_.size() > most) return;
-    // Below 2^22 sections in below 2^36 bytes: the product fits.
-    const size_t expected = static_cast<size_t>(uint64_t{sections_.size()} * size / arrived);
-    MakeSlots(std::min(most, expected + expected / 8 + 64));
-  }
-  PlaceSections(base, arrived);
-}
-
-// The slots for the sections found, unless those already made hold them.
 void TMemIniFile::BuildSlots() {
   if (sections_.empty()) return;
-  if (sections_.size() > slotsFor_) MakeSlots(sections_.size());
+  MakeSlots(sections_.size());
   PlaceSections(text_.get(), length_);
 }
 
@@ -190,18 +136,16 @@ void TMemIniFile::MakeSlots(size_t sections) {
   if (sections >= UINT32_MAX) throw std::bad_alloc();
   indexBits_ = static_cast<int>(std::bit_width(sections));
   slots_.Assign(2 * sections + 1);
-  slotsFor_ = sections;
-  placed_ = 0;
 }
 
-// The sections found and not yet placed, in the text up to end.
+// Each section in a slot of its own, or in that of an earlier one of its name.
 void TMemIniFile::PlaceSections(const char* base, size_t length) {
   const size_t count = slots_.size();
   const uint32_t indexMask = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
   // The slots are met in no order, so each is asked for from memory a few
   // sections ahead, while the ones before are placed.
   constexpr size_t kAhead = 32;
-  for (size_t i = placed_; i < sections_.size(); ++i) {
+  for (size_t i = 0; i < sections_.size(); ++i) {
     if (i + kAhead < sections_.size())
       platform::PrefetchForReading(&slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)]);
     const uint32_t hash = HashOf(sections_[i]);
@@ -221,7 +165,6 @@ void TMemIniFile::PlaceSections(const char* base, size_t length) {
       }
     }
   }
-  placed_ = sections_.size();
 }
 
 // The name of the section whose header line starts at the given place.

@@ -204,9 +204,6 @@ class TMemIniFile final : public TCustomIniFile {
  public:
   // Raises EFOpenError when the file exists but cannot be read.
   explicit TMemIniFile(std::string fileName);
-  // The settings of that name, from bytes that arrive as the caller sends
-  // them. Raises EFOpenError when they do not all come.
-  TMemIniFile(std::string fileName, platform::ArrivingBytes& text);
   TMemIniFile(const TMemIniFile&) = delete;
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
@@ -259,11 +256,8 @@ class TMemIniFile final : public TCustomIniFile {
   }
 
   void Load();
-  void LoadFrom(platform::ArrivingBytes& text);
-  void IndexArriving(platform::ArrivingBytes& text);
-  const char* IndexHeaders(const char* base, const char* p, const char* end, bool complete);
+  void IndexHeaders();
   void AddSection(uint64_t section);
-  void PlaceArrived(const char* base, size_t arrived, size_t size);
   void BuildSlots();
   void MakeSlots(size_t sections);
   void PlaceSections(const char* base, size_t length);
@@ -321,8 +315,6 @@ class TMemIniFile final : public TCustomIniFile {
   // many further bits of its hash, to pass over most other names unread.
   ZeroedSlots slots_;
   int indexBits_ = 0;
-  size_t slotsFor_ = 0;  // the sections the slots were made for
-  size_t placed_ = 0;    // the sections placed in them
 
   // One thread asks; the object's contents do not change, only what was
   // found for the section asked last and for the keys asked in it.

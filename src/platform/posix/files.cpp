@@ -20,6 +20,29 @@ namespace {
 // up in a run.
 bool NoEntry(int error) { return error == ENOENT || error == ENOTDIR; }
 
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads up to count bytes; fewer when the file shrank since its size was
+// taken.
+bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
+  read = 0;
+  while (read < count) {
+    const ssize_t n = ::read(fd, buffer + read, count - read);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    read += static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 Entry LookUpEntry(const std::string& name) {
@@ -48,6 +71,37 @@ void ProvidePages(void* p, size_t size) {
   (void)p;
   (void)size;
 #endif
+}
+
+FileText ReadWholeFile(const std::string& name) {
+  FileText text;
+  Descriptor file;
+  // O_NONBLOCK: a FIFO in the file's place must not hang the program.
+  do {
+    file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  } while (file.fd < 0 && errno == EINTR);
+  if (file.fd < 0) {
+    text.error = errno;
+    return text;
+  }
+  struct stat info;
+  if (::fstat(file.fd, &info) != 0) {
+    text.error = errno;
+    return text;
+  }
+  const auto length = S_ISREG(info.st_mode) ? static_cast<uint64_t>(info.st_size) : 0;
+  // On a 32-bit system a file can be larger than any memory request.
+  if (length > std::numeric_limits<size_t>::max()) throw std::bad_alloc();
+  const auto size = static_cast<size_t>(length);
+  if (size == 0) return text;
+  text.bytes = NewTextBytes(size);
+  ProvidePages(text.bytes.get(), size);
+  if (!ReadUpTo(file.fd, text.bytes.get(), size, text.size)) {
+    text.error = errno;
+    text.bytes.reset();
+    text.size = 0;
+  }
+  return text;
 }
 
 std::string FullPathName(const std::string& name) {

@@ -82,26 +82,6 @@ FileText ReadWholeFile(const std::string& name) {
   return text;
 }
 
-// The whole file is read at construction; its bytes have all arrived when
-// the caller first asks.
-struct FileReading::State {
-  FileText text;
-};
-
-FileReading::FileReading(const std::string& name) : state_(std::make_unique<State>()) {
-  state_->text = ReadWholeFile(name);
-}
-
-FileReading::~FileReading() = default;
-
-const char* FileReading::Bytes() const { return state_->text.bytes.get(); }
-
-size_t FileReading::Size() const { return state_->text.size; }
-
-size_t FileReading::Await(size_t) { return state_->text.size; }
-
-FileText FileReading::Finish() { return std::move(state_->text); }
-
 std::string FullPathName(const std::string& name) {
   char path[MAX_PATH];
   const DWORD length = ::GetFullPathNameA(name.c_str(), sizeof path, path, nullptr);

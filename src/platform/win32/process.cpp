@@ -67,22 +67,4 @@ OutputResult WriteStandardOutput(const char* data, size_t count) {
   return OutputResult::Written;
 }
 
-// Each batch is done as it is handed over.
-struct BatchThread::State {
-  Work work;
-  void* context;
-};
-
-BatchThread::BatchThread(Work work, void* context, size_t)
-    : state_(std::make_unique<State>(State{work, context})) {}
-
-BatchThread::~BatchThread() = default;
-
-size_t BatchThread::Hand(size_t batch) {
-  state_->work(state_->context, batch);
-  return batch;
-}
-
-void BatchThread::Drain() {}
-
 }  // namespace orv::platform
