@@ -134,6 +134,39 @@ TEST_F(ExportRunTest, AWalkThatComesBackToAMonthEnds) {
   EXPECT_EQ(std::count(a.begin(), a.end(), '\n'), 108001);
 }
 
+// Past the file-size limit a write fails (EFBIG, 27) instead of the signal
+// ending the process: the run ends with its report, and the series A file,
+// which reaches the limit first, holds the clean run's bytes up to it.
+TEST_F(ExportRunTest, AWritePastTheFileSizeLimitEndsInAReport) {
+  std::string months;
+  for (int m = 0; m < 100; ++m) {
+    const std::string key = std::to_string(2000 + m / 12) + (m % 12 < 9 ? "0" : "") + std::to_string(m % 12 + 1);
+    months += Month(key, "Summe=" + std::to_string(m) + "\r\nSozialanteil=1\r\n");
+  }
+  Settings(Start("200001") + months);
+  ASSERT_EQ(Run().status, 0);
+  const std::string clean = Series("OrvA.dat");
+  ASSERT_EQ(clean.size() % 128, 46u);  // the close writes the last 46 bytes
+  const size_t blocks = clean.size() / 128 * 128;
+  const struct {
+    const char* where;
+    size_t limit;
+  } cases[] = {
+      {"inside a block", 1000},
+      {"at a block's end", 1024},
+      {"at the last block's end, met by the write at close", blocks},
+      {"inside the bytes written at close", blocks + 20},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run({.fileSizeLimit = c.limit});
+    EXPECT_EQ(r.signal, 0) << c.where;
+    EXPECT_EQ(r.status, 1) << c.where;
+    EXPECT_NE(r.err.find("EInOutError"), std::string::npos) << c.where << ": " << r.err;
+    EXPECT_NE(r.err.find("\r\nE/A-Fehler 27.\r\n"), std::string::npos) << c.where << ": " << r.err;
+    EXPECT_EQ(Series("OrvA.dat"), clean.substr(0, c.limit)) << c.where;
+  }
+}
+
 TEST_F(ExportRunTest, ArgumentsAreIgnored) {
   Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
   const RunResult r = Run({.arguments = {"--help", "-v", "OrvC.dat"}});

@@ -47,6 +47,9 @@ void PrepareStandardStreams() {
     }
   }
   ::signal(SIGPIPE, SIG_IGN);
+  // A write past the file-size limit then fails with EFBIG and ends the run
+  // with its report, instead of killing the process without one.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void PrepareModuleInfo() {
