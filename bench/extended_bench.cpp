@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "extended/extended.h"
-#include "platform/compiler.h"
+#include "base/compiler.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ void WideOperation(benchmark::State& state, Op op) {
   }
 }
 
-using orv::platform::DivideWide, orv::platform::DivideWidePortable;
-using orv::platform::MultiplyWide, orv::platform::MultiplyWidePortable;
+using orv::base::DivideWide, orv::base::DivideWidePortable;
+using orv::base::MultiplyWide, orv::base::MultiplyWidePortable;
 BENCHMARK_CAPTURE(WideOperation, Multiply, [](const WideOperands& x, uint64_t& high) {
   return MultiplyWide(x.a, x.b, high);
 })->Name("WideMultiply");

@@ -1,4 +1,4 @@
-#include "platform/compiler.h"
+#include "base/compiler.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +64,8 @@ TEST(WideArithmetic, PortableMultiplyMatchesTheReferenceAndTheFastForm) {
   for (int i = 0; i < count; ++i) {
     const uint64_t a = source.Any(), b = source.Any();
     uint64_t high, fastHigh;
-    const uint64_t low = platform::MultiplyWidePortable(a, b, high);
-    const uint64_t fastLow = platform::MultiplyWide(a, b, fastHigh);
+    const uint64_t low = base::MultiplyWidePortable(a, b, high);
+    const uint64_t fastLow = base::MultiplyWide(a, b, fastHigh);
     ASSERT_EQ(UInt128(high, low), ReferenceProduct(a, b)) << std::hex << a << " x " << b;
     ASSERT_EQ(UInt128(fastHigh, fastLow), UInt128(high, low)) << std::hex << a << " x " << b;
   }
@@ -74,8 +74,8 @@ TEST(WideArithmetic, PortableMultiplyMatchesTheReferenceAndTheFastForm) {
 // Checks one division by both forms: r < v and q x v + r = n fix q and r.
 void ExpectExactDivision(uint64_t high, uint64_t low, uint64_t v) {
   uint64_t r, fastR;
-  const uint64_t q = platform::DivideWidePortable(high, low, v, r);
-  const uint64_t fastQ = platform::DivideWide(high, low, v, fastR);
+  const uint64_t q = base::DivideWidePortable(high, low, v, r);
+  const uint64_t fastQ = base::DivideWide(high, low, v, fastR);
   ASSERT_LT(r, v) << std::hex << high << ":" << low << " / " << v;
   ASSERT_EQ(ReferenceProduct(q, v) + UInt128{r}, UInt128(high, low)) << std::hex << high << ":" << low << " / " << v;
   ASSERT_EQ(fastQ, q) << std::hex << high << ":" << low << " / " << v;
@@ -106,7 +106,7 @@ TEST(WideArithmetic, PortableDivideIsExactOnHardOperands) {
     const uint64_t v = source.Divisor(), q = source.Any(), r = source.Remainder(v);
     const UInt128 n = ReferenceProduct(q, v) + UInt128{r};
     uint64_t gotR;
-    ASSERT_EQ(platform::DivideWidePortable(n.high, n.low, v, gotR), q) << std::hex << q << " x " << v << " + " << r;
+    ASSERT_EQ(base::DivideWidePortable(n.high, n.low, v, gotR), q) << std::hex << q << " x " << v << " + " << r;
     ASSERT_EQ(gotR, r) << std::hex << q << " x " << v << " + " << r;
     ExpectExactDivision(n.high, n.low, v);
   }

@@ -39,7 +39,7 @@ TEST(ExtendedReciprocal, DividesExactlyAsLongDivision) {
           const uint64_t q = i % 8 == 2 ? ~uint64_t{0} - rng() % 4 : rng();
           const uint64_t r = rng() % 2 ? rng() % 4 : d - 1 - rng() % 4;
           uint64_t productHigh;
-          const uint64_t productLow = platform::MultiplyWidePortable(q, d, productHigh);
+          const uint64_t productLow = base::MultiplyWidePortable(q, d, productHigh);
           low = productLow + r;
           high = productHigh + (low < productLow ? 1 : 0);
           break;
@@ -47,7 +47,7 @@ TEST(ExtendedReciprocal, DividesExactlyAsLongDivision) {
         default: high = rng() % 4, low = rng(); break;
       }
       uint64_t expectedR, gotR;
-      const uint64_t expected = platform::DivideWidePortable(high, low, d, expectedR);
+      const uint64_t expected = base::DivideWidePortable(high, low, d, expectedR);
       ASSERT_EQ(detail::DivideByReciprocal(high, low, d, v, gotR), expected) << std::hex << high << ":" << low << " / " << d;
       ASSERT_EQ(gotR, expectedR) << std::hex << high << ":" << low << " / " << d;
     }

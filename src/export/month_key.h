@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_order.h"
+#include "base/byte_order.h"
 
 namespace orv {
 
@@ -25,7 +25,7 @@ void StepMonthKey(std::string& key);
 // with 0x46; a borrow or carry comes only from a byte so flagged.
 inline uint64_t RegularKeyDigits(const char* key, size_t size) {
   if (size != 6) return 0;
-  const uint64_t word = platform::LoadLittle(key, 6);
+  const uint64_t word = base::LoadLittle(key, 6);
   const uint64_t digits = word - 0x303030303030u;
   if (((digits | (word + 0x464646464646u)) & 0x808080808080u) != 0 || (digits & 0xFF) == 0) return 0;
   return digits;

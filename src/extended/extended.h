@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/compiler.h"
+#include "base/compiler.h"
 
 namespace orv {
 
@@ -143,7 +143,7 @@ inline std::optional<Extended> Multiply(const Extended& a, const Extended& b) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (a.IsZero() || b.IsZero()) return Extended::FromParts(negative, 0, 0);
   uint64_t high;
-  const uint64_t low = platform::MultiplyWide(a.Significand(), b.Significand(), high);
+  const uint64_t low = base::MultiplyWide(a.Significand(), b.Significand(), high);
   uint64_t hi = high, lo = low;
   int32_t top = a.Exponent() + b.Exponent() + 1;
   if (hi >> 63 == 0) {
@@ -166,7 +166,7 @@ namespace detail {
 // integers", 2011, algorithm 4), in a fraction of the time a division takes.
 inline uint64_t DivideByReciprocal(uint64_t high, uint64_t low, uint64_t d, uint64_t v, uint64_t& remainder) {
   uint64_t productHigh;
-  const uint64_t productLow = platform::MultiplyWide(high, v, productHigh);
+  const uint64_t productLow = base::MultiplyWide(high, v, productHigh);
   const uint64_t lowSum = productLow + low;
   uint64_t q = productHigh + high + 1 + (lowSum < productLow ? 1 : 0);
   uint64_t r = low - q * d;
@@ -184,7 +184,7 @@ inline uint64_t DivideByReciprocal(uint64_t high, uint64_t low, uint64_t d, uint
 
 constexpr uint64_t ReciprocalOf(uint64_t d) {
   uint64_t remainder = 0;
-  return platform::DivideWidePortable(~d, ~uint64_t{0}, d, remainder);
+  return base::DivideWidePortable(~d, ~uint64_t{0}, d, remainder);
 }
 
 // a / b, the significands divided by quotient(high, low, divisor, remainder).
@@ -211,7 +211,7 @@ inline std::optional<Extended> DivideBy(const Extended& a, const Extended& b, Qu
 
 inline std::optional<Extended> Divide(const Extended& a, const Extended& b) {
   return detail::DivideBy(a, b, [](uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
-    return platform::DivideWide(high, low, divisor, remainder);
+    return base::DivideWide(high, low, divisor, remainder);
   });
 }
 

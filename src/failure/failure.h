@@ -5,7 +5,7 @@
 #include <new>
 #include <string>
 
-#include "platform/compiler.h"
+#include "base/compiler.h"
 
 namespace orv {
 

@@ -8,7 +8,7 @@
 
 #include "failure/failure.h"
 #include "failure/report.h"
-#include "platform/compiler.h"
+#include "base/compiler.h"
 
 namespace orv {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/byte_order.h"
+#include "base/byte_order.h"
 
 namespace orv {
 
@@ -28,7 +28,7 @@ inline uint64_t EightDigitValues(uint32_t value) {
 inline constexpr uint64_t kZeroDigits = 0x3030303030303030u;
 
 // Exactly eight digits of value < 10^8.
-inline void WriteEightDigits(char* out, uint32_t value) { platform::StoreLittle(out, EightDigitValues(value) + kZeroDigits); }
+inline void WriteEightDigits(char* out, uint32_t value) { base::StoreLittle(out, EightDigitValues(value) + kZeroDigits); }
 
 // The digits of value without leading zeros; gives their count. Writes
 // eight bytes at least, the ones after the digits being of no use: out must
@@ -45,7 +45,7 @@ inline size_t WriteWholeNumber(char* out, uint32_t value) {
   const uint64_t digits = EightDigitValues(value);
   // The leading zeros are the lowest bytes that are 0; 0 itself keeps one.
   const int leading = value == 0 ? 7 : std::countr_zero(digits) / 8;
-  platform::StoreLittle(out, (digits >> (8 * leading)) + kZeroDigits);
+  base::StoreLittle(out, (digits >> (8 * leading)) + kZeroDigits);
   return static_cast<size_t>(8 - leading);
 }
 

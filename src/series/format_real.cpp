@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "extended/extended.h"
-#include "platform/byte_order.h"
-#include "platform/compiler.h"
+#include "base/byte_order.h"
+#include "base/compiler.h"
 #include "series/digits.h"
 
 namespace orv {
@@ -69,7 +69,7 @@ bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
   if (top < 0 || top > 3) return false;
   const Extended& seventeen = kPowersOfTen.small[17];
   uint64_t hi;
-  uint64_t lo = platform::MultiplyWide(q, seventeen.Significand(), hi);
+  uint64_t lo = base::MultiplyWide(q, seventeen.Significand(), hi);
   int32_t productTop = top + seventeen.Exponent() + 1;
   if (hi >> 63 == 0) {
     hi = (hi << 1) | (lo >> 63);
@@ -132,8 +132,8 @@ void FormatSeriesRealAt(double value, char* out) {
   out[0] = x.IsNegative() ? '-' : ' ';
   out[1] = static_cast<char>(first >> 8);
   out[2] = '.';
-  platform::StoreLittle(out + 3, first >> 16);  // six digits, and two bytes the next store covers
-  platform::StoreLittle(out + 9, second);
+  base::StoreLittle(out + 3, first >> 16);  // six digits, and two bytes the next store covers
+  base::StoreLittle(out + 9, second);
   out[17] = 'E';
   out[18] = exponent < 0 ? '-' : '+';
   WriteFourDigits(out + 19, static_cast<uint32_t>(exponent < 0 ? -exponent : exponent));

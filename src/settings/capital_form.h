@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/byte_order.h"
+#include "base/byte_order.h"
 
 namespace orv {
 
@@ -72,16 +72,16 @@ class CapitalForm {
     const size_t n = text.size();
     uint64_t h;
     if (n >= 8 && n <= 16) {
-      h = (platform::AsLittle(HashWord(text.data())) * 0x9E3779B97F4A7C15u) ^
-          (platform::AsLittle(HashWord(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
+      h = (base::AsLittle(HashWord(text.data())) * 0x9E3779B97F4A7C15u) ^
+          (base::AsLittle(HashWord(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
     } else if (n < 8) {
       uint64_t word = 0;
       for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
       h = Mix(0x9E3779B97F4A7C15u ^ n, word);
     } else {
       h = 0x9E3779B97F4A7C15u ^ n;
-      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, platform::AsLittle(HashWord(text.data() + i)));
-      h = Mix(h, platform::AsLittle(HashWord(text.data() + n - 8)));
+      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, base::AsLittle(HashWord(text.data() + i)));
+      h = Mix(h, base::AsLittle(HashWord(text.data() + n - 8)));
     }
     h ^= h >> 32;
     return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "failure/failure.h"
-#include "platform/compiler.h"
+#include "base/compiler.h"
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 #include "settings/real_number.h"
@@ -147,7 +147,7 @@ void TMemIniFile::PlaceSections(const char* base, size_t length) {
   constexpr size_t kAhead = 32;
   for (size_t i = 0; i < sections_.size(); ++i) {
     if (i + kAhead < sections_.size())
-      platform::PrefetchForReading(&slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)]);
+      base::PrefetchForReading(&slots_[FirstSlot(HashOf(sections_[i + kAhead]), count)]);
     const uint32_t hash = HashOf(sections_[i]);
     const uint32_t slot = static_cast<uint32_t>(i + 1) | static_cast<uint32_t>(uint64_t{hash} << indexBits_);
     // A later section of the same name takes the slot: only the last counts.
@@ -214,7 +214,7 @@ void TMemIniFile::Anticipate(std::string_view name) const {
   // Each hint takes one more step for the two before it: the header of the
   // section whose index entry has come, the index entry of the one whose
   // slot has come.
-  if (hintedEntry_ != SIZE_MAX) platform::PrefetchForReading(text_.get() + (sections_[hintedEntry_] & kOffsetMask));
+  if (hintedEntry_ != SIZE_MAX) base::PrefetchForReading(text_.get() + (sections_[hintedEntry_] & kOffsetMask));
   hintedEntry_ = SIZE_MAX;
   if (hintedSlot_ != SIZE_MAX) {
     // Mostly the first slot holds the section; a longer probe is left to
@@ -223,12 +223,12 @@ void TMemIniFile::Anticipate(std::string_view name) const {
     const uint32_t held = slots_[hintedSlot_];
     if (held != 0 && (held & ~indexMask) == static_cast<uint32_t>(uint64_t{hintedHash_} << indexBits_)) {
       hintedEntry_ = (held & indexMask) - 1;
-      platform::PrefetchForReading(&sections_[hintedEntry_]);
+      base::PrefetchForReading(&sections_[hintedEntry_]);
     }
   }
   hintedHash_ = capitals_.Hash(name) >> (32 - kHashBits);
   hintedSlot_ = FirstSlot(hintedHash_, slots_.size());
-  platform::PrefetchForReading(&slots_[hintedSlot_]);
+  base::PrefetchForReading(&slots_[hintedSlot_]);
 }
 
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {

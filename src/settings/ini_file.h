@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_order.h"
+#include "base/byte_order.h"
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 
@@ -38,7 +38,7 @@ inline LineKind KindOf(std::string_view line) {
 }
 
 // The eight bytes from p as one word, the first byte lowest.
-inline uint64_t LoadWord(const char* p) { return platform::LoadLittle(p, 8); }
+inline uint64_t LoadWord(const char* p) { return base::LoadLittle(p, 8); }
 
 // The four bytes from p as one number, in no particular order: only ever
 // compared for equality.

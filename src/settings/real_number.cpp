@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/byte_order.h"
+#include "base/byte_order.h"
 
 namespace orv {
 namespace {
@@ -95,7 +95,7 @@ class Mantissa {
 // exact up to the first.
 inline size_t ShortDigitRun(const char* p, const char* end, uint64_t& value) {
   const size_t available = static_cast<size_t>(end - p) < 8 ? static_cast<size_t>(end - p) : 8;
-  const uint64_t word = platform::LoadLittle(p, available);
+  const uint64_t word = base::LoadLittle(p, available);
   const uint64_t digits = word - 0x3030303030303030u;
   const uint64_t flags = (digits | (word + 0x4646464646464646u)) & 0x8080808080808080u;
   // The zeros above the text's end are no digits, so the run ends there.

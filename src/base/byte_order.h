@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace orv::platform {
+namespace orv::base {
 
 namespace detail {
 
@@ -59,4 +59,4 @@ inline uint64_t AsLittle(uint64_t native) {
   return native;
 }
 
-}  // namespace orv::platform
+}  // namespace orv::base

@@ -27,7 +27,7 @@
 #define ORV_RETURN_ADDRESS() (static_cast<const void*>(__builtin_extract_return_addr(__builtin_return_address(0))))
 #endif
 
-namespace orv::platform {
+namespace orv::base {
 
 // A hint that the memory at p is read soon; nothing where the compiler has
 // no such hint. It never faults, whatever p is.
@@ -133,4 +133,4 @@ inline uint64_t DivideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64
 #endif
 }
 
-}  // namespace orv::platform
+}  // namespace orv::base
