@@ -4,8 +4,7 @@
 
 #include "check/names.h"
 #include "export/export_run.h"
-#include "export/month_key.h"
-#include "export/walk_guard.h"
+#include "export/month_walk.h"
 #include "failure/failure.h"
 
 namespace orv::check {
@@ -78,12 +77,10 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
   std::unordered_set<std::string> headers;
   for (const std::string_view name : settings.SectionNames()) headers.insert(CapitalForm(name));
 
-  // The same steps as the export run, in the same order.
   report.start = settings.FindValue("Startdaten", "Buchungsmonat");
   std::string key(report.start.value_or(std::string_view()));
-  WalkGuard walk;
-  for (;;) {
-    const std::string section = "Monat" + key;
+  for (MonthWalk walk(key);; ) {
+    const std::string& section = walk.Section();
     if (!settings.HasSection(section)) {
       report.end.kind = headers.count(CapitalForm(section)) != 0 ? WalkEndKind::SectionWithoutEntries
                                                                  : WalkEndKind::NoSection;
@@ -91,7 +88,7 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
       break;
     }
     try {
-      walk.Enter(key);
+      walk.Enter();
     } catch (const EConvertError& failure) {
       report.end = {WalkEndKind::ComesBack, key, failure.Message()};
       report.failure = std::current_exception();
@@ -110,7 +107,7 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
       break;
     }
     try {
-      key = NextMonthKey(key);
+      walk.Step();
     } catch (const EConvertError& failure) {
       report.end = {WalkEndKind::KeyCannotBeStepped, key, failure.Message()};
       report.failure = std::current_exception();

@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "export/month_key.h"
-#include "export/walk_guard.h"
+#include "export/month_walk.h"
 #include "failure/handler.h"
 #include "platform/platform.h"
 #include "series/io_check.h"
@@ -24,43 +23,17 @@ void ExportSeries() {
   CheckIO();
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
-  WalkGuard walk;
-  // The names of the sections of this month and of the three after it, in
-  // turn in four buffers: a month takes no memory of its own, and the name
-  // of a month whose key follows without fail is written a few months
-  // before it is looked up, as a lookup that read bytes just stored would
-  // wait for the store.
-  std::string names[4];
-  names[0].assign("Monat").append(CurrentMonthKey);
-  size_t known = 1;  // names from this month's on that are known
-  for (size_t month = 0;; ++month) {
-    const std::string& section = names[month % 4];
-    if (!settings.HasSection(section)) break;
-    for (; known < 4; ++known) {
-      const std::string& last = names[(month + known - 1) % 4];
-      std::string& next = names[(month + known) % 4];
-      if (last.size() != 11) break;
-      next.assign(last);
-      if (!StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) break;
-    }
-    // Where the section three months on is looked for, and the next steps
-    // towards the two before it, are fetched from memory while this month
-    // is written.
-    if (known > 3) settings.Anticipate(names[(month + 3) % 4]);
-    const int32_t counter = walk.Enter(CurrentMonthKey);
-    const double sum = settings.ReadReal(section, "Summe", MissingValue);
+  for (MonthWalk month(CurrentMonthKey); settings.HasSection(month.Section()); month.Step()) {
+    const int32_t counter = month.Enter();
+    // Where a section a few months on is looked for is fetched from memory
+    // while this month is written.
+    if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);
+    const double sum = settings.ReadReal(month.Section(), "Summe", MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();
-    const double share = settings.ReadReal(section, "Sozialanteil", MissingValue);
+    const double share = settings.ReadReal(month.Section(), "Sozialanteil", MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
-    // A regular key steps as the names did; any other takes its name anew.
-    if (!StepRegularMonthKey(CurrentMonthKey.data(), CurrentMonthKey.size())) {
-      StepMonthKey(CurrentMonthKey);
-      names[(month + 1) % 4].assign("Monat").append(CurrentMonthKey);
-      known = 2;
-    }
-    --known;
   }
   CloseSeriesFile(seriesA);
   CheckIO();

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "export/walk_guard.h"
+
+namespace orv {
+
+// The months of a run, one after the other, from the start month on: for
+// each the key, the name of its section and its counter. The key is stepped
+// where it stands, so that the run's CurrentMonthKey is the walk's own.
+//
+//   for (MonthWalk month(key); settings.HasSection(month.Section()); month.Step()) {
+//     const int32_t counter = month.Enter();
+//     ...
+//   }
+class MonthWalk {
+ public:
+  explicit MonthWalk(std::string& key);
+  MonthWalk(const MonthWalk&) = delete;
+  MonthWalk& operator=(const MonthWalk&) = delete;
+
+  const std::string& Key() const { return key_; }
+  // "Monat" immediately followed by the key.
+  const std::string& Section() const { return names_[at_]; }
+
+  // The counter of the month about to be exported, 0 for the first; raises
+  // EConvertError when the walk has exported the month before, or when the
+  // counter would pass 2147483647.
+  int32_t Enter() { return guard_.Enter(key_); }
+
+  // The section name of the month three on, where its key follows for sure
+  // (regular keys step without fail); else null. For look-ahead only.
+  const std::string* SectionAhead();
+
+  // To the next month: the key steps by NextMonthKey, which raises
+  // EConvertError when its year or month text is no whole number.
+  void Step();
+
+ private:
+  static constexpr size_t kAhead = 4;  // this month's name and three more
+
+  std::string& key_;
+  WalkGuard guard_;
+  // The names of this month's section and the next ones', in turn: a month
+  // takes no memory of its own, and a name is written a few months before
+  // it is looked up, as a lookup of bytes just stored would wait for the
+  // store.
+  std::string names_[kAhead];
+  size_t at_ = 0;     // this month's name
+  size_t known_ = 1;  // names from this month's on that are known
+};
+
+}  // namespace orv
