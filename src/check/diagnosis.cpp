@@ -1,7 +1,7 @@
 #include <array>
 
 #include "check/findings.h"
-#include "settings/ini_file.h"
+#include "settings/ini_text.h"
 #include "settings/real_number.h"
 
 namespace orv::check {
