@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "base/word_bytes.h"
 
 namespace orv {
 
@@ -20,24 +21,21 @@ void StepMonthKey(std::string& key);
 
 // The six characters of a key as digit values in one word, the first in
 // the lowest byte, when all six are digits and the first is not 0, the
-// form of every regular key; 0 for any other key. A byte b - '0' below 0
-// or above 9 is flagged by its top bit, in the difference or in the sum
-// with 0x46; a borrow or carry comes only from a byte so flagged.
+// form of every regular key; 0 for any other key.
 inline uint64_t RegularKeyDigits(const char* key, size_t size) {
   if (size != 6) return 0;
   const uint64_t word = base::LoadLittle(key, 6);
-  const uint64_t digits = word - 0x303030303030u;
-  if (((digits | (word + 0x464646464646u)) & 0x808080808080u) != 0 || (digits & 0xFF) == 0) return 0;
-  return digits;
+  if (base::LowBytes(base::NonDigitBytes(word), 6) != 0 || (word & 0xFF) == '0') return 0;
+  return word - base::LowBytes(base::EveryByte('0'), 6);
 }
 
-// The year and the month of the digits RegularKeyDigits gives: pairs of
-// digits formed in every other byte at once, then the year of two pairs.
+// The year and the month of the digits RegularKeyDigits gives, from their
+// pairs.
 struct KeyNumbers {
   int32_t year, month;
 };
 inline KeyNumbers KeyNumbersOf(uint64_t digits) {
-  const uint64_t pairs = digits * 10 + (digits >> 8);
+  const uint64_t pairs = base::DigitPairs(digits);
   return {static_cast<int32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF)), static_cast<int32_t>((pairs >> 32) & 0xFF)};
 }
 

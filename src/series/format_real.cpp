@@ -127,8 +127,8 @@ void FormatSeriesRealAt(double value, char* out) {
   // The fifteen digits shown, in two halves: a 0 and seven, then eight,
   // placed from the words themselves; read back from memory, the bytes of
   // two stores would wait for both.
-  const uint64_t first = EightDigitValues(static_cast<uint32_t>(kept / 100'000'000)) + kZeroDigits;
-  const uint64_t second = EightDigitValues(static_cast<uint32_t>(kept % 100'000'000)) + kZeroDigits;
+  const uint64_t first = base::EightDigitValues(static_cast<uint32_t>(kept / 100'000'000)) + kZeroDigits;
+  const uint64_t second = base::EightDigitValues(static_cast<uint32_t>(kept % 100'000'000)) + kZeroDigits;
   out[0] = x.IsNegative() ? '-' : ' ';
   out[1] = static_cast<char>(first >> 8);
   out[2] = '.';

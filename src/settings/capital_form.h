@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "base/word_bytes.h"
 
 namespace orv {
 
@@ -95,18 +96,14 @@ class CapitalForm {
     return h ^ (h >> 29);
   }
 
-  // The capital form of the eight characters at p as one word. Characters
-  // below 128 go all at once when the mapping changes only a to z among
-  // them: a byte b is a small letter when b + 0x1F reaches 0x80 and b + 0x05
-  // does not, and such a byte loses 0x20.
+  // The capital form of the eight characters at p as one word, in the
+  // processor's byte order. Characters below 128 go all at once when the
+  // mapping changes only a to z among them: a small letter loses 0x20, its
+  // flag moved down two bits.
   uint64_t Word(const char* p) const {
-    constexpr uint64_t kTops = 0x8080808080808080u;
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    if (plainAscii_ && (word & kTops) == 0) {
-      const uint64_t small = (word + 0x1F1F1F1F1F1F1F1Fu) & ~(word + 0x0505050505050505u) & kTops;
-      return word - (small >> 2);
-    }
+    if (plainAscii_ && (word & base::kByteTops) == 0) return word - (base::SmallLetters(word) >> 2);
     unsigned char bytes[8];
     for (size_t i = 0; i < 8; ++i) bytes[i] = upper_[static_cast<unsigned char>(p[i])];
     std::memcpy(&word, bytes, sizeof word);
@@ -118,10 +115,10 @@ class CapitalForm {
   // characters below 128, where the mapping changes only a to z, need no
   // mapping, as it changes those by that bit alone.
   uint64_t HashWord(const char* p) const {
-    constexpr uint64_t kTops = 0x8080808080808080u, kBitFive = 0x2020202020202020u;
+    constexpr uint64_t kBitFive = base::EveryByte(0x20);
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    if (plainAscii_ && (word & kTops) == 0) return word & ~kBitFive;
+    if (plainAscii_ && (word & base::kByteTops) == 0) return word & ~kBitFive;
     return Word(p) & ~kBitFive;
   }
 

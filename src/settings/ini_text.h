@@ -5,11 +5,13 @@
 // rules alone, so that both see the same lines.
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "base/word_bytes.h"
 
 namespace orv::ini_text {
 
@@ -45,20 +47,17 @@ inline bool SameText(std::string_view a, std::string_view b) {
   return LoadWord(a.data() + n - 8) == LoadWord(b.data() + n - 8);
 }
 
-// The first CR or LF from p on, or end. (x - 14) & ~x flags every byte x
-// of a word below 14, CR and LF among them, exactly up to the first: a
-// borrow reaches only the bytes after it, the first byte being lowest. The
-// few other such bytes (tabs, form feeds) are passed over.
+// The first CR or LF from p on, or end: a word at a time, the bytes below
+// 14 (CR and LF among them) are flagged, and the few other such bytes
+// (tabs, form feeds) passed over.
 inline const char* LineEnd(const char* p, const char* end) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
   while (end - p >= 8) {
-    const uint64_t word = LoadWord(p);
-    const uint64_t low = (word - kOnes * 14) & ~word & kTops;
+    const uint64_t low = base::BytesBelow(LoadWord(p), 14);
     if (low == 0) {
       p += 8;
       continue;
     }
-    p += std::countr_zero(low) / 8;
+    p += base::FirstFlagged(low);
     if (*p == '\r' || *p == '\n') return p;
     ++p;
   }
@@ -66,34 +65,29 @@ inline const char* LineEnd(const char* p, const char* end) {
   return p;
 }
 
-// The first byte from p on that is not white (above 32), or end. A byte
-// is flagged when it or its sum with 0x5F has the top bit; a carry comes
-// only from a byte so flagged, so the flags are exact up to the first.
+// The first byte from p on that is not white (above 32), or end.
 inline const char* SkipWhite(const char* p, const char* end) {
-  constexpr uint64_t kTops = 0x8080808080808080u;
   for (; end - p >= 8; p += 8) {
-    const uint64_t word = LoadWord(p);
-    const uint64_t above = ((word + 0x5F5F5F5F5F5F5F5Fu) | word) & kTops;
-    if (above != 0) return p + std::countr_zero(above) / 8;
+    const uint64_t above = base::BytesAbove(LoadWord(p), 32);
+    if (above != 0) return p + base::FirstFlagged(above);
   }
   while (p < end && IsWhite(*p)) ++p;
   return p;
 }
 
-// As LineEnd, and sets equals to the first "=" before that end, if any;
-// each word's "=" flags are exact up to the first, as its line-end flags.
+// As LineEnd, and sets equals to the first "=" before that end, if any.
+// The line-end flags of CR and of LF, each exact up to its first, together
+// are exact up to the first of either.
 inline const char* LineEndAndEquals(const char* p, const char* end, const char*& equals) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
   for (; end - p >= 8; p += 8) {
     const uint64_t word = LoadWord(p);
-    const uint64_t cr = word ^ (kOnes * '\r'), lf = word ^ (kOnes * '\n'), eq = word ^ (kOnes * '=');
-    const uint64_t ends = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kTops;
+    const uint64_t ends = base::BytesEqual(word, '\r') | base::BytesEqual(word, '\n');
     if (equals == nullptr) {
-      const uint64_t signs = (eq - kOnes) & ~eq & kTops;
-      if (signs != 0 && (ends == 0 || std::countr_zero(signs) < std::countr_zero(ends)))
-        equals = p + std::countr_zero(signs) / 8;
+      const uint64_t signs = base::BytesEqual(word, '=');
+      if (signs != 0 && (ends == 0 || base::FirstFlagged(signs) < base::FirstFlagged(ends)))
+        equals = p + base::FirstFlagged(signs);
     }
-    if (ends != 0) return p + std::countr_zero(ends) / 8;
+    if (ends != 0) return p + base::FirstFlagged(ends);
   }
   for (; p < end && *p != '\r' && *p != '\n'; ++p) {
     if (equals == nullptr && *p == '=') equals = p;
@@ -107,6 +101,7 @@ struct KeyedLine {
   std::string_view key, value;
 };
 inline KeyedLine SplitKeyed(std::string_view line, size_t equals) {
+  assert(equals < line.size() && line[equals] == '=');
   return {Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
 }
 

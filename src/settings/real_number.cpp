@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/byte_order.h"
+#include "base/word_bytes.h"
 
 namespace orv {
 namespace {
@@ -89,29 +90,19 @@ class Mantissa {
 
 // The run of digits from p, read a word at a time for runs shorter than
 // eight: gives the run's length (8 for a longer one, whose value is not
-// read) and sets value. A byte b - '0' of the word that is below 0 or above
-// 9 is flagged by its top bit, in the difference or in the sum with 0x46;
-// a borrow or carry comes only from a byte so flagged, so the flags are
-// exact up to the first.
+// read) and sets value.
 inline size_t ShortDigitRun(const char* p, const char* end, uint64_t& value) {
   const size_t available = static_cast<size_t>(end - p) < 8 ? static_cast<size_t>(end - p) : 8;
   const uint64_t word = base::LoadLittle(p, available);
-  const uint64_t digits = word - 0x3030303030303030u;
-  const uint64_t flags = (digits | (word + 0x4646464646464646u)) & 0x8080808080808080u;
+  const uint64_t flags = base::NonDigitBytes(word);
   // The zeros above the text's end are no digits, so the run ends there.
-  const size_t length = flags == 0 ? 8 : static_cast<size_t>(std::countr_zero(flags)) / 8;
+  const size_t length = flags == 0 ? 8 : base::FirstFlagged(flags);
   if (length == 0 || length == 8) {
     value = 0;
     return length;
   }
-  // The digits moved to the top, the last one highest, zeros before them;
-  // then pairs, fours and eight digits formed by multiplication.
-  uint64_t v = digits << (8 * (8 - length));
-  v = v * 10 + (v >> 8);
-  v = (((v & 0x000000FF000000FFu) * (100 + (uint64_t{1000000} << 32))) +
-       (((v >> 16) & 0x000000FF000000FFu) * (1 + (uint64_t{10000} << 32)))) >>
-      32;
-  value = v;
+  // The digits moved to the top, the last one highest, zeros before them.
+  value = base::EightDigitsValue((word - base::EveryByte('0')) << (8 * (8 - length)));
   return length;
 }
 
