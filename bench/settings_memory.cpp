@@ -1,8 +1,10 @@
 // Prints the peak memory of loading 50 MB settings files, one of consecutive
 // months and one of the smallest sections, each measured in a child process
-// that does nothing else; then that of every file named on the command line,
-// such as the 1,000,000-section file of export_ratio.sh, whose goal is
-// tighter: 1.1 x its size + 16 MiB.
+// that does nothing else; then of the densest shapes a file can have, empty
+// headers and headers of one entry line, whose goal is what every input
+// must meet: 3 x its size + 16 MiB; then that of every file named on the
+// command line, such as the 1,000,000-section file of export_ratio.sh, whose
+// goal is tighter: 1.1 x its size + 16 MiB.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +39,10 @@ int main(int argc, char** argv) {
   bool met = Measure("months", path, 2.0, true);
   orv::bench::WriteManySections(path, 50'000'000);
   met = Measure("small sections", path, 2.0, false) && met;
+  orv::bench::WriteRepeated(path, "[]\n", 50'000'000);
+  met = Measure("empty headers", path, 3.0, false) && met;
+  orv::bench::WriteRepeated(path, "[]\nx\n", 50'000'000);
+  met = Measure("headers of one line", path, 3.0, false) && met;
   std::remove(path.c_str());
   for (int i = 1; i < argc; ++i) met = Measure(argv[i], argv[i], 1.1, false) && met;
   return met ? 0 : 1;

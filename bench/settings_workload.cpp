@@ -40,6 +40,12 @@ size_t WriteManySections(const std::string& path, size_t size) {
   return sections;
 }
 
+void WriteRepeated(const std::string& path, const std::string& text, size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  for (size_t written = 0; written < size; written += text.size()) std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
 size_t LoadAndLookUp(const std::string& path) {
   const TMemIniFile ini(path);
   std::string key = ini.ReadText("Startdaten", "Buchungsmonat", "");

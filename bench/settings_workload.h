@@ -10,9 +10,12 @@ namespace orv::bench {
 // Returns the number of months.
 size_t WriteLargeSettings(const std::string& path, size_t size);
 
-// Writes a settings file of about size bytes made of the smallest sections,
-// one entry each: the most index for the bytes. Returns the number of sections.
+// Writes a settings file of about size bytes made of small sections of
+// names of their own, one entry each. Returns the number of sections.
 size_t WriteManySections(const std::string& path, size_t size);
+
+// Writes the text over and over until the file is about size bytes.
+void WriteRepeated(const std::string& path, const std::string& text, size_t size);
 
 // What a run asks of the settings: every month's section test and its two
 // values, stepping the key. Returns the number of months found.

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-
 #include "settings/capital_form.h"
 #include "settings/ini_file.h"
 #include "support/temp_dir.h"
@@ -81,6 +80,40 @@ TEST(IniFileIndex, ManyShortSectionsAreAllFound) {
     EXPECT_EQ(ini.ReadText("S" + std::to_string(i), "v", "none"), std::to_string(i)) << i;
   EXPECT_EQ(ini.ReadText("s7", "v", "none"), "last");
   EXPECT_EQ(ini.ReadText("s" + std::to_string(kSections), "v", "none"), "none");
+}
+
+// The index keeps one entry a name, the last section's, taken over as the
+// text is scanned: an earlier section of a name is hidden by a later one,
+// empty or not, whether the two are near each other or far apart, and
+// however many headers of few names the file holds.
+TEST(IniFileIndex, OnlyTheLastSectionOfANameCountsAmongManyHeaders) {
+  testing::TempDir dir;
+  const auto repeat = [](const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool hasA, hasB;
+    const char* a;
+  } cases[] = {
+      {"empty headers after a month", "[a]\nv=1\n" + repeat("[]\n", 100000) + "[b]\nv=2\n", true, true, "1"},
+      {"a far later empty one hides it", "[a]\nv=1\n" + repeat("[]\n[b]\nv=2\n", 50000) + "[A]\n", false, true, "none"},
+      {"a near later empty one hides it", "[b]\nv=2\n[a]\nv=1\n[a]\n; leer\n", false, true, "none"},
+      {"the last of many counts", repeat("[a]\nv=1\n[b]\n", 40000) + "[a]\nv=3\n", true, false, "3"},
+      {"a later one takes over an empty one", repeat("[a]\n", 70000) + "[a]\nv=4\n[b]\nv=2\n", true, true, "4"},
+      {"two names in turn", repeat("[a]\n[b]\n", 60000) + "[b]\nv=2\n", false, true, "none"},
+  };
+  for (const auto& c : cases) {
+    testing::WriteFile(dir.File("A_Orvalek.orv"), c.text);
+    const TMemIniFile ini(dir.File("A_Orvalek.orv"));
+    EXPECT_EQ(ini.HasSection("a"), c.hasA) << c.what;
+    EXPECT_EQ(ini.HasSection("B"), c.hasB) << c.what;
+    EXPECT_EQ(ini.ReadText("A", "V", "none"), c.a) << c.what;
+    EXPECT_EQ(ini.ReadText("b", "v", "none"), c.hasB ? "2" : "none") << c.what;
+  }
 }
 
 }  // namespace

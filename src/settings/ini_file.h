@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 #include "settings/ini_text.h"
+#include "settings/section_index.h"
 
 namespace orv {
 
@@ -23,9 +24,9 @@ namespace orv {
 // The entry lines of one section, walked on demand in the loaded text: from
 // the line after its header up to the next header.
 struct SectionLines {
-  // The text from the section's header line up to the next header line, or
-  // to the end; the entries are looked for only when walked, so that asking
-  // whether there are any costs nothing.
+  // The text from the section's header line to the end; the walk ends at
+  // the next header line. The entries are looked for only when walked, so
+  // that asking whether there are any costs nothing.
   std::string_view rest;
   bool hasEntries = false;
   bool Empty() const { return !hasEntries; }
@@ -43,32 +44,9 @@ struct SectionLines {
   void Walk(Visit visit) const;
 };
 
-// The slots of the section index, zero when made, their pages asked of the
-// system at once: placed one by one, nearly every section would land on a
-// page not yet touched and wait for the system to provide it.
-class ZeroedSlots {
- public:
-  // Raises std::bad_alloc when the memory is not there.
-  void Assign(size_t count) {
-    data_.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
-    if (data_ == nullptr) throw std::bad_alloc();
-    size_ = count;
-    platform::ProvidePages(data_.get(), count * sizeof(uint32_t));
-  }
-  size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  uint32_t& operator[](size_t i) { return data_[i]; }
-  const uint32_t& operator[](size_t i) const { return data_[i]; }
-
- private:
-  struct Free {
-    void operator()(uint32_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<uint32_t[], Free> data_;
-  size_t size_ = 0;
-};
-
-// Lookups shared by every kind of settings object.
+// Lookups shared by every kind of settings object: a kind gives the value
+// of a key and the entry lines of a section, and the lookups the run makes
+// are built on those two.
 class TCustomIniFile {
  public:
   virtual ~TCustomIniFile() = default;
@@ -78,10 +56,16 @@ class TCustomIniFile {
   virtual std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const = 0;
   virtual SectionLines ReadSectionLines(std::string_view section) const = 0;
 
-  std::string ReadText(std::string_view section, std::string_view key, std::string_view def) const;
-  bool HasSection(std::string_view section) const;
-  // Raises EOverflow for a number beyond the range of a double.
-  double ReadReal(std::string_view section, std::string_view key, double def) const;
+  std::string ReadText(std::string_view section, std::string_view key, std::string_view def) const {
+    return std::string(FindValue(section, key).value_or(def));
+  }
+  // Whether the last matching section has an entry line.
+  bool HasSection(std::string_view section) const { return !ReadSectionLines(section).Empty(); }
+  // The default for a missing, empty or non-number value; raises EOverflow
+  // for a number beyond the range of a double.
+  double ReadReal(std::string_view section, std::string_view key, double def) const {
+    return RealOrDefault(FindValue(section, key).value_or(std::string_view()), def);
+  }
 
  protected:
   // The number a value's text stands for, or def when it stands for none.
@@ -93,7 +77,8 @@ class TCustomIniFile {
 // capital form of their names, so lookups never scan the file, and the
 // section asked for last is remembered with the values of the keys asked in
 // it, so that a run's three lookups of a month find the section once and
-// walk its lines once.
+// walk its lines once. The class is final, so that a run's lookups, made on
+// an object of this kind, are resolved without a call through its table.
 class TMemIniFile final : public TCustomIniFile {
  public:
   // Raises EFOpenError when the file exists but cannot be read.
@@ -102,35 +87,31 @@ class TMemIniFile final : public TCustomIniFile {
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
   const std::string& FileName() const { return fileName_; }
-  std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override;
-  SectionLines ReadSectionLines(std::string_view section) const override;
-  // The lookups of every kind of settings object, with the same answers,
-  // found here without a call through the object's table: a run asks them
-  // for every month.
-  bool HasSection(std::string_view section) const {
-    return Select(section) && selectedEntry_ != nullptr;
+
+  std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override {
+    const std::optional<size_t> selected = Select(section);
+    if (!selected || found_.entry == nullptr) return std::nullopt;
+    const size_t asked = AskedIndex(key);
+    if (asked == kAskedKeys) [[unlikely]]
+      return UnrememberedValue(*selected, key);
+    if (!found_.valuesRead) {
+      ReadAskedValues();
+      found_.valuesRead = true;
+    }
+    return found_.keys[asked].value;
   }
-  double ReadReal(std::string_view section, std::string_view key, double def) const {
-    return RealOrDefault(Value(section, key).value_or(std::string_view()), def);
+  SectionLines ReadSectionLines(std::string_view section) const override {
+    const std::optional<size_t> found = Select(section);
+    return found ? SectionLines{TextOf(*found), found_.entry != nullptr} : SectionLines{};
   }
-  // A hint that the section of that name is asked for soon: where its
-  // search begins is fetched from memory meanwhile, and the header of the
-  // section hinted at the time before, whose slot has come by now. Changes
-  // no answer.
-  void Anticipate(std::string_view section) const;
+
+  // A hint that the section of that name is asked for soon. Changes no
+  // answer.
+  void Anticipate(std::string_view section) const { index_.Hint(section); }
   // The name of every section header, in file order, repeated names included.
-  std::vector<std::string_view> SectionNames() const;
+  std::vector<std::string_view> SectionNames() const { return index_.NamesInFileOrder(); }
 
  private:
-  // One section: where its header line starts (bits 0 to 35, so the text
-  // stays below 64 GiB) and 27 bits of the hash of its name's capital form
-  // (bits 36 to 62: so few names share them that names are seldom read to
-  // tell them apart). Its name and lines are read from the text again when
-  // asked for, which keeps the index small.
-  static constexpr int kOffsetBits = 36;
-  static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
-  static constexpr int kHashBits = 27;
-
   // A key asked for before, and its value in the section looked at last.
   struct AskedKey {
     std::string name;
@@ -141,88 +122,53 @@ class TMemIniFile final : public TCustomIniFile {
   // without being remembered.
   static constexpr size_t kAskedKeys = 4;
 
-  static uint32_t HashOf(uint64_t section) {
-    return static_cast<uint32_t>(section >> kOffsetBits) & ((1u << kHashBits) - 1);
-  }
-  // Where the probe for a hash starts: the hash scaled to the slot count.
-  static size_t FirstSlot(uint32_t hash, size_t slots) {
-    return static_cast<size_t>((uint64_t{hash} * slots) >> kHashBits);
-  }
-
   void Load();
-  void IndexHeaders();
-  void AddSection(uint64_t section);
-  void BuildSlots();
-  void MakeSlots(size_t sections);
-  void PlaceSections(const char* base, size_t length);
-  static std::string_view NameIn(const char* base, size_t length, uint64_t header);
-  std::string_view NameAt(uint64_t header) const;
-  bool IsNamed(uint64_t header, std::string_view name) const;
-  // The place in sections_ of the last section of that name.
-  std::optional<size_t> FindSection(std::string_view name) const;
   // The last matching section, remembered until a different name is asked.
   std::optional<size_t> Select(std::string_view name) const {
-    if (selected_ && ini_text::SameText(name, selectedName_)) [[likely]]
-      return selectedSection_;
+    if (found_.selected && ini_text::SameText(name, found_.name)) [[likely]]
+      return found_.section;
     return SelectAnew(name);
   }
   std::optional<size_t> SelectAnew(std::string_view name) const;
-  // FindValue; inline, as a run asks it twice a month.
-  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const {
-    const std::optional<size_t> selected = Select(section);
-    if (!selected || selectedEntry_ == nullptr) return std::nullopt;
-    const size_t asked = AskedIndex(key);
-    if (asked == kAskedKeys) [[unlikely]]
-      return UnrememberedValue(*selected, key);
-    if (!valuesRead_) {
-      ReadAskedValues(*selected);
-      valuesRead_ = true;
-    }
-    return askedKeys_[asked].value;
-  }
   std::optional<std::string_view> UnrememberedValue(size_t section, std::string_view key) const;
+  // The text from the section's header line to the end; its lines end at
+  // the next header line.
   std::string_view TextOf(size_t section) const;
   // Where the section's first entry line starts, or null when it has none.
   const char* FirstEntryLine(size_t section) const;
-  SectionLines LinesOf(size_t section) const;
   // The place of the key among those asked before, taking it in if there
   // is room; kAskedKeys when there is none.
   size_t AskedIndex(std::string_view key) const {
-    for (size_t i = 0; i < askedKeys_.size(); ++i) {
-      if (ini_text::SameText(askedKeys_[i].name, key)) return i;
+    for (size_t i = 0; i < found_.keys.size(); ++i) {
+      if (ini_text::SameText(found_.keys[i].name, key)) return i;
     }
     return AddAskedKey(key);
   }
   size_t AddAskedKey(std::string_view key) const;
   // Whether a line's key can be told from the line's start alone.
   bool ToldAtLineStart(std::string_view key) const;
-  void ReadAskedValues(size_t section) const;
+  // The values of the keys asked so far in the selected section, which has
+  // entry lines.
+  void ReadAskedValues() const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   std::string fileName_;
   platform::TextBytes text_;
   size_t length_ = 0;
-  std::vector<uint64_t> sections_;  // in file order
-  size_t sectionsProvided_ = 0;  // how far the pages of sections_ are asked for
-  // Open addressing over the sections: each slot holds the section's index
-  // + 1 (0 for an empty slot) in its low indexBits_ bits and, above them, as
-  // many further bits of its hash, to pass over most other names unread.
-  ZeroedSlots slots_;
-  int indexBits_ = 0;
+  SectionIndex index_;
 
   // One thread asks; the object's contents do not change, only what was
   // found for the section asked last and for the keys asked in it.
-  mutable std::string selectedName_;
-  mutable bool selected_ = false;
-  mutable std::optional<size_t> selectedSection_;
-  mutable const char* selectedEntry_ = nullptr;  // its first entry line
-  mutable std::vector<AskedKey> askedKeys_;
-  mutable bool valuesRead_ = false;
-  mutable bool keysToldAtLineStart_ = true;
-  // The slot and hash of the last hint, while one is pending.
-  mutable size_t hintedSlot_ = SIZE_MAX;
-  mutable uint32_t hintedHash_ = 0;
-  mutable size_t hintedEntry_ = SIZE_MAX;  // the index entry of the hint before
+  struct Found {
+    std::string name;
+    bool selected = false;
+    std::optional<size_t> section;
+    const char* entry = nullptr;  // its first entry line
+    std::vector<AskedKey> keys;
+    bool valuesRead = false;
+    bool keysToldAtLineStart = true;
+  };
+  mutable Found found_;
 };
 
 

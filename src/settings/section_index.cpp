@@ -1,0 +1,204 @@
+#include "settings/section_index.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "base/compiler.h"
+#include "platform/platform.h"
+#include "settings/ini_text.h"
+
+namespace orv {
+
+void ZeroedSlots::Assign(size_t count) {
+  data_.reset();
+  data_.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+  if (data_ == nullptr) throw std::bad_alloc();
+  size_ = count;
+  platform::ProvidePages(data_.get(), count * sizeof(uint32_t));
+}
+
+namespace {
+
+// Entries for a section every 48 bytes, the size of a short month's, up to
+// 4 Mi: more are made room for once the text turns out to hold them.
+size_t ExpectedSections(size_t textSize) { return std::min(textSize / 48 + 16, size_t{1} << 22); }
+
+// Whether the character at p is the first of its line after trimming.
+bool StartsLine(const char* base, const char* p) {
+  if (p == base || p[-1] == '\n' || p[-1] == '\r') [[likely]]
+    return true;
+  while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
+  return p == base || p[-1] == '\r' || p[-1] == '\n';
+}
+
+// Every header line from p on, in one pass from header to header: every
+// header begins with the first "[" of its trimmed line, which memchr finds,
+// and the rest of a line that starts with "[" holds no other. Calls visit
+// with where the header line starts and its name.
+template <class Visit>
+void ForEachHeader(const char* base, const char* p, const char* end, Visit visit) {
+  while (p < end) {
+    const char* const bracket = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
+    if (bracket == nullptr) return;
+    if (!StartsLine(base, bracket)) {
+      p = bracket + 1;
+      continue;
+    }
+    const char* const lineEnd = ini_text::LineEnd(bracket, end);
+    const char* last = lineEnd;
+    while (ini_text::IsWhite(last[-1])) --last;
+    if (last - bracket >= 2 && last[-1] == ']')
+      visit(bracket, ini_text::Trim(std::string_view(bracket + 1, static_cast<size_t>(last - bracket - 2))));
+    p = lineEnd;
+  }
+}
+
+}  // namespace
+
+// The headers are placed in file order, a few behind the scan: the slot a
+// header's probe starts at is asked for from memory when the header is
+// found, and its probe made once the slot has come.
+void SectionIndex::Build(const char* text, size_t length) {
+  if (length > kOffsetMask) throw std::bad_alloc();
+  text_ = text;
+  length_ = length;
+  constexpr size_t kBehind = 32;
+  Entry pending[kBehind];
+  size_t found = 0;
+  ForEachHeader(text, text, text + length, [&](const char* header, std::string_view name) {
+    if (slots_.empty()) MakeSlots(ExpectedSections(length), length);
+    if (found >= kBehind) {
+      if (entries_.size() == capacity_) Grow(header, kBehind);
+      Add(pending[found % kBehind]);
+    }
+    const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+    pending[found % kBehind] = static_cast<size_t>(header - text) | uint64_t{hash} << kOffsetBits;
+    base::PrefetchForReading(&slots_[FirstSlot(hash)]);
+    ++found;
+  });
+  for (size_t i = found > kBehind ? found - kBehind : 0; i < found; ++i) {
+    if (entries_.size() == capacity_) Grow(text + length, found - i);
+    Add(pending[i % kBehind]);
+  }
+}
+
+// Slots for the entries, half full at most where sections are as long as
+// usual: a slot is found in two or three probes, where two thirds would
+// take five. Where sections are short enough that such slots would take
+// more memory than the text, three quarters full.
+void SectionIndex::MakeSlots(size_t entries, size_t textLength) {
+  if (entries >= UINT32_MAX / 2) throw std::bad_alloc();
+  const size_t count = entries <= textLength / 16 ? 2 * entries + 1 : entries + entries / 3 + 1;
+  slots_.Assign(count);
+  indexBits_ = static_cast<int>(std::bit_width(entries));
+  indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
+  capacity_ = entries;
+  entries_.reserve(entries);
+  entriesProvided_ = std::min(entriesProvided_, entries_.size());
+}
+
+// More names than expected: room for every header still to come, each
+// perhaps of a name of its own, and the entries placed anew.
+void SectionIndex::Grow(const char* from, size_t pending) {
+  size_t more = pending;
+  ForEachHeader(text_, from, text_ + length_, [&](const char*, std::string_view) { ++more; });
+  MakeSlots(entries_.size() + more, length_);
+  for (size_t entry = 0; entry < entries_.size(); ++entry) {
+    const uint32_t hash = HashOf(entries_[entry]);
+    size_t at = FirstSlot(hash);
+    while (slots_[at] != 0) at = NextSlot(at);
+    slots_[at] = SlotFor(entry, hash);
+  }
+}
+
+// A later section of a name takes the entry of the earlier one. The
+// index's pages are asked of the system a stretch at a time, ahead of the
+// entries that fill them, and only as far as they do.
+void SectionIndex::Add(Entry entry) {
+  const uint32_t hash = HashOf(entry);
+  for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
+    const uint32_t held = slots_[at];
+    if (held == 0) {
+      constexpr size_t kStretch = size_t{1} << 15;
+      if (entries_.size() >= entriesProvided_) [[unlikely]] {
+        entriesProvided_ = entries_.size();  // from where the entries end, moved or not
+        const size_t stretch = std::min(kStretch, entries_.capacity() - entriesProvided_);
+        platform::ProvidePages(entries_.data() + entriesProvided_, stretch * sizeof(Entry));
+        entriesProvided_ += stretch;
+      }
+      slots_[at] = SlotFor(entries_.size(), hash);
+      entries_.push_back(entry);
+      return;
+    }
+    if (SlotTag(held) != TagOf(hash)) continue;
+    Entry& other = entries_[SlotEntry(held)];
+    if (HashOf(other) == hash && capitals_.Same(NameAt(OffsetOf(other)), NameAt(OffsetOf(entry)))) {
+      other = entry;
+      return;
+    }
+  }
+}
+
+std::string_view SectionIndex::NameAt(size_t offset) const {
+  const char* const begin = text_ + offset;
+  const char* const lineEnd = ini_text::LineEnd(begin, text_ + length_);
+  const std::string_view line = ini_text::Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
+  return ini_text::Trim(line.substr(1, line.size() - 2));
+}
+
+// Mostly the header is the name in brackets and nothing else on its line;
+// then the name is compared where it stands, and read out in full only
+// otherwise.
+bool SectionIndex::IsNamed(size_t offset, std::string_view name) const {
+  const char* const p = text_ + offset + 1;
+  const char* const end = text_ + length_;
+  const size_t n = name.size();
+  if (static_cast<size_t>(end - p) > n && p[n] == ']' && (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
+      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
+    // Mostly the name is written as it is asked for.
+    const std::string_view written(p, n);
+    return ini_text::SameText(written, name) || capitals_.Same(written, name);
+  }
+  return capitals_.Same(NameAt(offset), name);
+}
+
+std::vector<std::string_view> SectionIndex::NamesInFileOrder() const {
+  std::vector<std::string_view> names;
+  ForEachHeader(text_, text_, text_ + length_, [&](const char*, std::string_view name) { names.push_back(name); });
+  return names;
+}
+
+std::optional<size_t> SectionIndex::Find(std::string_view name) const {
+  if (entries_.empty()) return std::nullopt;
+  const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+  for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
+    const uint32_t held = slots_[at];
+    if (held == 0) return std::nullopt;
+    if (SlotTag(held) != TagOf(hash)) continue;
+    const size_t entry = SlotEntry(held);
+    if (HashOf(entries_[entry]) == hash && IsNamed(OffsetOf(entries_[entry]), name)) return entry;
+  }
+}
+
+void SectionIndex::Hint(std::string_view name) const {
+  if (slots_.empty()) return;
+  // Each hint takes one more step for the two before it: the header of the
+  // section whose entry has come, the entry of the one whose slot has come.
+  if (hintedEntry_ != SIZE_MAX) base::PrefetchForReading(text_ + OffsetOf(entries_[hintedEntry_]));
+  hintedEntry_ = SIZE_MAX;
+  if (hintedSlot_ != SIZE_MAX) {
+    // Mostly the first slot holds the section; a longer probe is left to
+    // the lookup itself.
+    const uint32_t held = slots_[hintedSlot_];
+    if (held != 0 && SlotTag(held) == TagOf(hintedHash_)) {
+      hintedEntry_ = SlotEntry(held);
+      base::PrefetchForReading(&entries_[hintedEntry_]);
+    }
+  }
+  hintedHash_ = capitals_.Hash(name) >> (32 - kHashBits);
+  hintedSlot_ = FirstSlot(hintedHash_);
+  base::PrefetchForReading(&slots_[hintedSlot_]);
+}
+
+}  // namespace orv

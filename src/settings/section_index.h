@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "settings/capital_form.h"
+
+namespace orv {
+
+// The slots of the index, zero when made, their pages asked of the system
+// at once: placed one by one, nearly every section would land on a page
+// not yet touched and wait for the system to provide it.
+class ZeroedSlots {
+ public:
+  // Raises std::bad_alloc when the memory is not there.
+  void Assign(size_t count);
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint32_t& operator[](size_t i) { return data_[i]; }
+  const uint32_t& operator[](size_t i) const { return data_[i]; }
+
+ private:
+  struct Free {
+    void operator()(uint32_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint32_t[], Free> data_;
+  size_t size_ = 0;
+};
+
+// The sections of a settings text by the capital form of their names. Only
+// the last section of a name counts, so the index keeps one entry a name:
+// a later header of a name takes the entry of the earlier one as the text
+// is scanned, and a file of many headers of few names takes little memory.
+// Entries are in the order their names first came, not in file order.
+class SectionIndex {
+ public:
+  // An entry: where the section's header line starts (bits 0 to 35, so the
+  // text stays below 64 GiB) and 27 bits of the hash of its name's capital
+  // form (bits 36 to 62, so few names share them that names are seldom read
+  // to tell them apart). The name and lines are read from the text again
+  // when asked for, which keeps the index small.
+  using Entry = uint64_t;
+  static constexpr int kOffsetBits = 36;
+  static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
+  static constexpr int kHashBits = 27;
+  static size_t OffsetOf(Entry entry) { return static_cast<size_t>(entry & kOffsetMask); }
+  static uint32_t HashOf(Entry entry) {
+    return static_cast<uint32_t>(entry >> kOffsetBits) & ((1u << kHashBits) - 1);
+  }
+
+  // Indexes every header line of the text, which must outlive the index.
+  // Raises std::bad_alloc when memory is short or the text too long.
+  void Build(const char* text, size_t length);
+
+  // The entry of the last section of that name.
+  std::optional<size_t> Find(std::string_view name) const;
+  size_t Offset(size_t entry) const { return OffsetOf(entries_[entry]); }
+  // The name of the section whose header line starts at the offset.
+  std::string_view NameAt(size_t offset) const;
+  // The name of every section header, in file order, repeated names
+  // included.
+  std::vector<std::string_view> NamesInFileOrder() const;
+
+  // A hint that the section of that name is asked for soon: where its
+  // search begins is fetched from memory meanwhile, and the next step
+  // towards the sections hinted the two times before. Changes no answer.
+  void Hint(std::string_view name) const;
+
+ private:
+  // A slot: the entry's place + 1 in its low indexBits_ bits (0 for an
+  // empty slot), and above them as many further bits of its hash, to pass
+  // over most other names without reading them.
+  uint32_t SlotFor(size_t entry, uint32_t hash) const {
+    return static_cast<uint32_t>(entry + 1) | TagOf(hash);
+  }
+  uint32_t TagOf(uint32_t hash) const { return static_cast<uint32_t>(uint64_t{hash} << indexBits_); }
+  uint32_t SlotTag(uint32_t slot) const { return slot & ~indexMask_; }
+  size_t SlotEntry(uint32_t slot) const { return (slot & indexMask_) - 1; }
+  // Where the probe for a hash starts: the hash scaled to the slot count.
+  size_t FirstSlot(uint32_t hash) const { return static_cast<size_t>((uint64_t{hash} * slots_.size()) >> kHashBits); }
+  size_t NextSlot(size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
+
+  void MakeSlots(size_t entries, size_t textLeft);
+  void Grow(const char* from, size_t pending);
+  void Add(Entry entry);
+  bool IsNamed(size_t offset, std::string_view name) const;
+
+  const CapitalForm& capitals_ = CapitalForm::Platform();
+  const char* text_ = nullptr;
+  size_t length_ = 0;
+  std::vector<Entry> entries_;
+  size_t entriesProvided_ = 0;  // how far the pages of entries_ are asked for
+  size_t capacity_ = 0;         // the entries the slots are made for
+  ZeroedSlots slots_;
+  int indexBits_ = 0;
+  uint32_t indexMask_ = 0;
+
+  // The slot and hash of the last hint, and the entry of the one before,
+  // while they are pending.
+  mutable size_t hintedSlot_ = SIZE_MAX;
+  mutable uint32_t hintedHash_ = 0;
+  mutable size_t hintedEntry_ = SIZE_MAX;
+};
+
+}  // namespace orv
