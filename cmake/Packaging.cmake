@@ -154,3 +154,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
 endif()
 include(CPack)
+
+# The Windows installer beside the zip.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
+endif()
