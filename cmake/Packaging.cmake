@@ -152,5 +152,17 @@ else()
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnuplot-nox | gnuplot")
+  # A cross build's package is for its target's architecture, and
+  # dpkg-shlibdeps looks up the target's libraries (see
+  # PackagingPerGenerator.cmake).
+  if(CMAKE_CROSSCOMPILING AND ORV_DEBIAN_ARCH)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ORV_DEBIAN_ARCH})
+    set(CPACK_ORV_CROSS_TRIPLE ${ORV_CROSS_TRIPLE})
+  endif()
 endif()
 include(CPack)
+
+# The Windows installer beside the zip.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
+endif()

@@ -2,6 +2,13 @@
 # The Debian package takes the compressed manual pages, the changelog and the
 # copyright file of the "debian" component instead of the plain pages.
 if(CPACK_GENERATOR STREQUAL "DEB")
+  # dpkg-shlibdeps takes the architecture from dpkg-architecture, which
+  # takes it from here, and looks for the target's libraries in its
+  # multiarch folders.
+  if(CPACK_ORV_CROSS_TRIPLE)
+    set(ENV{DEB_HOST_ARCH} ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+    set(ENV{CC} ${CPACK_ORV_CROSS_TRIPLE}-gcc)
+  endif()
   # The manual pages name the installed paths, fixed when the build was
   # configured; a Debian package lives under /usr.
   if(NOT CPACK_PACKAGING_INSTALL_PREFIX STREQUAL "/usr")

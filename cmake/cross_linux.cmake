@@ -1,7 +1,8 @@
 # Shared by the Linux cross tool chains: Debian's cross compiler for the
 # triple, the target's libraries from the multiarch folders (where the
 # Debian architecture is installed), and qemu-user to run what is built.
-# Expects ORV_CROSS_TRIPLE, ORV_CROSS_MULTIARCH and ORV_CROSS_QEMU.
+# Expects ORV_CROSS_TRIPLE, ORV_CROSS_MULTIARCH and ORV_CROSS_QEMU, and
+# ORV_DEBIAN_ARCH, the Debian architecture a package of the build is for.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_C_COMPILER ${ORV_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${ORV_CROSS_TRIPLE}-g++)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The cross builds: AArch64, s390x (big-endian) and 32-bit x86 (no 128-bit
-# integer type), each built with its tests and run through CTest under
-# qemu-user, side by side with a native build on the portable wide
+# The cross builds: AArch64, s390x (big-endian), 32-bit x86 and 32-bit ARM
+# (armhf; both without a 128-bit integer type), each built with its tests
+# and run through CTest under qemu-user, side by side with a native build on the portable wide
 # arithmetic alone, which runs every test at full counts on it. On s390x the
 # tests of the console's character-set conversion are left out (see
 # cmake/presets/cross.json): Debian has no converter modules for it that
@@ -10,9 +10,9 @@
 # the system resolves itself are left out there too.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-targets=(aarch64 s390x i686 portable-wide)
+targets=(aarch64 s390x i686 armhf portable-wide)
 # The builds share the machine's cores.
-jobs=$(( ($(nproc) + 3) / 4 ))
+jobs=$(( ($(nproc) + ${#targets[@]} - 1) / ${#targets[@]} ))
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 

@@ -2,10 +2,65 @@
 # The Windows build: orvexport.exe cross-built with MinGW-w64, then the
 # windows-test build's tests under Wine (a fresh prefix for the run, made by
 # the tests' own set-up), and the example's series files of the Windows
-# tests checked against those of the Linux build.
+# tests checked against those of the Linux build. The same for 32-bit
+# Windows, and the installer of each.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs=$(nproc)
+
+# The 32-bit build goes the same way in the background, beside the 64-bit
+# one below: the programs alone with no DLL of their own, the win32 zip,
+# then the tests of windows32-test under Wine's 32-bit loader. The
+# installer of each build goes through its round trip under Wine as soon
+# as it is built (tests/win32/installer_test.sh), beside the rest.
+# Whichever way the script ends, the background work is waited for and its
+# output shown.
+logs=$(mktemp -d)
+scratch=
+finish() {
+  wait
+  local log
+  for log in installer64 windows32; do
+    [ -f "$logs/$log.log" ] || continue
+    echo "-- $log"
+    cat "$logs/$log.log"
+  done
+  rm -rf "$logs" "$scratch"
+}
+trap finish EXIT
+version=$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+installer_test() {  # installer_test BUILD_DIR SUFFIX
+  local msi=$1/orvexport-$version-$2.msi
+  cmake --build "$1" --target msi >/dev/null
+  bash tests/win32/installer_test.sh "$msi" examples tests/win32/example
+}
+windows32() {
+  cmake --preset windows32 >/dev/null
+  cmake --build --preset windows32 -j "$jobs"
+  if i686-w64-mingw32-objdump -p build/windows32/src/orvexport.exe | grep 'DLL Name' |
+      grep -viE 'DLL Name: (KERNEL32|msvcrt|USER32)\.dll'; then
+    echo "the 32-bit orvexport.exe needs the DLLs above" >&2
+    return 1
+  fi
+  (cd build/windows32 && cpack -G ZIP >/dev/null)
+  local zip=build/windows32/orvexport-$version-win32.zip listing member
+  listing=$(unzip -l "$zip")
+  for member in orvexport.exe orvcheck.exe README.txt A_Orvalek.orv orvplot.gp; do
+    grep -q "/$member\$" <<<"$listing" || { echo "$zip lacks $member" >&2; return 1; }
+  done
+  installer_test build/windows32 win32 >"$logs/installer32.log" 2>&1 &
+  local installer=$!
+  cmake --preset windows32-test >/dev/null
+  cmake --build --preset windows32-test -j "$jobs"
+  local status=0
+  ctest --preset windows32-test || status=1
+  wait "$installer" || status=1
+  echo "-- installer32"
+  cat "$logs/installer32.log"
+  return $status
+}
+windows32 >"$logs/windows32.log" 2>&1 &
+windows32_job=$!
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
@@ -24,6 +79,8 @@ listing=$(unzip -l "$zip")
 for member in orvexport.exe orvcheck.exe README.txt A_Orvalek.orv orvplot.gp; do
   grep -q "/$member\$" <<<"$listing" || { echo "$zip lacks $member" >&2; exit 1; }
 done
+installer_test build/windows win64 >"$logs/installer64.log" 2>&1 &
+installer64_job=$!
 
 cmake --preset windows-test >/dev/null
 cmake --build --preset windows-test -j "$jobs"
@@ -36,9 +93,13 @@ if [ ! -x "$native" ]; then
   native=build/app/src/orvexport
 fi
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
 cp examples/A_Orvalek.orv "$scratch/"
 (cd "$scratch" && LC_ALL=de_DE.UTF-8 "$OLDPWD/$native")
 for name in OrvA.dat OrvB.dat; do
   cmp "$scratch/$name" "tests/win32/example/$name"
 done
+
+status=0
+wait "$installer64_job" || status=1
+wait "$windows32_job" || status=1
+exit $status

@@ -5,8 +5,10 @@
 # the exact bytes of the series files and of standard error. WINEPREFIX names
 # a prefix whose server is running (see wine_prefix.sh). EXAMPLES holds the
 # example settings file, EXPECTED the series files the Linux build writes
-# from it. A case that needs a refused permission runs as the user nobody,
-# in a prefix of its own, when the script runs as root.
+# from it. ORV_OBJDUMP and ORV_ADDR2LINE name the binary tools of the
+# build's own processor (x86-64 unless said). A case that needs a refused
+# permission runs as the user nobody, in a prefix of its own, when the
+# script runs as root.
 set -uo pipefail
 wine=$1
 exe=$(realpath "$2") hold=$(realpath "$3") examples=$(realpath "$4") expected=$(realpath "$5")
@@ -135,8 +137,8 @@ run LC_ALL=de_DE.UTF-8
 expect_report EConvertError "'xg' ist kein g\x81ltiger Integerwert."
 expect_file OrvA.dat < <(line 0 " $one")
 expect_file OrvB.dat < <(line 0 " $two")
-base=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '$1 == "ImageBase" { print $2 }')
-functions=$(x86_64-w64-mingw32-addr2line -f -C -i -e "$exe" "$(printf '0x%X' $((0x$base + 0x${offset:-0})))")
+base=$("${ORV_OBJDUMP:-x86_64-w64-mingw32-objdump}" -p "$exe" | awk '$1 == "ImageBase" { print $2 }')
+functions=$("${ORV_ADDR2LINE:-x86_64-w64-mingw32-addr2line}" -f -C -i -e "$exe" "$(printf '0x%X' $((0x$base + 0x${offset:-0})))")
 case "$functions" in
   *NotAWholeNumber*) ;;
   *) fail "offset $offset lies in: $functions" ;;
