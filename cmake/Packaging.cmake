@@ -83,7 +83,16 @@ if(WIN32)
     " COMPONENT programs)
   endif()
 else()
-  install(PROGRAMS ${ORV_SCRIPTS} DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
+  # The scripts carry the version; orvplot finds orvplot.gp beside it in the
+  # build tree as it does under share/ once installed.
+  set(orv_scripts)
+  foreach(script IN LISTS ORV_SCRIPTS)
+    configure_file(${script} ${CMAKE_BINARY_DIR}/${script} @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    list(APPEND orv_scripts ${CMAKE_BINARY_DIR}/${script})
+  endforeach()
+  configure_file(plot/orvplot.gp ${CMAKE_BINARY_DIR}/plot/orvplot.gp COPYONLY)
+  install(PROGRAMS ${orv_scripts} DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
   install(FILES README.md DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
 
   # Manual pages carry the version, the release date and the installed paths.
