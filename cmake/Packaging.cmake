@@ -5,7 +5,8 @@
 #   cpack -G DEB (from build/package)           the Debian package
 #   cpack -G ZIP (from a Windows build)         the Windows zip
 #
-# A further program goes into ORV_PROGRAMS and gets its page man/<name>.1.
+# A further program goes into ORV_PROGRAMS and gets its pages man/<name>.1
+# and, in German, man/de/<name>.1.
 
 include(GNUInstallDirs)
 
@@ -101,18 +102,35 @@ else()
   find_program(ORV_GZIP gzip REQUIRED)
   set(orv_man_pages)
   set(orv_compressed)
-  foreach(name IN LISTS ORV_PROGRAMS ORV_SCRIPTS)
-    get_filename_component(name ${name} NAME)
-    set(page ${CMAKE_BINARY_DIR}/man/${name}.1)
-    configure_file(man/${name}.1 ${page} @ONLY)
-    list(APPEND orv_man_pages ${page})
-    add_custom_command(OUTPUT ${page}.gz
-      COMMAND ${ORV_GZIP} -9nc ${page} > ${page}.gz
-      DEPENDS ${page} man/${name}.1
-      VERBATIM)
-    list(APPEND orv_compressed ${page}.gz)
+  # Each page is there in English (man/) and German (man/de/).
+  foreach(language IN ITEMS en de)
+    if(language STREQUAL "en")
+      set(man_source man)
+      set(man_build ${CMAKE_BINARY_DIR}/man)
+      set(man_install ${CMAKE_INSTALL_MANDIR}/man1)
+    else()
+      set(man_source man/${language})
+      set(man_build ${CMAKE_BINARY_DIR}/man/${language})
+      set(man_install ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    endif()
+    set(orv_man_pages)
+    set(orv_compressed_${language})
+    foreach(name IN LISTS ORV_PROGRAMS ORV_SCRIPTS)
+      get_filename_component(name ${name} NAME)
+      set(page ${man_build}/${name}.1)
+      configure_file(${man_source}/${name}.1 ${page} @ONLY)
+      list(APPEND orv_man_pages ${page})
+      add_custom_command(OUTPUT ${page}.gz
+        COMMAND ${ORV_GZIP} -9nc ${page} > ${page}.gz
+        DEPENDS ${page} ${man_source}/${name}.1
+        VERBATIM)
+      list(APPEND orv_compressed_${language} ${page}.gz)
+      list(APPEND orv_compressed ${page}.gz)
+    endforeach()
+    install(FILES ${orv_man_pages} DESTINATION ${man_install} COMPONENT man)
+    install(FILES ${orv_compressed_${language}} DESTINATION ${man_install}
+      COMPONENT debian EXCLUDE_FROM_ALL)
   endforeach()
-  install(FILES ${orv_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT man)
 
   # What Debian's policy asks of a package beyond the files themselves.
   set(ORV_DEBIAN_VERSION ${PROJECT_VERSION}-1)
