@@ -94,7 +94,9 @@ else()
   endforeach()
   configure_file(plot/orvplot.gp ${CMAKE_BINARY_DIR}/plot/orvplot.gp COPYONLY)
   install(PROGRAMS ${orv_scripts} DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
-  install(FILES README.md DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  install(FILES README.md docs/Anleitung.md DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  # The Debian package has these as its copyright file and its changelog.gz.
+  install(FILES LICENSE NEWS.md DESTINATION ${ORV_DOC_DIR} COMPONENT plain)
 
   # Manual pages carry the version, the release date and the installed paths.
   set(ORV_DOC_DIR_FULL ${CMAKE_INSTALL_FULL_DOCDIR})
@@ -141,10 +143,16 @@ else()
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/debian
     DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian
     VERBATIM)
-  add_custom_target(orv_compressed_docs ALL DEPENDS ${orv_compressed} ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
-  install(FILES ${orv_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-    COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian/copyright
+  # NEWS.md is the upstream changelog.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
+    COMMAND ${ORV_GZIP} -9nc ${PROJECT_SOURCE_DIR}/NEWS.md > changelog.gz
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/debian
+    DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md
+    VERBATIM)
+  add_custom_target(orv_compressed_docs ALL DEPENDS ${orv_compressed}
+    ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian/changelog.gz
+    ${CMAKE_BINARY_DIR}/debian/copyright
     DESTINATION ${ORV_DOC_DIR} COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
     RENAME orvexport COMPONENT debian EXCLUDE_FROM_ALL)
@@ -162,11 +170,19 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "counter and the value in a fixed 23-character form, ready for graphing."
   "A failure ends the run with a three-line German report and exit status 1."
   ""
-  "orvplot draws both series with gnuplot into a PNG or SVG picture.")
+  "orvcheck reads the same file as orvexport does and names, with its line,"
+  "every value that would come out as missing (-2147483648), such as one"
+  "written with the other decimal separator."
+  ""
+  "orvplot draws both series with gnuplot into a PNG, SVG or PDF picture,"
+  "against the months."
+  ""
+  "Manual pages in English and German, and a German user guide.")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingPerGenerator.cmake)
 set(CPACK_ORV_BINARY_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_ORV_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
