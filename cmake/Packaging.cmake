@@ -47,13 +47,20 @@ install(FILES examples/A_Orvalek.orv DESTINATION ${ORV_EXAMPLE_DIR} COMPONENT do
 install(FILES docs/orvplot-example.png DESTINATION ${ORV_DOC_DIR}/docs COMPONENT doc)
 
 if(WIN32)
-  # Windows has no use for the shell wrapper and the manual pages; the README
-  # goes as text with Windows line ends.
-  file(READ README.md orv_readme)
-  string(REPLACE "\n" "\r\n" orv_readme "${orv_readme}")
-  file(WRITE ${CMAKE_BINARY_DIR}/package/README.txt "${orv_readme}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
-  install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  # Windows has no use for the shell wrapper and the manual pages. The users'
+  # texts go with Windows line ends, for Notepad: the German guide as
+  # LIESMICH.txt, a short English README.txt for users and the licence.
+  foreach(pair "docs/Anleitung.md=LIESMICH.txt" "docs/README-Windows.txt=README.txt" "LICENSE=LICENSE")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 target)
+    file(READ ${source} orv_text)
+    string(REPLACE "\r\n" "\n" orv_text "${orv_text}")
+    string(REPLACE "\n" "\r\n" orv_text "${orv_text}")
+    file(WRITE ${CMAKE_BINARY_DIR}/package/${target} "${orv_text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    install(FILES ${CMAKE_BINARY_DIR}/package/${target} DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  endforeach()
 
   if(MINGW)
     # The GNU runtime DLLs that the programs load, copied from where the

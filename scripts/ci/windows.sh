@@ -16,14 +16,23 @@ if x86_64-w64-mingw32-objdump -p build/windows/src/orvexport.exe | grep 'DLL Nam
   exit 1
 fi
 
-# The zip for Windows users holds the programs, the README, the example and
-# the plot script.
+# The zip for Windows users holds the programs, the German guide, a short
+# English README for users, the licence, the example and the plot script;
+# the texts with CR LF for Notepad.
 (cd build/windows && cpack -G ZIP >/dev/null)
 zip=build/windows/orvexport-$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip
 listing=$(unzip -l "$zip")
-for member in orvexport.exe orvcheck.exe README.txt A_Orvalek.orv orvplot.gp; do
+for member in orvexport.exe orvcheck.exe LIESMICH.txt README.txt LICENSE A_Orvalek.orv orvplot.gp; do
   grep -q "/$member\$" <<<"$listing" || { echo "$zip lacks $member" >&2; exit 1; }
 done
+for member in LIESMICH.txt README.txt LICENSE; do
+  lines=$(unzip -p "$zip" "*/$member" | wc -l)
+  if [ "$lines" -eq 0 ] || [ "$(unzip -p "$zip" "*/$member" | grep -c $'\r$')" -ne "$lines" ]; then
+    echo "$zip: $member does not end its lines with CR LF" >&2; exit 1
+  fi
+done
+cmp -s <(unzip -p "$zip" '*/LIESMICH.txt' | tr -d '\r') docs/Anleitung.md ||
+  { echo "$zip: LIESMICH.txt is not docs/Anleitung.md" >&2; exit 1; }
 
 cmake --preset windows-test >/dev/null
 cmake --build --preset windows-test -j "$jobs"
