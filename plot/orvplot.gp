@@ -230,9 +230,17 @@ series_plot(f, colour) = sprintf('previous_x = NaN, previous_y = NaN, \
 plot_A = lines_A > 0 ? series_plot("OrvA.dat", "#1f6fb4") : "NaN notitle"
 plot_B = lines_B > 0 ? series_plot("OrvB.dat", "#d9641e") : "NaN notitle"
 note_entry = strlen(axis_note) ? ", keyentry title axis_note" : ""
+# Steps of 1, 2, 2.5 or 5 times a power of ten, one label per 40 pixels of
+# a panel at most.
+step_power(raw) = 10 ** floor(log10(raw))
+nice_step(raw) = raw <= step_power(raw) ? step_power(raw) : raw <= 2 * step_power(raw) ? 2 * step_power(raw) : \
+                 raw <= 2.5 * step_power(raw) ? 2.5 * step_power(raw) : raw <= 5 * step_power(raw) ? 5 * step_power(raw) : \
+                 10 * step_power(raw)
+y_step(low, high) = nice_step((padded_high(low, high) - padded_low(low, high)) / (panel_labels > 2 ? panel_labels : 2))
 panel_range(values, low, high) = values > 0 \
-    ? sprintf("set yrange [%.17g:%.17g]; unset label 1", padded_low(low, high), padded_high(low, high)) \
-    : 'set yrange [0:1]; set label 1 "alle Werte fehlen" at graph 0.5, 0.5 center'
+    ? sprintf("set yrange [%.17g:%.17g]; set ytics %.17g; unset label 1", \
+              padded_low(low, high), padded_high(low, high), y_step(low, high)) \
+    : 'set yrange [0:1]; set ytics 1; set label 1 "alle Werte fehlen" at graph 0.5, 0.5 center'
 
 # Both panels share the left edge, whatever the labels of their axes, so
 # that a month lies at the same place in both; the margins are in pixels.
@@ -241,6 +249,7 @@ right_edge = 1 - 25.0 / width
 top_edge = 1 - 62.0 / height
 bottom_edge = (strlen(axis_note) ? 75.0 : 45.0) / height
 panel_gap = 45.0 / height
+panel_labels = (height * (top_edge - bottom_edge - panel_gap) / 2) / 40
 set multiplot layout 2, 1 title title noenhanced font ",13" \
     margins left_edge, right_edge, bottom_edge, top_edge spacing 0, panel_gap
 
