@@ -56,10 +56,12 @@ segment(x, y) = (segment_x = previous_x, segment_y = previous_y, \
                  x == segment_x + 1 && y == y && segment_y == segment_y ? segment_x : NaN)
 
 # ---- Files. gnuplot warns on a file with no line at all, so the size is
-# asked of the system first; -1 for a file that is not there.
+# asked of the system first; -1 for a file that is not there. cmd on Windows
+# is asked only whether the file is there (1), which leaves gnuplot's
+# warning for an empty one; the names hold no blank and go unquoted.
 on_windows = GPVAL_SYSNAME[1:7] eq "Windows"
 file_size(f) = int(system(on_windows \
-    ? sprintf('if exist "%s" (for %%I in ("%s") do @echo %%~zI) else echo -1', f, f) \
+    ? sprintf("if exist %s (echo 1) else (echo -1)", f) \
     : sprintf("if [ -f '%s' ]; then wc -c < '%s'; else echo -1; fi", f, f)))
 
 # Counts and ranges of one series file, by side effect so that a file of
