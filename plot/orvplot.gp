@@ -240,9 +240,9 @@ nice_step(raw) = raw <= step_power(raw) ? step_power(raw) : raw <= 2 * step_powe
                  10 * step_power(raw)
 y_step(low, high) = nice_step((padded_high(low, high) - padded_low(low, high)) / (panel_labels > 2 ? panel_labels : 2))
 panel_range(values, low, high) = values > 0 \
-    ? sprintf("set yrange [%.17g:%.17g]; set ytics %.17g; unset label 1", \
+    ? sprintf("set yrange [%.17g:%.17g]; set ytics nomirror %.17g; unset label 1", \
               padded_low(low, high), padded_high(low, high), y_step(low, high)) \
-    : 'set yrange [0:1]; set ytics 1; set label 1 "alle Werte fehlen" at graph 0.5, 0.5 center'
+    : 'set yrange [0:1]; unset ytics; set label 1 "alle Werte fehlen (-2147483648); orvcheck sagt, warum" at graph 0.5, 0.5 center'
 
 # Both panels share the left edge, whatever the labels of their axes, so
 # that a month lies at the same place in both; the margins are in pixels.
