@@ -5,7 +5,8 @@
 #   cpack -G DEB (from build/package)           the Debian package
 #   cpack -G ZIP (from a Windows build)         the Windows zip
 #
-# A further program goes into ORV_PROGRAMS and gets its page man/<name>.1.
+# A further program goes into ORV_PROGRAMS and gets its pages man/<name>.1
+# and, in German, man/de/<name>.1.
 
 include(GNUInstallDirs)
 
@@ -46,13 +47,20 @@ install(FILES examples/A_Orvalek.orv DESTINATION ${ORV_EXAMPLE_DIR} COMPONENT do
 install(FILES docs/orvplot-example.png DESTINATION ${ORV_DOC_DIR}/docs COMPONENT doc)
 
 if(WIN32)
-  # Windows has no use for the shell wrapper and the manual pages; the README
-  # goes as text with Windows line ends.
-  file(READ README.md orv_readme)
-  string(REPLACE "\n" "\r\n" orv_readme "${orv_readme}")
-  file(WRITE ${CMAKE_BINARY_DIR}/package/README.txt "${orv_readme}")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS README.md)
-  install(FILES ${CMAKE_BINARY_DIR}/package/README.txt DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  # Windows has no use for the shell wrapper and the manual pages. The users'
+  # texts go with Windows line ends, for Notepad: the German guide as
+  # LIESMICH.txt, a short English README.txt for users and the licence.
+  foreach(pair "docs/Anleitung.md=LIESMICH.txt" "docs/README-Windows.txt=README.txt" "LICENSE=LICENSE")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 source)
+    list(GET pair 1 target)
+    file(READ ${source} orv_text)
+    string(REPLACE "\r\n" "\n" orv_text "${orv_text}")
+    string(REPLACE "\n" "\r\n" orv_text "${orv_text}")
+    file(WRITE ${CMAKE_BINARY_DIR}/package/${target} "${orv_text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    install(FILES ${CMAKE_BINARY_DIR}/package/${target} DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  endforeach()
 
   if(MINGW)
     # The GNU runtime DLLs that the programs load, copied from where the
@@ -83,8 +91,19 @@ if(WIN32)
     " COMPONENT programs)
   endif()
 else()
-  install(PROGRAMS ${ORV_SCRIPTS} DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
-  install(FILES README.md DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  # The scripts carry the version; orvplot finds orvplot.gp beside it in the
+  # build tree as it does under share/ once installed.
+  set(orv_scripts)
+  foreach(script IN LISTS ORV_SCRIPTS)
+    configure_file(${script} ${CMAKE_BINARY_DIR}/${script} @ONLY
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    list(APPEND orv_scripts ${CMAKE_BINARY_DIR}/${script})
+  endforeach()
+  configure_file(plot/orvplot.gp ${CMAKE_BINARY_DIR}/plot/orvplot.gp COPYONLY)
+  install(PROGRAMS ${orv_scripts} DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
+  install(FILES README.md docs/Anleitung.md DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+  # The Debian package has these as its copyright file and its changelog.gz.
+  install(FILES LICENSE NEWS.md DESTINATION ${ORV_DOC_DIR} COMPONENT plain)
 
   # Manual pages carry the version, the release date and the installed paths.
   set(ORV_DOC_DIR_FULL ${CMAKE_INSTALL_FULL_DOCDIR})
@@ -92,18 +111,35 @@ else()
   find_program(ORV_GZIP gzip REQUIRED)
   set(orv_man_pages)
   set(orv_compressed)
-  foreach(name IN LISTS ORV_PROGRAMS ORV_SCRIPTS)
-    get_filename_component(name ${name} NAME)
-    set(page ${CMAKE_BINARY_DIR}/man/${name}.1)
-    configure_file(man/${name}.1 ${page} @ONLY)
-    list(APPEND orv_man_pages ${page})
-    add_custom_command(OUTPUT ${page}.gz
-      COMMAND ${ORV_GZIP} -9nc ${page} > ${page}.gz
-      DEPENDS ${page} man/${name}.1
-      VERBATIM)
-    list(APPEND orv_compressed ${page}.gz)
+  # Each page is there in English (man/) and German (man/de/).
+  foreach(language IN ITEMS en de)
+    if(language STREQUAL "en")
+      set(man_source man)
+      set(man_build ${CMAKE_BINARY_DIR}/man)
+      set(man_install ${CMAKE_INSTALL_MANDIR}/man1)
+    else()
+      set(man_source man/${language})
+      set(man_build ${CMAKE_BINARY_DIR}/man/${language})
+      set(man_install ${CMAKE_INSTALL_MANDIR}/${language}/man1)
+    endif()
+    set(orv_man_pages)
+    set(orv_compressed_${language})
+    foreach(name IN LISTS ORV_PROGRAMS ORV_SCRIPTS)
+      get_filename_component(name ${name} NAME)
+      set(page ${man_build}/${name}.1)
+      configure_file(${man_source}/${name}.1 ${page} @ONLY)
+      list(APPEND orv_man_pages ${page})
+      add_custom_command(OUTPUT ${page}.gz
+        COMMAND ${ORV_GZIP} -9nc ${page} > ${page}.gz
+        DEPENDS ${page} ${man_source}/${name}.1
+        VERBATIM)
+      list(APPEND orv_compressed_${language} ${page}.gz)
+      list(APPEND orv_compressed ${page}.gz)
+    endforeach()
+    install(FILES ${orv_man_pages} DESTINATION ${man_install} COMPONENT man)
+    install(FILES ${orv_compressed_${language}} DESTINATION ${man_install}
+      COMPONENT debian EXCLUDE_FROM_ALL)
   endforeach()
-  install(FILES ${orv_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT man)
 
   # What Debian's policy asks of a package beyond the files themselves.
   set(ORV_DEBIAN_VERSION ${PROJECT_VERSION}-1)
@@ -114,10 +150,16 @@ else()
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/debian
     DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.Debian
     VERBATIM)
-  add_custom_target(orv_compressed_docs ALL DEPENDS ${orv_compressed} ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz)
-  install(FILES ${orv_compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-    COMPONENT debian EXCLUDE_FROM_ALL)
-  install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian/copyright
+  # NEWS.md is the upstream changelog.
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
+    COMMAND ${ORV_GZIP} -9nc ${PROJECT_SOURCE_DIR}/NEWS.md > changelog.gz
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/debian
+    DEPENDS ${PROJECT_SOURCE_DIR}/NEWS.md
+    VERBATIM)
+  add_custom_target(orv_compressed_docs ALL DEPENDS ${orv_compressed}
+    ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz ${CMAKE_BINARY_DIR}/debian/changelog.gz
+    ${CMAKE_BINARY_DIR}/debian/copyright
     DESTINATION ${ORV_DOC_DIR} COMPONENT debian EXCLUDE_FROM_ALL)
   install(FILES cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
     RENAME orvexport COMPONENT debian EXCLUDE_FROM_ALL)
@@ -135,11 +177,19 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "counter and the value in a fixed 23-character form, ready for graphing."
   "A failure ends the run with a three-line German report and exit status 1."
   ""
-  "orvplot draws both series with gnuplot into a PNG or SVG picture.")
+  "orvcheck reads the same file as orvexport does and names, with its line,"
+  "every value that would come out as missing (-2147483648), such as one"
+  "written with the other decimal separator."
+  ""
+  "orvplot draws both series with gnuplot into a PNG, SVG or PDF picture,"
+  "against the months."
+  ""
+  "Manual pages in English and German, and a German user guide.")
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingPerGenerator.cmake)
 set(CPACK_ORV_BINARY_DIR ${CMAKE_BINARY_DIR})
+set(CPACK_ORV_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)

@@ -24,3 +24,17 @@ else()
     "${CPACK_ORV_BINARY_DIR};orvexport;programs;/"
     "${CPACK_ORV_BINARY_DIR};orvexport;doc;/")
 endif()
+
+# The Debian package's file times are those of the last commit, so that two
+# builds of one commit give the same package; cpack reads SOURCE_DATE_EPOCH.
+if(CPACK_GENERATOR STREQUAL "DEB" AND NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  execute_process(COMMAND git -C "${CPACK_ORV_SOURCE_DIR}" log -1 --format=%ct
+    OUTPUT_VARIABLE orv_commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
+    RESULT_VARIABLE orv_git_status ERROR_QUIET)
+  if(orv_git_status EQUAL 0 AND orv_commit_time MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} "${orv_commit_time}")
+  else()
+    message(WARNING "No Git history in ${CPACK_ORV_SOURCE_DIR}: the package's file times "
+      "are those of the build. Set SOURCE_DATE_EPOCH for a reproducible package.")
+  endif()
+endif()

@@ -4,8 +4,13 @@ as_root() {
 }
 
 # Debian architectures for multiarch packages; added before the one update.
+# Adding one changes the machine beyond this tree (apt fetches its package
+# lists from then on), so it is said, with the reason, and never done twice.
+# ADD_ARCHITECTURE_REASON names what needs it.
 add_architecture() {
-  grep -qx "$1" <<<"$(dpkg --print-foreign-architectures)" || as_root dpkg --add-architecture "$1"
+  grep -qx "$1" <<<"$(dpkg --print-architecture; dpkg --print-foreign-architectures)" && return
+  echo "adding the dpkg architecture $1 (dpkg --add-architecture $1) for ${ADD_ARCHITECTURE_REASON:-its libraries}; dpkg --remove-architecture $1 undoes it"
+  as_root dpkg --add-architecture "$1"
 }
 
 install_packages() {

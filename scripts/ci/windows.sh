@@ -29,6 +29,25 @@ finish() {
 }
 trap finish EXIT
 version=$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The zip for Windows users holds the programs, the German guide, a short
+# English README for users, the licence, the example and the plot script;
+# the texts with CR LF for Notepad.
+zip_members=(orvexport.exe orvcheck.exe LIESMICH.txt README.txt LICENSE A_Orvalek.orv orvplot.gp)
+check_zip() {  # check_zip ZIP
+  local listing member lines
+  listing=$(unzip -l "$1")
+  for member in "${zip_members[@]}"; do
+    grep -q "/$member\$" <<<"$listing" || { echo "$1 lacks $member" >&2; return 1; }
+  done
+  for member in LIESMICH.txt README.txt LICENSE; do
+    lines=$(unzip -p "$1" "*/$member" | wc -l)
+    if [ "$lines" -eq 0 ] || [ "$(unzip -p "$1" "*/$member" | grep -c $'\r$')" -ne "$lines" ]; then
+      echo "$1: $member does not end its lines with CR LF" >&2; return 1
+    fi
+  done
+  cmp -s <(unzip -p "$1" '*/LIESMICH.txt' | tr -d '\r') docs/Anleitung.md ||
+    { echo "$1: LIESMICH.txt is not docs/Anleitung.md" >&2; return 1; }
+}
 installer_test() {  # installer_test BUILD_DIR SUFFIX
   local msi=$1/orvexport-$version-$2.msi
   cmake --build "$1" --target msi >/dev/null
@@ -43,11 +62,7 @@ windows32() {
     return 1
   fi
   (cd build/windows32 && cpack -G ZIP >/dev/null)
-  local zip=build/windows32/orvexport-$version-win32.zip listing member
-  listing=$(unzip -l "$zip")
-  for member in orvexport.exe orvcheck.exe README.txt A_Orvalek.orv orvplot.gp; do
-    grep -q "/$member\$" <<<"$listing" || { echo "$zip lacks $member" >&2; return 1; }
-  done
+  check_zip build/windows32/orvexport-$version-win32.zip
   installer_test build/windows32 win32 >"$logs/installer32.log" 2>&1 &
   local installer=$!
   cmake --preset windows32-test >/dev/null
@@ -71,14 +86,8 @@ if x86_64-w64-mingw32-objdump -p build/windows/src/orvexport.exe | grep 'DLL Nam
   exit 1
 fi
 
-# The zip for Windows users holds the programs, the README, the example and
-# the plot script.
 (cd build/windows && cpack -G ZIP >/dev/null)
-zip=build/windows/orvexport-$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-win64.zip
-listing=$(unzip -l "$zip")
-for member in orvexport.exe orvcheck.exe README.txt A_Orvalek.orv orvplot.gp; do
-  grep -q "/$member\$" <<<"$listing" || { echo "$zip lacks $member" >&2; exit 1; }
-done
+check_zip build/windows/orvexport-$version-win64.zip
 installer_test build/windows win64 >"$logs/installer64.log" 2>&1 &
 installer64_job=$!
 

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# orvplot_test.sh ORVEXPORT SOURCE_DIR
-# Runs orvplot on the example's series and on hand-made series with gaps, each
-# in a fresh directory, and checks the picture and what was drawn.
-set -euo pipefail
+# orvplot_test.sh ORVEXPORT SOURCE_DIR ORVPLOT
+# Runs orvplot (ORVPLOT, with its orvplot.gp beside it or under share/) on
+# the example's series and on hand-made ones, each in a fresh directory. It
+# reads back what gnuplot was given to draw (the plots written as a table
+# instead of a picture) and checks the pictures, the messages and that a
+# failed run leaves an earlier picture as it was.
+set -uo pipefail
 orvexport=$(realpath "$1")
 source_dir=$(cd "$2" && pwd)
-orvplot=$source_dir/plot/orvplot
+orvplot=$(realpath "$3")
+plot_script=$(dirname "$orvplot")/orvplot.gp
+[ -f "$plot_script" ] || plot_script=$(dirname "$orvplot")/../share/orvexport/orvplot.gp
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL [$case]: $*" >&2; failures=$((failures + 1)); }
+fresh() { dir=$scratch/$1 && mkdir -p "$dir" && cd "$dir"; }
 
 # A series file as orvexport writes it. Each word is one month: a whole
 # number k stands for k thousand, "-" for the missing value, "." for a month
@@ -26,101 +32,217 @@ series() {
     counter=$((counter + 1))
   done
 }
+start_month() { printf '[Startdaten]\r\nBuchungsmonat=%s\r\n' "$1" >A_Orvalek.orv; }
 
+# What gnuplot was given, per panel (A above, B below): the points drawn as
+# "month:value" and the lines drawn as "from-to", then the script's axes.
+drawn() {
+  gnuplot -c "$source_dir/tests/plot/drawn.gp" "$plot_script" table.txt "$@" 2>drawn.err >axes.txt ||
+    { fail "drawing into a table failed: $(cat drawn.err)"; return; }
+  [ ! -s drawn.err ] || fail "gnuplot warned: $(cat drawn.err)"
+  awk '
+    /^# Curve 0 of/ { panel = panel == "" ? "A" : "B" }
+    /^# Curve/ { next }
+    NF == 5 && $5 == "i" { lines[panel] = lines[panel] " " $1 "-" $1 + $3 }
+    NF == 3 && $3 == "i" { points[panel] = points[panel] " " $1 ":" $2 }
+    END { for (p = 0; p < 2; p++) { q = p ? "B" : "A"
+            print q " points:" points[q]; print q " lines:" lines[q] } }
+  ' table.txt
+  cat axes.txt
+}
+expect_line() {  # expect_line TEXT PREFIX EXPECTED
+  local got
+  got=$(grep -m1 "^$2" <<<"$1")
+  [ "$got" = "$2$3" ] || fail "expected '$2$3', got '$got'"
+}
 check_png() {
-  local file=$1 width=$2 height=$3 bytes
-  [ -s "$file" ] || { fail "$file missing or empty"; return; }
-  # Signature, then the IHDR chunk: length, type, width and height big-endian.
-  bytes=$(od -An -tu1 -N24 "$file" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
-  local -a b=($bytes)
-  [ "${b[*]:0:8}" = "137 80 78 71 13 10 26 10" ] || fail "$file is no PNG: ${b[*]:0:8}"
-  [ "${b[*]:12:4}" = "73 72 68 82" ] || fail "$file has no IHDR first"
-  local w=$(( (b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19] ))
-  local h=$(( (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23] ))
-  [ "$w x $h" = "$width x $height" ] || fail "$file is $w x $h, not $width x $height"
+  local file=$1 size=$2 got
+  got=$(file -b "$file" 2>/dev/null)
+  [[ "$got" == "PNG image data, ${size/x/ x }, "* ]] || fail "$file: '$got', expected a PNG of $size"
+}
+# Every month of 0..LAST as it appears in a list: "0:3 1:4 ..." style lists
+# are built from a series text by expected_points.
+expected_points() {
+  local counter=0 word out=
+  for word in $1; do
+    case "$word" in -|.) ;; *) out+=" $counter:${word}000" ;; esac
+    counter=$((counter + 1))
+  done
+  echo "$out"
 }
 
-# Expected measures of one file: points drawn, values left out, segments drawn.
-check_drawn() {
-  local measures=$1 file=$2 points=$3 missing=$4 segments=$5
-  local line
-  line=$(grep "^$file " <<<"$measures") || { fail "no measure of $file"; return; }
-  read -r _ got_points got_missing lowest got_segments lowest_end <<<"$line"
-  [ "$got_points $got_missing $got_segments" = "$points $missing $segments" ] ||
-    fail "$file: drew $got_points points, left out $got_missing, $got_segments segments;" \
-      "expected $points, $missing, $segments"
-  awk -v a="$lowest" -v b="$lowest_end" 'BEGIN { exit !(a > -1e9 && b > -1e9) }' ||
-    fail "$file: a drawn value lies below -1e9 (lowest point $lowest, lowest segment end $lowest_end)"
-}
-
-measure() {
-  gnuplot -c "$source_dir/tests/plot/plotted_values.gp" "$source_dir/plot/orvplot.gp" measured.png 2>&1
-}
-
-# ---- The example, exported under a German locale.
+# ---- The example, exported under a German locale, drawn by orvplot.
 case=example
-dir=$scratch/$case && mkdir "$dir" && cd "$dir"
+fresh example
 cp "$source_dir/examples/A_Orvalek.orv" .
 LC_ALL=de_DE.UTF-8 "$orvexport" || fail "orvexport ended with status $?"
-"$orvplot" || fail "orvplot ended with status $?"
-check_png orvplot.png 960 540
-measures=$(measure) || fail "measuring failed: $measures"
-check_drawn "$measures" OrvA.dat 24 0 23
-check_drawn "$measures" OrvB.dat 23 1 21
-[ "$(tail -n 1 <<<"$measures")" = "Summe und Sozialanteil ab Januar 2023" ] ||
-  fail "title: $(tail -n 1 <<<"$measures")"
+"$orvplot" 2>stderr || fail "orvplot ended with status $?"
+[ ! -s stderr ] || fail "orvplot wrote: $(cat stderr)"
+check_png orvplot.png 960x540
+[ -z "$(ls -A | grep -v -x -e A_Orvalek.orv -e OrvA.dat -e OrvB.dat -e orvplot.png -e stderr)" ] ||
+  fail "files left beside the picture: $(ls -A)"
+d=$(drawn)
+expect_line "$d" "A points: " "0:3130 1:3354 2:2893 3:4085 4:3871 5:3551 6:3042 7:3100 8:4098 9:3929 10:3071 11:3678 12:3997 13:2921 14:3740 15:3049 16:2925 17:4012 18:3220 19:3601 20:3987 21:3380 22:3403 23:3227"
+expect_line "$d" "A lines: " "$(for n in $(seq 0 22); do printf '%d-%d ' $n $((n + 1)); done | sed 's/ $//')"
+# August 2023 (month 7) has no Sozialanteil: no point, no line to or from it.
+expect_line "$d" "B points: " "0:573 1:619 2:556 3:833 4:723 5:669 6:557 8:840 9:802 10:581 11:743 12:825 13:579 14:730 15:592 16:609 17:788 18:667 19:744 20:779 21:669 22:629 23:660"
+expect_line "$d" "B lines: " "0-1 1-2 2-3 3-4 4-5 5-6 $(for n in $(seq 8 22); do printf '%d-%d ' $n $((n + 1)); done | sed 's/ $//')"
+expect_line "$d" "title=" "Summe und Sozialanteil: Januar 2023 – Dezember 2024"
+expect_line "$d" "ticks=" "0:Jan 2023|3:Apr 2023|6:Jul 2023|9:Okt 2023|12:Jan 2024|15:Apr 2024|18:Jul 2024|21:Okt 2024"
+expect_line "$d" "x=" "-0.5:23.5"
+expect_line "$d" "note=" ""
+# Each series has its own axis around its own values.
+awk -F '[=:]' '/^yA=/ { ok = $2 > 2700 && $2 < 2893 && $3 > 4098 && $3 < 4300 }
+               /^yB=/ { ok = ok && $2 > 450 && $2 < 556 && $3 > 839 && $3 < 950 } END { exit !ok }' <<<"$d" ||
+  fail "y ranges: $(grep '^y' <<<"$d" | tr '\n' ' ')"
 
-# ---- Gaps: columns are case, series A, series B, then points, values left
-# out and segments expected in A and in B.
-while IFS='|' read -r case a b expect_a expect_b; do
-  dir=$scratch/$case && mkdir "$dir" && cd "$dir"
+# ---- Gaps: columns are case, series A, series B. Each month with a value
+# is a point; a line joins two neighbouring months that both have one.
+while IFS='|' read -r case a b lines_a lines_b; do
+  fresh "$case"
   series "$a" >OrvA.dat
   series "$b" >OrvB.dat
-  "$orvplot" -o gaps.png || fail "orvplot ended with status $?"
-  check_png gaps.png 960 540
-  measures=$(measure) || fail "measuring failed: $measures"
-  check_drawn "$measures" OrvA.dat $expect_a
-  check_drawn "$measures" OrvB.dat $expect_b
+  start_month 202301
+  "$orvplot" -o gaps.png 2>stderr || fail "orvplot ended with status $?"
+  [ ! -s stderr ] || fail "orvplot wrote: $(cat stderr)"
+  check_png gaps.png 960x540
+  d=$(drawn)
+  expect_line "$d" "A points:" "$(expected_points "$a")"
+  expect_line "$d" "B points:" "$(expected_points "$b")"
+  expect_line "$d" "A lines:" "$lines_a"
+  expect_line "$d" "B lines:" "$lines_b"
 done <<'CASES'
-missing at start, middle and end|- 3 4 3 - 5 6 4 3 -|1 1 2 1 1 2 1 1 2 1|7 3 5|10 0 9
-a month without a line in one file|3 4 3 5 6 4 3|1 1 2 . 1 2 1|7 0 6|6 0 4
-one file ends early|3 4 3 5 6 4 3|1 1 2|7 0 6|3 0 2
-a lone value between two gaps|- 4 - 5 6|- 1 -|3 2 1|1 2 0
+missing at start, middle and end|- 3 4 3 - 5 6 4 3 -|1 1 2 1 1 2 1 1 2 1| 1-2 2-3 5-6 6-7 7-8| 0-1 1-2 2-3 3-4 4-5 5-6 6-7 7-8 8-9
+a month without a line in one file|3 4 3 5 6 4 3|1 1 2 . 1 2 1| 0-1 1-2 2-3 3-4 4-5 5-6| 0-1 1-2 4-5 5-6
+one file ends early|3 4 3 5 6 4 3|1 1 2| 0-1 1-2 2-3 3-4 4-5 5-6| 0-1 1-2
+a lone value between two gaps|- 4 - 5 6|- 1 -| 3-4|
+one series all missing|- - -|1 2 3|| 0-1 1-2
+one file without a line|3 4 5|| 0-1 1-2|
 CASES
+# The last two: the panel of the other series says that every value is missing.
 
-# ---- The title names the start month the way orvexport reads it.
-while IFS='|' read -r case settings title; do
-  dir=$scratch/title-$case && mkdir "$dir" && cd "$dir"
-  series "3 4" >OrvA.dat
-  series "1 1" >OrvB.dat
+# ---- The months of the axis and the title follow the start month as
+# orvexport reads it; a key that is no month leaves the month counter, and
+# the key below says so. Columns, apart by '#': case, settings file (printf
+# text, or "none"), months, title, labelled ticks, note.
+while IFS='#' read -r case settings months title ticks note; do
+  fresh "axis $case"
+  words=$(printf '3 %.0s' $(seq "$months"))
+  series "$words" >OrvA.dat
+  series "$words" >OrvB.dat
   [ "$settings" = none ] || printf "$settings" >A_Orvalek.orv
-  got=$(measure | tail -n 1)
-  [ "$got" = "$title" ] || fail "title '$got', expected '$title'"
+  d=$(drawn)
+  expect_line "$d" "title=" "$title"
+  expect_line "$d" "ticks=" "$ticks"
+  expect_line "$d" "note=" "$note"
+  expect_line "$d" "x=" "-0.5:$((months - 1)).5"
 done <<'CASES'
-none|none|Summe und Sozialanteil
-any case and blanks|; Kopf\r\nBuchungsmonat=199901\r\n[ startdaten ]\r\n  BUCHUNGSMONAT = 200312 \r\n|Summe und Sozialanteil ab Dezember 2003
-last section counts|[Startdaten]\nBuchungsmonat=200001\n[Monat200001]\nSumme=1\n[STARTDATEN]\nBuchungsmonat=200105\n|Summe und Sozialanteil ab Mai 2001
-last section without the key|[Startdaten]\nBuchungsmonat=200001\n[Startdaten]\nAnderes=1\n|Summe und Sozialanteil
-a key that is no month|[Startdaten]\nBuchungsmonat=2003AB\n|Summe und Sozialanteil ab 2003AB
+one month#[Startdaten]\nBuchungsmonat=202412\n#1#Summe und Sozialanteil: Dezember 2024#0:Dez 2024#
+year's end#[Startdaten]\nBuchungsmonat=202311\n#3#Summe und Sozialanteil: November 2023 – Januar 2024#0:Nov 2023|1:Dez 2023|2:Jan 2024#
+any case and blanks#; Kopf\r\nBuchungsmonat=199901\r\n[ startdaten ]\r\n  BUCHUNGSMONAT = 200312 \r\n#2#Summe und Sozialanteil: Dezember 2003 – Januar 2004#0:Dez 2003|1:Jan 2004#
+last section counts#[Startdaten]\nBuchungsmonat=200001\n[Monat200001]\nSumme=1\n[STARTDATEN]\nBuchungsmonat=200105\n#2#Summe und Sozialanteil: Mai 2001 – Juni 2001#0:Mai 2001|1:Jun 2001#
+ten years by the year#[Startdaten]\nBuchungsmonat=201507\n#120#Summe und Sozialanteil: Juli 2015 – Juni 2025#6:2016|18:2017|30:2018|42:2019|54:2020|66:2021|78:2022|90:2023|102:2024|114:2025#
+last section without the key#[Startdaten]\nBuchungsmonat=200001\n[Startdaten]\nAnderes=1\n#3#Summe und Sozialanteil: Monatszähler 0 – 2#0:0|1:1|2:2#Monatszähler statt Monaten: A_Orvalek.orv nennt keinen Startmonat
+a key that is no month#[Startdaten]\nBuchungsmonat=2003AB\n#2#Summe und Sozialanteil: Monatszähler 0 – 1#0:0|1:1#Monatszähler statt Monaten: der Startmonat „2003AB“ ist kein Monat JJJJMM
+month 13#[Startdaten]\nBuchungsmonat=202313\n#2#Summe und Sozialanteil: Monatszähler 0 – 1#0:0|1:1#Monatszähler statt Monaten: der Startmonat „202313“ ist kein Monat JJJJMM
+a year with a leading zero#[Startdaten]\nBuchungsmonat=099912\n#2#Summe und Sozialanteil: Monatszähler 0 – 1#0:0|1:1#Monatszähler statt Monaten: der Startmonat „099912“ ist kein Monat JJJJMM
+no settings file#none#30#Summe und Sozialanteil: Monatszähler 0 – 29#0:0|2:2|4:4|6:6|8:8|10:10|12:12|14:14|16:16|18:18|20:20|22:22|24:24|26:26|28:28#Monatszähler statt Monaten: kein A_Orvalek.orv im Ordner
 CASES
+# A one-month file gets a y range around its value, not an empty one.
+case="one month y range"
+fresh "axis one month"
+d=$(drawn)
+expect_line "$d" "yA=" "2700.00:3300.00"
 
-# ---- Nothing to draw: a run that exported no month, or none at all.
-for case in "no month" "no series files"; do
-  dir=$scratch/$case && mkdir "$dir" && cd "$dir"
-  [ "$case" = "no series files" ] || : >OrvA.dat >OrvB.dat
+# ---- Nothing to draw: one German line that names orvcheck, status 1, and an
+# earlier picture byte for byte as it was. Columns: case, series A, series B
+# ("none" for no file), the message's start.
+while IFS='|' read -r case a b message; do
+  fresh "$case"
+  [ "$a" = none ] || series "$a" >OrvA.dat
+  [ "$b" = none ] || series "$b" >OrvB.dat
+  head -c 3000 /dev/urandom >orvplot.png && cp orvplot.png before.png
   status=0
   "$orvplot" 2>stderr || status=$?
   [ "$status" = 1 ] || fail "orvplot ended with status $status, expected 1"
-  grep -q '^orvplot: ' stderr || fail "no message from orvplot"
-  [ ! -e orvplot.png ] || fail "a picture was drawn"
-done
+  [ "$(wc -l <stderr)" = 1 ] || fail "expected one line, got: $(cat stderr)"
+  grep -q "^orvplot: $message" stderr || fail "message: $(cat stderr)"
+  grep -q "orvexport\|orvcheck" stderr || fail "the message names neither orvexport nor orvcheck"
+  cmp -s orvplot.png before.png || fail "the earlier picture was changed"
+  [ "$(ls -A | sort | tr '\n' ' ')" = "$(printf '%s\n' before.png orvplot.png stderr $([ "$a" = none ] || echo OrvA.dat) $([ "$b" = none ] || echo OrvB.dat) | sort | tr '\n' ' ')" ] ||
+    fail "files left: $(ls -A)"
+done <<'CASES'
+no month|||OrvA.dat und OrvB.dat enthalten keinen Monat; orvcheck
+all values missing|- - -|- - -|alle Werte fehlen (-2147483648), es gibt nichts zu zeichnen; orvcheck
+one month missing|-|-|alle Werte fehlen
+no series files|none|none|OrvA.dat fehlt im Ordner; zuerst orvexport
+OrvB.dat missing|3 4|none|OrvB.dat fehlt im Ordner
+CASES
 
-# ---- SVG on request.
-case=svg
+# ---- gnuplot failing part-way, having written half a picture: the earlier
+# picture stays and the half one goes.
+case="gnuplot fails"
+fresh "$case"
+series "3 4" >OrvA.dat && series "1 2" >OrvB.dat
+mkdir bin
+cat >bin/gnuplot <<'EOF'
+#!/bin/sh
+printf 'half a picture' >"$4"
+echo 'line 99: something went wrong' >&2
+exit 1
+EOF
+chmod +x bin/gnuplot
+printf 'good picture' >orvplot.png
+status=0
+PATH=$dir/bin:$PATH "$orvplot" 2>stderr || status=$?
+[ "$status" = 1 ] || fail "orvplot ended with status $status, expected 1"
+grep -q '^orvplot: gnuplot hat kein Bild gezeichnet' stderr || fail "message: $(cat stderr)"
+grep -q 'something went wrong' stderr || fail "gnuplot's own message is not passed on"
+[ "$(cat orvplot.png)" = "good picture" ] || fail "the earlier picture was changed"
+[ -z "$(ls -A | grep -v -x -e OrvA.dat -e OrvB.dat -e orvplot.png -e stderr -e bin)" ] || fail "files left: $(ls -A)"
+
+# ---- The format follows the name or --format; a name of another format is
+# refused. Columns: case, arguments, status, file written, what file(1) says.
 cd "$scratch/example"
-"$orvplot" --svg || fail "orvplot --svg ended with status $?"
-grep -q '<svg' orvplot.svg || fail "orvplot.svg is no SVG"
-grep -q 'width="960" height="540"' orvplot.svg || fail "orvplot.svg is not 960 x 540"
+while IFS='|' read -r case arguments status output kind; do
+  rm -f out.* bild orvplot.svg orvplot.pdf
+  got=0
+  eval "\"\$orvplot\" $arguments" 2>stderr >stdout || got=$?
+  [ "$got" = "$status" ] || fail "status $got, expected $status ($(cat stderr))"
+  if [ -n "$output" ]; then
+    [[ "$(file -b "$output")" == "$kind"* ]] || fail "$output: $(file -b "$output"), expected $kind"
+  else
+    [ "$(wc -l <stderr)" = 2 ] && grep -q '^orvplot: ' stderr || fail "expected a message and a hint: $(cat stderr)"
+    [ -z "$(ls -A | grep -e '^out' -e '^\.')" ] || fail "files written: $(ls -A)"
+  fi
+done <<'CASES'
+pdf by name|-o out.pdf|0|out.pdf|PDF document
+svg by name|-o out.svg|0|out.svg|SVG Scalable Vector Graphics image
+capitals|-o out.SVG|0|out.SVG|SVG Scalable Vector Graphics image
+png by name|-o out.png|0|out.png|PNG image data, 960 x 540
+format without extension|--format svg -o bild|0|bild|SVG Scalable Vector Graphics image
+--svg|--svg|0|orvplot.svg|SVG Scalable Vector Graphics image
+--pdf|--pdf|0|orvplot.pdf|PDF document
+size|--size 1280x720 -o out.png|0|out.png|PNG image data, 1280 x 720
+title|--title 'Haushalt 2023/24' -o out.png|0|out.png|PNG image data
+unknown extension|-o out.jpg|64||
+name against format|-o out.svg --format png|64||
+unknown format|--format gif -o out|64||
+bad size|--size 12 -o out.png|64||
+too small|--size 20x10 -o out.png|64||
+unknown option|--farbe rot|64||
+-o without a name|-o|64||
+CASES
+grep -q 'Haushalt 2023/24' <(cd "$scratch/example" && "$orvplot" --title 'Haushalt 2023/24' -o out.svg && cat out.svg) ||
+  { case=title; fail "the title is not in the picture"; }
+
+# ---- Help and version.
+case=help
+"$orvplot" --help >stdout 2>stderr || fail "--help ended with status $?"
+grep -q '^Aufruf: orvplot' stdout && grep -q -- '--size' stdout && [ ! -s stderr ] || fail "--help: $(cat stdout stderr)"
+case=version
+version=$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+[ "$("$orvplot" --version)" = "orvplot $version" ] || fail "--version: $("$orvplot" --version)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
