@@ -20,6 +20,11 @@ constexpr size_t npos = std::string_view::npos;
 std::string Q(std::string_view text) { return "'" + Shown(text) + "'"; }
 std::string Sec(std::string_view name) { return "[" + Shown(name) + "]"; }
 std::string N(size_t n) { return std::to_string(n); }
+// " und 3 weitere Monatsabschnitte" after a first one; nothing for none.
+std::string AndMore(size_t more) {
+  if (more == 0) return {};
+  return " und " + N(more) + (more == 1 ? " weiterer Monatsabschnitt" : " weitere Monatsabschnitte");
+}
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
@@ -124,6 +129,7 @@ class Diagnoser {
   std::vector<Diagnostic> Run() {
     Encoding();
     if (!utf16_) {
+      AfterEnd();
       BrokenHeaders();
       BeforeFirstHeader();
       Sections();
@@ -132,7 +138,9 @@ class Diagnoser {
       End();
     }
     std::stable_sort(out_.begin(), out_.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+                     [](const Diagnostic& a, const Diagnostic& b) {
+                       return a.line != b.line ? a.line < b.line : a.severity < b.severity;
+                     });
     return std::move(out_);
   }
 
@@ -162,6 +170,7 @@ class Diagnoser {
       if (ini_text::KindOf(after) == ini_text::LineKind::Header) {
         const std::string_view name = ini_text::Trim(after.substr(1, after.size() - 2));
         Explain(name);
+        bomHeader_ = true;
         Add(1, Severity::Error,
             "vor " + Sec(name) + " steht eine UTF-8-Signatur (BOM), mit ihr ist die Zeile f\xFCr orvexport kein "
             "Abschnittskopf: speichern Sie die Datei ohne Signatur (als ANSI oder als UTF-8 ohne BOM)");
@@ -188,6 +197,28 @@ class Diagnoser {
             "'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten");
   }
 
+  // The month sections after the end of the walk, the first of them kept.
+  void AfterEnd() {
+    for (const UnreachedSection& unreached : report_.unreached) {
+      const ScannedSection* section = file_.Counting(unreached.name);
+      if (section == nullptr || !section->counts || unreached.kind != UnreachedKind::AfterEnd) continue;
+      if (after_ == nullptr || section->name.substr(5) < after_->name.substr(5)) after_ = section;
+      ++afterCount_;
+    }
+  }
+
+  // What it means for the export that a section of that name is missing:
+  // nothing when the walk does not end for want of it.
+  std::string EndsFor(std::string_view name) const {
+    if (report_.end.kind != WalkEndKind::NoSection || !SameName(name, "Monat" + report_.end.key)) return {};
+    std::string text = report_.months.empty() ? "; orvexport exportiert daher nichts"
+                                               : "; der Export endet daher nach " + Shown(report_.months.back().key);
+    if (after_ != nullptr)
+      text += ", " + Sec(after_->name) + AndMore(afterCount_ - 1) + " danach " +
+              (afterCount_ > 1 ? "fehlen" : "fehlt") + " in den Reihen";
+    return text;
+  }
+
   // Lines that begin as a section header but are none.
   void BrokenHeaders() {
     for (size_t i = 0; i < file_.lines.size(); ++i) {
@@ -207,6 +238,7 @@ class Diagnoser {
         message += " und ihre Eintr\xE4ge z\xE4hlen zu " + Sec(file_.sections[static_cast<size_t>(line.section)].name);
       else
         message += " und ihre Eintr\xE4ge liest er nicht";
+      message += EndsFor(name);
       if (close == npos)
         message += ": schreiben Sie [" + Shown(name) + "]";
       else
@@ -220,18 +252,17 @@ class Diagnoser {
 
   void BeforeFirstHeader() {
     size_t first = 0, last = 0, count = 0;
-    bool matters = false;
     for (size_t i = 0; i < file_.lines.size(); ++i) {
       const ScannedLine& line = file_.lines[i];
       if (line.section >= 0) break;
       if (line.kind != ScannedLine::Keyed && line.kind != ScannedLine::Bare) continue;
+      if (bomHeader_) break;  // the lines of the header the mark hides
       if ((i == 0 && bomLine_) || line.text.front() == '[') continue;
       if (count++ == 0) first = line.number;
       last = line.number;
-      for (const char* key : {"Buchungsmonat", "Summe", "Sozialanteil"}) matters |= SameName(line.key, key);
     }
     if (count == 0) return;
-    Add(first, matters ? Severity::Error : Severity::Warning,
+    Add(first, Severity::Warning,
         count == 1 ? std::string("die Zeile steht vor dem ersten Abschnittskopf, orvexport liest sie nicht: "
                                  "setzen Sie sie unter den Abschnitt, zu dem sie geh\xF6rt")
                    : N(count) + " Zeilen vor dem ersten Abschnittskopf (bis Zeile " + N(last) +
@@ -279,11 +310,14 @@ class Diagnoser {
         case UnreachedKind::NotAMonthName:
           if (!unreached.meant.empty()) Explain(unreached.meant);
           Add(LineOf(*section), Severity::Error,
-              Sec(section->name) + " ist kein Name der Form MonatJJJJMM, orvexport erreicht den Abschnitt nie: " +
+              Sec(section->name) + " ist kein Name der Form MonatJJJJMM, orvexport erreicht den Abschnitt nie" +
+                  (unreached.meant.empty() ? std::string() : EndsFor(unreached.meant)) + ": " +
                   (unreached.meant.empty() ? std::string("schreiben Sie Jahr und Monat mit sechs Ziffern")
                                            : "schreiben Sie " + Sec(unreached.meant)));
           break;
         case UnreachedKind::NotOnTheWay:
+          // Without a start month no month is on the way; that is named.
+          if (report_.months.empty() && start.empty()) break;
           Add(LineOf(*section), Severity::Warning,
               Sec(section->name) + " liegt auf keinem Schritt des Wegs ab dem Startmonat " + start +
                   ", orvexport exportiert den Abschnitt nicht");
@@ -294,10 +328,6 @@ class Diagnoser {
           if (earliest.empty() || key < earliest) earliest = key;
           break;
         }
-        case UnreachedKind::AfterEnd:
-          if (after_ == nullptr || section->name.substr(5) < after_->name.substr(5)) after_ = section;
-          ++afterCount_;
-          break;
         default:
           break;
       }
@@ -306,7 +336,7 @@ class Diagnoser {
       Add(LineOf(*firstBefore), Severity::Warning,
           Sec(firstBefore->name) +
               (before == 1 ? std::string(" liegt vor dem Startmonat ") + start + ", orvexport exportiert ihn nicht"
-                           : " und " + N(before - 1) + " weitere Monatsabschnitte liegen vor dem Startmonat " + start +
+                           : AndMore(before - 1) + " liegen vor dem Startmonat " + start +
                                  ", orvexport exportiert sie nicht") +
               ": ist Buchungsmonat=" + Shown(earliest) + " gemeint?");
     }
@@ -388,9 +418,7 @@ class Diagnoser {
 
   std::string AfterEndText() const {
     if (after_ == nullptr) return {};
-    return "; " + Sec(after_->name) +
-           (afterCount_ > 1 ? " und " + N(afterCount_ - 1) + " weitere Monatsabschnitte danach erreicht er nicht"
-                            : " danach erreicht er nicht");
+    return "; " + Sec(after_->name) + AndMore(afterCount_ - 1) + " danach erreicht er nicht";
   }
 
   void Value(const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
@@ -478,6 +506,21 @@ class Diagnoser {
     }
   }
 
+  // A header without entries that counts in place of an earlier one of the
+  // same name with entries: the walk ends at it.
+  bool EmptyOverridesEntries(const std::string& name) {
+    const ScannedSection* empty = file_.Counting(name);
+    if (empty == nullptr) return false;
+    for (const ScannedSection& other : file_.sections) {
+      if (other.counts || other.entries.empty() || !SameName(other.name, name)) continue;
+      Add(LineOf(*empty), Severity::Error,
+          Sec(empty->name) + " hat keine Eintr\xE4ge und gilt statt des Abschnitts in Zeile " + N(LineOf(other)) +
+              ", der Export endet davor" + AfterEndText() + ": f\xFChren Sie die Abschnitte zusammen");
+      return true;
+    }
+    return false;
+  }
+
   void End() {
     const WalkEnd& end = report_.end;
     const std::string key = Shown(end.key);
@@ -489,12 +532,10 @@ class Diagnoser {
     switch (end.kind) {
       case WalkEndKind::NoSection:
       case WalkEndKind::SectionWithoutEntries: {
+        if (end.kind == WalkEndKind::SectionWithoutEntries && EmptyOverridesEntries(missing)) return;
         if (after_ == nullptr || Explained(missing)) return;
         if (report_.months.empty() && startReported_) return;
-        const std::string following = Sec(after_->name) +
-                                      (afterCount_ > 1 ? " und " + N(afterCount_ - 1) +
-                                                             " weitere Monatsabschnitte danach exportiert er nicht"
-                                                       : " danach exportiert er nicht");
+        const std::string following = Sec(after_->name) + AndMore(afterCount_ - 1) + " danach exportiert er nicht";
         if (end.kind == WalkEndKind::SectionWithoutEntries) {
           const ScannedSection* empty = file_.Counting(missing);
           Add(empty != nullptr ? LineOf(*empty) : LineOf(*after_), Severity::Error,
@@ -543,6 +584,7 @@ class Diagnoser {
   std::vector<Diagnostic> out_;
   bool utf16_ = false;
   bool bomLine_ = false;
+  bool bomHeader_ = false;
   bool nearStart_ = false;
   bool startReported_ = false;
   std::unordered_set<std::string> explained_;  // sections whose absence a finding names
@@ -580,7 +622,8 @@ std::string SummaryLine(const WalkReport& report) {
   }
   const size_t walked = report.ValuesWalked() - (overflow ? 1 : 0);
   const size_t missing = walked - report.ValuesRead();
-  if (missing == 0) return line + ", alle " + N(walked) + " Werte werden gelesen\n";
+  if (missing == 0)
+    return line + (walked == 1 ? std::string(", der eine Wert wird gelesen\n") : ", alle " + N(walked) + " Werte werden gelesen\n");
   std::vector<std::pair<std::string, size_t>> reasons;
   auto count = [&](const ValueFinding& finding) {
     if (finding.status == ValueStatus::Read || finding.status == ValueStatus::TooLarge) return;
