@@ -525,6 +525,12 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
       std::string::npos);
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(run.status, 1);
+  // The finding stands at the header of the month the walk comes back to.
+  const RunResult findings = Check({.environment = kGerman});
+  EXPECT_NE(findings.out.find("\nA_Orvalek.orv:3: Fehler: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
+                              "orvexport bricht hier mit EConvertError ab (Monat '100001' wurde bereits "
+                              "exportiert): entfernen Sie die Monatsabschnitte, deren Schlüssel nicht JJJJMM ist\n"),
+            std::string::npos);
   EXPECT_EQ(ReportMessage(check.err), "Monat '100001' wurde bereits exportiert.");
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
   // A header row, then two rows for each of the 108,001 months exported.

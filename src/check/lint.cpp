@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -269,6 +270,15 @@ class Diagnoser {
                          ") liest orvexport nicht: setzen Sie sie unter die Abschnitte, zu denen sie geh\xF6ren");
   }
 
+  // The earlier sections of a name, which do not count.
+  std::vector<const ScannedSection*> Shadowed(std::string_view name) const {
+    std::vector<const ScannedSection*> sections;
+    const auto found = shadowed_.find(CapitalForm(name));
+    if (found == shadowed_.end()) return sections;
+    for (const size_t i : found->second) sections.push_back(&file_.sections[i]);
+    return sections;
+  }
+
   void Sections() {
     std::unordered_map<std::string, size_t> firstOf;
     for (size_t i = 0; i < file_.sections.size(); ++i) {
@@ -276,6 +286,7 @@ class Diagnoser {
       const std::string capitals = CapitalForm(section.name);
       firstOf.emplace(capitals, i);
       if (!section.counts) {
+        shadowed_[capitals].push_back(i);
         const ScannedSection& counting = file_.sections[file_.counting.at(capitals)];
         Add(LineOf(section), Severity::Warning,
             Sec(section.name) + " steht noch einmal in Zeile " + N(LineOf(counting)) +
@@ -438,9 +449,9 @@ class Diagnoser {
           }
         }
         std::string earlier;
-        for (const ScannedSection& other : file_.sections) {
-          if (!other.counts && SameName(other.name, section.name) && file_.KeyedLine(other, key) != nullptr) {
-            earlier = " (" + name + " steht nur im fr\xFCheren Abschnitt in Zeile " + N(LineOf(other)) +
+        for (const ScannedSection* other : Shadowed(section.name)) {
+          if (file_.KeyedLine(*other, key) != nullptr) {
+            earlier = " (" + name + " steht nur im fr\xFCheren Abschnitt in Zeile " + N(LineOf(*other)) +
                       ", der nicht gilt)";
             break;
           }
@@ -511,10 +522,10 @@ class Diagnoser {
   bool EmptyOverridesEntries(const std::string& name) {
     const ScannedSection* empty = file_.Counting(name);
     if (empty == nullptr) return false;
-    for (const ScannedSection& other : file_.sections) {
-      if (other.counts || other.entries.empty() || !SameName(other.name, name)) continue;
+    for (const ScannedSection* other : Shadowed(name)) {
+      if (other->entries.empty()) continue;
       Add(LineOf(*empty), Severity::Error,
-          Sec(empty->name) + " hat keine Eintr\xE4ge und gilt statt des Abschnitts in Zeile " + N(LineOf(other)) +
+          Sec(empty->name) + " hat keine Eintr\xE4ge und gilt statt des Abschnitts in Zeile " + N(LineOf(*other)) +
               ", der Export endet davor" + AfterEndText() + ": f\xFChren Sie die Abschnitte zusammen");
       return true;
     }
@@ -587,6 +598,7 @@ class Diagnoser {
   bool bomHeader_ = false;
   bool nearStart_ = false;
   bool startReported_ = false;
+  std::unordered_map<std::string, std::vector<size_t>> shadowed_;  // by capital form
   std::unordered_set<std::string> explained_;  // sections whose absence a finding names
   std::vector<size_t> broken_;                 // lines that are no header but look like one
   const ScannedSection* after_ = nullptr;      // the first month section after the walk's end
