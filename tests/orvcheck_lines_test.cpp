@@ -120,6 +120,13 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
+      {"MonthMisspeltBesideItsRightName",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n[Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n", 116),
+       {
+           "A_Orvalek.orv:6: Warnung: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest den Abschnitt nicht; [Monat202301] steht in Zeile 3: führen Sie die Abschnitte zusammen",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       0},
       {"MonthOfFiveDigits",
        std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat20232]\r\nSumme=1\r\nSozialanteil=2\r\n", 115),
        {

@@ -319,6 +319,14 @@ class Diagnoser {
       if (section == nullptr || !section->counts) continue;
       switch (unreached.kind) {
         case UnreachedKind::NotAMonthName:
+          if (!unreached.meant.empty() && file_.Counting(unreached.meant) != nullptr) {
+            // The month is there under its right name as well.
+            Add(LineOf(*section), Severity::Warning,
+                Sec(section->name) + " ist kein Name der Form MonatJJJJMM, orvexport liest den Abschnitt nicht; " +
+                    Sec(unreached.meant) + " steht in Zeile " + N(LineOf(*file_.Counting(unreached.meant))) +
+                    ": f\xFChren Sie die Abschnitte zusammen");
+            break;
+          }
           if (!unreached.meant.empty()) Explain(unreached.meant);
           Add(LineOf(*section), Severity::Error,
               Sec(section->name) + " ist kein Name der Form MonatJJJJMM, orvexport erreicht den Abschnitt nie" +
