@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/random_count.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
 #include "support/temp_dir.h"
@@ -494,7 +495,9 @@ bool IsMissingValueText(std::string text) {
 // those that come out as -2147483648, but for a value written so itself;
 // both end with a failure alike, and every row names a line of the file.
 TEST_F(CheckLinesTest, TheTsvRowsAreTheSeriesLinesOnRandomFiles) {
-  constexpr int kFiles = 1000;
+  // Two runs of the programs a file: a sanitized build takes a quarter of
+  // the files, and an emulated one its share (see support/random_count.h).
+  constexpr int kFiles = testing::RandomCount(ORV_SANITIZED ? 250 : 1000);
   std::mt19937 rng(23);
   // How often the files reach what the property is about.
   int withLines = 0, withMissing = 0, failing = 0, writtenAsMissing = 0;
