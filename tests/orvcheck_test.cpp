@@ -408,6 +408,14 @@ TEST_F(CheckRunTest, TheExampleFile) {
       Lines(c.out).back(),
       "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
       "Sprachumgebung ist '.'");
+  // By default the hint comes first, for the whole file, before the 48
+  // findings at their lines.
+  const RunResult d = Check({.environment = {"LC_ALL=C"}});
+  const std::vector<std::string> findings = Lines(d.out);
+  ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
+  EXPECT_EQ(findings.front(),
+            "A_Orvalek.orv: Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
+            "gelesen; das Ihrer Sprachumgebung ist '.'");
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {

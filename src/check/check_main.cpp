@@ -148,6 +148,17 @@ void Check(const Request& request) {
     WriteStandardOutput(orv::check::FormatTsv(report, file));
   } else {
     std::string out;
+    // One cause behind most values not read, such as the decimal separator
+    // of the locale, is said first, for the whole file; the listing of
+    // --alle ends with it instead.
+    const std::string hint = request.all ? std::string() : orv::check::FormatHint(report, separator);
+    if (!hint.empty()) {
+      const std::string_view lead = "Hinweis: ";
+      orv::check::Diagnostic note;
+      note.severity = orv::check::Severity::Note;
+      note.message = hint.substr(lead.size(), hint.size() - lead.size() - 1);
+      out += orv::check::FormatDiagnostic(shownName, note);
+    }
     for (const orv::check::Diagnostic& diagnostic : diagnostics)
       out += orv::check::FormatDiagnostic(shownName, diagnostic);
     if (request.all) out += orv::check::FormatText(report, separator);
