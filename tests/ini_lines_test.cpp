@@ -24,7 +24,8 @@ struct Numbered {
 std::vector<Numbered> Split(std::string_view text) {
   std::vector<Numbered> lines;
   ini_text::LineSplitter splitter(text);
-  for (ini_text::NumberedLine line; splitter.Next(line);) lines.push_back({std::string(line.text), line.number});
+  for (ini_text::NumberedLine line; splitter.Next(line);)
+    lines.push_back({std::string(line.text), line.number});
   return lines;
 }
 
@@ -59,8 +60,10 @@ TEST(LineSplitter, LineEndsAndTheFirstByteZero) {
 // order, and the entry lines it gives for the last section: on random texts
 // of line ends, bytes 0, brackets, comments and white bytes.
 TEST(LineSplitter, SeesTheLinesTheSettingsObjectSees) {
-  const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\n\r", std::string(1, '\0'), "[", "]", "[a]", "[B]",
-                                           "[ a ]", ";", "=", "k=v", "x", " ", "\t", "\f", "\x85", "[a] ;"};
+  const std::vector<std::string> pieces = {"\r", "\n", "\r\n", "\n\r", std::string(1, '\0'),
+                                           "[",  "]",  "[a]",  "[B]",  "[ a ]",
+                                           ";",  "=",  "k=v",  "x",    " ",
+                                           "\t", "\f", "\x85", "[a] ;"};
   std::mt19937 rng(2101);
   testing::TempDir dir;
   for (int round = 0; round < 2000; ++round) {

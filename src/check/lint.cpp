@@ -84,7 +84,9 @@ std::string WhatToWrite(std::string_view text, const Diagnosis& diagnosis, char 
   const std::string sep = std::string("'") + separator + "'";
   switch (diagnosis.cause) {
     case NotANumberCause::SecondSeparator:
-      return "eine Zahl hat h\xF6" "chstens ein Dezimaltrennzeichen " + sep;
+      return "eine Zahl hat h\xF6"
+             "chstens ein Dezimaltrennzeichen " +
+             sep;
     case NotANumberCause::Hexadecimal:
       return "schreiben Sie die Zahl dezimal";
     case NotANumberCause::ExponentAbove4999:
@@ -138,10 +140,9 @@ class Diagnoser {
       Months();
       End();
     }
-    std::stable_sort(out_.begin(), out_.end(),
-                     [](const Diagnostic& a, const Diagnostic& b) {
-                       return a.line != b.line ? a.line < b.line : a.severity < b.severity;
-                     });
+    std::stable_sort(out_.begin(), out_.end(), [](const Diagnostic& a, const Diagnostic& b) {
+      return a.line != b.line ? a.line < b.line : a.severity < b.severity;
+    });
     return std::move(out_);
   }
 
@@ -151,7 +152,9 @@ class Diagnoser {
   }
   size_t LineOf(const ScannedSection& section) const { return file_.LineNumber(section); }
   void Explain(std::string_view sectionName) { explained_.insert(CapitalForm(sectionName)); }
-  bool Explained(std::string_view sectionName) const { return explained_.count(CapitalForm(sectionName)) != 0; }
+  bool Explained(std::string_view sectionName) const {
+    return explained_.count(CapitalForm(sectionName)) != 0;
+  }
 
   void Encoding() {
     if (StartsWith(text_, "\xFF\xFE") || StartsWith(text_, "\xFE\xFF")) {
@@ -173,11 +176,13 @@ class Diagnoser {
         Explain(name);
         bomHeader_ = true;
         Add(1, Severity::Error,
-            "vor " + Sec(name) + " steht eine UTF-8-Signatur (BOM), mit ihr ist die Zeile f\xFCr orvexport kein "
-            "Abschnittskopf: speichern Sie die Datei ohne Signatur (als ANSI oder als UTF-8 ohne BOM)");
+            "vor " + Sec(name) +
+                " steht eine UTF-8-Signatur (BOM), mit ihr ist die Zeile f\xFCr orvexport kein "
+                "Abschnittskopf: speichern Sie die Datei ohne Signatur (als ANSI oder als UTF-8 ohne BOM)");
       } else {
         Add(1, Severity::Note,
-            "die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet sie nicht, vor einem Abschnittskopf "
+            "die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet sie nicht, vor einem "
+            "Abschnittskopf "
             "machte sie ihn unlesbar: speichern Sie die Datei besser ohne Signatur");
       }
     }
@@ -212,8 +217,9 @@ class Diagnoser {
   // nothing when the walk does not end for want of it.
   std::string EndsFor(std::string_view name) const {
     if (report_.end.kind != WalkEndKind::NoSection || !SameName(name, "Monat" + report_.end.key)) return {};
-    std::string text = report_.months.empty() ? "; orvexport exportiert daher nichts"
-                                               : "; der Export endet daher nach " + Shown(report_.months.back().key);
+    std::string text = report_.months.empty()
+                           ? "; orvexport exportiert daher nichts"
+                           : "; der Export endet daher nach " + Shown(report_.months.back().key);
     if (after_ != nullptr)
       text += ", " + Sec(after_->name) + AndMore(afterCount_ - 1) + " danach " +
               (afterCount_ > 1 ? "fehlen" : "fehlt") + " in den Reihen";
@@ -224,7 +230,8 @@ class Diagnoser {
   void BrokenHeaders() {
     for (size_t i = 0; i < file_.lines.size(); ++i) {
       const ScannedLine& line = file_.lines[i];
-      if ((line.kind != ScannedLine::Keyed && line.kind != ScannedLine::Bare) || line.text.front() != '[') continue;
+      if ((line.kind != ScannedLine::Keyed && line.kind != ScannedLine::Bare) || line.text.front() != '[')
+        continue;
       const size_t close = line.text.find(']');
       const std::string_view name =
           ini_text::Trim(close == npos ? line.text.substr(1) : line.text.substr(1, close - 1));
@@ -236,7 +243,8 @@ class Diagnoser {
                   ", damit ist die Zeile f\xFCr orvexport kein Abschnittskopf";
       }
       if (line.section >= 0)
-        message += " und ihre Eintr\xE4ge z\xE4hlen zu " + Sec(file_.sections[static_cast<size_t>(line.section)].name);
+        message += " und ihre Eintr\xE4ge z\xE4hlen zu " +
+                   Sec(file_.sections[static_cast<size_t>(line.section)].name);
       else
         message += " und ihre Eintr\xE4ge liest er nicht";
       message += EndsFor(name);
@@ -264,10 +272,11 @@ class Diagnoser {
     }
     if (count == 0) return;
     Add(first, Severity::Warning,
-        count == 1 ? std::string("die Zeile steht vor dem ersten Abschnittskopf, orvexport liest sie nicht: "
-                                 "setzen Sie sie unter den Abschnitt, zu dem sie geh\xF6rt")
-                   : N(count) + " Zeilen vor dem ersten Abschnittskopf (bis Zeile " + N(last) +
-                         ") liest orvexport nicht: setzen Sie sie unter die Abschnitte, zu denen sie geh\xF6ren");
+        count == 1
+            ? std::string("die Zeile steht vor dem ersten Abschnittskopf, orvexport liest sie nicht: "
+                          "setzen Sie sie unter den Abschnitt, zu dem sie geh\xF6rt")
+            : N(count) + " Zeilen vor dem ersten Abschnittskopf (bis Zeile " + N(last) +
+                  ") liest orvexport nicht: setzen Sie sie unter die Abschnitte, zu denen sie geh\xF6ren");
   }
 
   // The earlier sections of a name, which do not count.
@@ -307,7 +316,8 @@ class Diagnoser {
       Add(LineOf(section), hasStart ? Severity::Warning : Severity::Error,
           Sec(section.name) + " ist nicht [Startdaten]" +
               (hasStart ? std::string(", orvexport liest den Abschnitt nicht")
-                        : std::string(", der Abschnitt mit dem Startmonat; ohne ihn exportiert orvexport nichts")) +
+                        : std::string(
+                              ", der Abschnitt mit dem Startmonat; ohne ihn exportiert orvexport nichts")) +
               ": schreiben Sie [Startdaten]");
     }
     const std::string start = Shown(report_.start.value_or(std::string_view()));
@@ -322,14 +332,16 @@ class Diagnoser {
           if (!unreached.meant.empty() && file_.Counting(unreached.meant) != nullptr) {
             // The month is there under its right name as well.
             Add(LineOf(*section), Severity::Warning,
-                Sec(section->name) + " ist kein Name der Form MonatJJJJMM, orvexport liest den Abschnitt nicht; " +
+                Sec(section->name) +
+                    " ist kein Name der Form MonatJJJJMM, orvexport liest den Abschnitt nicht; " +
                     Sec(unreached.meant) + " steht in Zeile " + N(LineOf(*file_.Counting(unreached.meant))) +
                     ": f\xFChren Sie die Abschnitte zusammen");
             break;
           }
           if (!unreached.meant.empty()) Explain(unreached.meant);
           Add(LineOf(*section), Severity::Error,
-              Sec(section->name) + " ist kein Name der Form MonatJJJJMM, orvexport erreicht den Abschnitt nie" +
+              Sec(section->name) +
+                  " ist kein Name der Form MonatJJJJMM, orvexport erreicht den Abschnitt nie" +
                   (unreached.meant.empty() ? std::string() : EndsFor(unreached.meant)) + ": " +
                   (unreached.meant.empty() ? std::string("schreiben Sie Jahr und Monat mit sechs Ziffern")
                                            : "schreiben Sie " + Sec(unreached.meant)));
@@ -354,9 +366,10 @@ class Diagnoser {
     if (before > 0) {
       Add(LineOf(*firstBefore), Severity::Warning,
           Sec(firstBefore->name) +
-              (before == 1 ? std::string(" liegt vor dem Startmonat ") + start + ", orvexport exportiert ihn nicht"
-                           : AndMore(before - 1) + " liegen vor dem Startmonat " + start +
-                                 ", orvexport exportiert sie nicht") +
+              (before == 1
+                   ? std::string(" liegt vor dem Startmonat ") + start + ", orvexport exportiert ihn nicht"
+                   : AndMore(before - 1) + " liegen vor dem Startmonat " + start +
+                         ", orvexport exportiert sie nicht") +
               ": ist Buchungsmonat=" + Shown(earliest) + " gemeint?");
     }
   }
@@ -379,7 +392,8 @@ class Diagnoser {
       any = true;
       Add(line.number, Severity::Warning,
           std::string(key) + " steht in " + Sec(section.name) + " noch einmal in Zeile " + N(last.number) +
-              "; nur der letzte Wert gilt, diesen (" + Q(line.value) + ") liest orvexport nicht: l\xF6schen Sie eine der Zeilen");
+              "; nur der letzte Wert gilt, diesen (" + Q(line.value) +
+              ") liest orvexport nicht: l\xF6schen Sie eine der Zeilen");
     }
     if (any)
       Add(last.number, Severity::Note,
@@ -400,7 +414,8 @@ class Diagnoser {
       startReported_ = true;
       if (!Explained("Startdaten") && !nearStart_)
         Add(1, Severity::Error,
-            "die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher [Monat] und exportiert nichts: "
+            "die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher [Monat] und exportiert "
+            "nichts: "
             "tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein");
       return;
     }
@@ -409,7 +424,8 @@ class Diagnoser {
       if (line->value.empty()) {
         startReported_ = true;
         Add(line->number, Severity::Error,
-            "Buchungsmonat ist leer, orvexport sucht daher [Monat] und exportiert nichts: tragen Sie den ersten "
+            "Buchungsmonat ist leer, orvexport sucht daher [Monat] und exportiert nichts: tragen Sie den "
+            "ersten "
             "Monat ein, etwa Buchungsmonat=202301");
       }
       return;
@@ -419,7 +435,8 @@ class Diagnoser {
       const ScannedLine& line = file_.lines[i];
       if (line.kind == ScannedLine::Bare && IsBareLineOf(line.text, "Buchungsmonat")) {
         Add(line.number, Severity::Error,
-            Q(line.text) + " hat kein '=', orvexport liest den Startmonat nicht: schreiben Sie Buchungsmonat=" +
+            Q(line.text) +
+                " hat kein '=', orvexport liest den Startmonat nicht: schreiben Sie Buchungsmonat=" +
                 Shown(BareValue(line.text, "Buchungsmonat")));
         return;
       }
@@ -431,7 +448,8 @@ class Diagnoser {
       }
     }
     Add(LineOf(*start), Severity::Error,
-        "[Startdaten] hat keinen Schl\xFCssel Buchungsmonat, orvexport sucht daher [Monat] und exportiert nichts: "
+        "[Startdaten] hat keinen Schl\xFCssel Buchungsmonat, orvexport sucht daher [Monat] und exportiert "
+        "nichts: "
         "tragen Sie Buchungsmonat=JJJJMM ein");
   }
 
@@ -492,8 +510,8 @@ class Diagnoser {
       case ValueStatus::NotANumber:
         Add(line->number, Severity::Error,
             name + "=" + Shown(line->value) + " ist f\xFCr orvexport keine Zahl (" +
-                CausePhrase(finding.diagnosis, separator_) + "): " +
-                WhatToWrite(line->value, finding.diagnosis, separator_));
+                CausePhrase(finding.diagnosis, separator_) +
+                "): " + WhatToWrite(line->value, finding.diagnosis, separator_));
         return;
       case ValueStatus::TooLarge:
         Add(line->number, Severity::Error,
@@ -519,8 +537,9 @@ class Diagnoser {
         if (line.kind != ScannedLine::Bare || line.text.front() == '[') continue;
         if (IsBareLineOf(line.text, "Summe") || IsBareLineOf(line.text, "Sozialanteil")) continue;
         Add(line.number, Severity::Warning,
-            Q(line.text) + " hat kein '=', orvexport liest die Zeile nicht: schreiben Sie Schl\xFCssel=Wert, "
-            "oder ';' davor f\xFCr einen Kommentar");
+            Q(line.text) +
+                " hat kein '=', orvexport liest die Zeile nicht: schreiben Sie Schl\xFCssel=Wert, "
+                "oder ';' davor f\xFCr einen Kommentar");
       }
     }
   }
@@ -533,8 +552,9 @@ class Diagnoser {
     for (const ScannedSection* other : Shadowed(name)) {
       if (other->entries.empty()) continue;
       Add(LineOf(*empty), Severity::Error,
-          Sec(empty->name) + " hat keine Eintr\xE4ge und gilt statt des Abschnitts in Zeile " + N(LineOf(*other)) +
-              ", der Export endet davor" + AfterEndText() + ": f\xFChren Sie die Abschnitte zusammen");
+          Sec(empty->name) + " hat keine Eintr\xE4ge und gilt statt des Abschnitts in Zeile " +
+              N(LineOf(*other)) + ", der Export endet davor" + AfterEndText() +
+              ": f\xFChren Sie die Abschnitte zusammen");
       return true;
     }
     return false;
@@ -554,13 +574,14 @@ class Diagnoser {
         if (end.kind == WalkEndKind::SectionWithoutEntries && EmptyOverridesEntries(missing)) return;
         if (after_ == nullptr || Explained(missing)) return;
         if (report_.months.empty() && startReported_) return;
-        const std::string following = Sec(after_->name) + AndMore(afterCount_ - 1) + " danach exportiert er nicht";
+        const std::string following =
+            Sec(after_->name) + AndMore(afterCount_ - 1) + " danach exportiert er nicht";
         if (end.kind == WalkEndKind::SectionWithoutEntries) {
           const ScannedSection* empty = file_.Counting(missing);
           Add(empty != nullptr ? LineOf(*empty) : LineOf(*after_), Severity::Error,
               Sec(missing) + " hat keine Eintr\xE4ge, der Export endet " +
-                  (report_.months.empty() ? std::string("vor dem ersten Monat") : "davor") + "; " + following +
-                  ": tragen Sie Summe= und Sozialanteil= ein");
+                  (report_.months.empty() ? std::string("vor dem ersten Monat") : "davor") + "; " +
+                  following + ": tragen Sie Summe= und Sozialanteil= ein");
         } else if (report_.months.empty()) {
           Add(startLine != nullptr ? startLine->number : LineOf(*after_), Severity::Error,
               "f\xFCr den Startmonat " + key + " gibt es keinen Abschnitt " + Sec(missing) +
@@ -568,15 +589,17 @@ class Diagnoser {
                   " oder setzen Sie Buchungsmonat=" + Shown(after_->name.substr(5)));
         } else {
           Add(LineOf(*after_), Severity::Error,
-              "L\xFC" "cke: es gibt keinen Abschnitt " + Sec(missing) + ", der Export endet nach " +
-                  Shown(report_.months.back().key) + "; " + following + ": erg\xE4nzen Sie " + Sec(missing));
+              "L\xFC"
+              "cke: es gibt keinen Abschnitt " +
+                  Sec(missing) + ", der Export endet nach " + Shown(report_.months.back().key) + "; " +
+                  following + ": erg\xE4nzen Sie " + Sec(missing));
         }
         return;
       }
       case WalkEndKind::KeyCannotBeStepped: {
         const size_t line = report_.months.size() == 1 && startLine != nullptr ? startLine->number
-                            : last != nullptr                                ? LineOf(*last)
-                                                                             : 1;
+                            : last != nullptr                                  ? LineOf(*last)
+                                                                               : 1;
         Add(line, Severity::Error,
             "Monat " + (key.empty() ? std::string("''") : key) +
                 " l\xE4sst sich nicht weiterz\xE4hlen, orvexport bricht nach ihm mit EConvertError ab (" +
@@ -587,8 +610,9 @@ class Diagnoser {
         const ScannedSection* again = file_.Counting(missing);
         Add(again != nullptr ? LineOf(*again) : 1, Severity::Error,
             "der Weg kommt nach " + Shown(report_.months.back().key) + " zu Monat " + key +
-                " zur\xFC" "ck, orvexport bricht hier mit EConvertError ab (" + end.message +
-                "): entfernen Sie die Monatsabschnitte, deren Schl\xFCssel nicht JJJJMM ist");
+                " zur\xFC"
+                "ck, orvexport bricht hier mit EConvertError ab (" +
+                end.message + "): entfernen Sie die Monatsabschnitte, deren Schl\xFCssel nicht JJJJMM ist");
         return;
       }
       case WalkEndKind::Overflow:
@@ -607,9 +631,9 @@ class Diagnoser {
   bool nearStart_ = false;
   bool startReported_ = false;
   std::unordered_map<std::string, std::vector<size_t>> shadowed_;  // by capital form
-  std::unordered_set<std::string> explained_;  // sections whose absence a finding names
-  std::vector<size_t> broken_;                 // lines that are no header but look like one
-  const ScannedSection* after_ = nullptr;      // the first month section after the walk's end
+  std::unordered_set<std::string> explained_;                      // sections whose absence a finding names
+  std::vector<size_t> broken_;             // lines that are no header but look like one
+  const ScannedSection* after_ = nullptr;  // the first month section after the walk's end
   size_t afterCount_ = 0;
 };
 
@@ -635,20 +659,22 @@ std::string SummaryLine(const WalkReport& report) {
   const std::string range = Shown(report.months.front().key) +
                             (months > 1 ? " bis " + Shown(report.months.back().key) : std::string());
   if (report.failure) {
-    line = "orvexport bricht nach " + (months == 1 ? std::string("1 Monat") : N(months) + " Monaten") + " (" + range +
-           ") mit " + (overflow ? "EOverflow" : "EConvertError") + " ab";
+    line = "orvexport bricht nach " + (months == 1 ? std::string("1 Monat") : N(months) + " Monaten") + " (" +
+           range + ") mit " + (overflow ? "EOverflow" : "EConvertError") + " ab";
   } else {
     line = N(months) + (months == 1 ? " Monat wird" : " Monate werden") + " exportiert (" + range + ")";
   }
   const size_t walked = report.ValuesWalked() - (overflow ? 1 : 0);
   const size_t missing = walked - report.ValuesRead();
   if (missing == 0)
-    return line + (walked == 1 ? std::string(", der eine Wert wird gelesen\n") : ", alle " + N(walked) + " Werte werden gelesen\n");
+    return line + (walked == 1 ? std::string(", der eine Wert wird gelesen\n")
+                               : ", alle " + N(walked) + " Werte werden gelesen\n");
   std::vector<std::pair<std::string, size_t>> reasons;
   auto count = [&](const ValueFinding& finding) {
     if (finding.status == ValueStatus::Read || finding.status == ValueStatus::TooLarge) return;
     const std::string words = ReasonWords(finding);
-    const auto found = std::find_if(reasons.begin(), reasons.end(), [&](const auto& r) { return r.first == words; });
+    const auto found =
+        std::find_if(reasons.begin(), reasons.end(), [&](const auto& r) { return r.first == words; });
     if (found == reasons.end())
       reasons.emplace_back(words, 1);
     else

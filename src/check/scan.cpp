@@ -28,7 +28,8 @@ ScannedFile ScanSettingsText(std::string_view text) {
         section.header = file.lines.size();
         line.section = static_cast<int>(file.sections.size() - 1);
         const std::string capitals = CapitalForm(section.name);
-        if (const auto seen = last.find(capitals); seen != last.end()) file.sections[seen->second].counts = false;
+        if (const auto seen = last.find(capitals); seen != last.end())
+          file.sections[seen->second].counts = false;
         last[capitals] = file.sections.size() - 1;
         break;
       }
@@ -41,7 +42,8 @@ ScannedFile ScanSettingsText(std::string_view text) {
         } else {
           line.kind = ScannedLine::Bare;
         }
-        if (line.section >= 0) file.sections[static_cast<size_t>(line.section)].entries.push_back(file.lines.size());
+        if (line.section >= 0)
+          file.sections[static_cast<size_t>(line.section)].entries.push_back(file.lines.size());
         break;
     }
     file.lines.push_back(line);

@@ -14,15 +14,15 @@ struct ScannedLine {
   size_t number = 0;
   std::string_view text;  // trimmed
   enum Kind { Skipped, Header, Keyed, Bare } kind = Skipped;
-  int section = -1;  // the section it belongs to; -1 before the first header
+  int section = -1;             // the section it belongs to; -1 before the first header
   std::string_view key, value;  // of a keyed line
 };
 
 struct ScannedSection {
   std::string_view name;
-  size_t header = 0;  // the index of its header line
+  size_t header = 0;            // the index of its header line
   std::vector<size_t> entries;  // the indices of its entry lines
-  bool counts = true;  // no later section of the same name
+  bool counts = true;           // no later section of the same name
 };
 
 // The lines and sections of a settings text, read by the settings object's

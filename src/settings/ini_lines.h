@@ -16,7 +16,8 @@ namespace orv::ini_text {
 // The text as the settings object reads it: up to its first byte 0.
 inline std::string_view UpToFirstZero(std::string_view text) {
   const void* zero = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
-  return zero == nullptr ? text : text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
+  return zero == nullptr ? text
+                         : text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
 }
 
 // One line, untrimmed and without its end, numbered from 1.
@@ -36,7 +37,8 @@ class LineSplitter {
     while (end < rest_.size() && rest_[end] != '\r' && rest_[end] != '\n') ++end;
     line.text = rest_.substr(0, end);
     line.number = ++number_;
-    if (end < rest_.size()) end += rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n' ? 2 : 1;
+    if (end < rest_.size())
+      end += rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n' ? 2 : 1;
     rest_.remove_prefix(end);
     return true;
   }
