@@ -429,6 +429,30 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
+      {"NoMonthAtAll",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n", 36),
+       {
+           "A_Orvalek.orv:2: Fehler: für den Startmonat 202301 gibt es keinen Abschnitt [Monat202301], "
+           "orvexport exportiert nichts: ergänzen Sie [Monat202301]",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"StartMonthWithoutEntries",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\n; offen\r\n", 60),
+       {
+           "A_Orvalek.orv:3: Fehler: [Monat202301] hat keine Einträge, orvexport exportiert nichts: tragen "
+           "Sie Summe= und Sozialanteil= ein",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"EmptyFile",
+       std::string("", 0),
+       {
+           "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
+           "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
       {"MonthsBeforeTheStart",
        std::string(
            "[Startdaten]\r\nBuchungsmonat=202303\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["

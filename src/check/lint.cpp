@@ -572,8 +572,22 @@ class Diagnoser {
       case WalkEndKind::NoSection:
       case WalkEndKind::SectionWithoutEntries: {
         if (end.kind == WalkEndKind::SectionWithoutEntries && EmptyOverridesEntries(missing)) return;
-        if (after_ == nullptr || Explained(missing)) return;
-        if (report_.months.empty() && startReported_) return;
+        if (Explained(missing) || (report_.months.empty() && startReported_)) return;
+        if (after_ == nullptr) {
+          // A walk that ends after its months is the export's regular end;
+          // one that finds no first month exports nothing.
+          if (report_.months.empty() && end.kind == WalkEndKind::NoSection && startLine != nullptr)
+            Add(startLine->number, Severity::Error,
+                "f\xFCr den Startmonat " + key + " gibt es keinen Abschnitt " + Sec(missing) +
+                    ", orvexport exportiert nichts: erg\xE4nzen Sie " + Sec(missing));
+          const ScannedSection* empty = file_.Counting(missing);
+          if (report_.months.empty() && end.kind == WalkEndKind::SectionWithoutEntries && empty != nullptr)
+            Add(LineOf(*empty), Severity::Error,
+                Sec(missing) +
+                    " hat keine Eintr\xE4ge, orvexport exportiert nichts: tragen Sie Summe= und "
+                    "Sozialanteil= ein");
+          return;
+        }
         const std::string following =
             Sec(after_->name) + AndMore(afterCount_ - 1) + " danach exportiert er nicht";
         if (end.kind == WalkEndKind::SectionWithoutEntries) {
