@@ -30,6 +30,27 @@ class CheckRunTest : public ::testing::Test {
     options.directory = dir_.path().string();
     return testing::RunCheck(options);
   }
+  // The month-by-month listing of --alle alone, without the findings before
+  // it and the summary after it.
+  RunResult CheckAll(RunOptions options = {}) {
+    options.arguments.insert(options.arguments.begin(), "--alle");
+    RunResult r = Check(options);
+    std::string listing;
+    size_t lines = 0;
+    for (size_t at = 0; at < r.out.size();) {
+      const size_t end = r.out.find('\n', at);
+      const std::string line = r.out.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+      if (line.rfind("A_Orvalek.orv:", 0) != 0) {
+        listing += line;
+        ++lines;
+      }
+      at = end == std::string::npos ? r.out.size() : end + 1;
+    }
+    // The last line sums up.
+    if (lines > 0) listing.erase(listing.rfind('\n', listing.size() - 2) + 1);
+    r.out = listing;
+    return r;
+  }
   RunResult Export(RunOptions options = {}) {
     options.directory = dir_.path().string();
     return testing::RunExport(options);
@@ -70,7 +91,7 @@ TEST_F(CheckRunTest, OneFindingOfEachKind) {
       Month("202307", "Summe=EUR 12\r\nSozialanteil=abc\r\n") + Month("202308", "Summe=1\r\n") +
       "[Monat 202309]\r\nSumme=2\r\n" + Month("202311", "Summe=3\r\n") + Month("202212", "Summe=4\r\n") +
       "[Notizen]\r\nText=frei\r\n");
-  const RunResult r = Check({.environment = kGerman});
+  const RunResult r = CheckAll({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(
@@ -120,7 +141,7 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
       {Start("202301") + Month("202302", "Summe=1\r\n"),
        {"Ende vor dem ersten Monat: kein Abschnitt [Monat202301]",
         "Abschnitt [Monat202302] wird nicht erreicht: liegt hinter der Lücke bei 202301"},
-       0,
+       2,
        ""},
       {Start("2003AB") + Month("2003AB", "Summe=1\r\nSozialanteil=2\r\n"),
        {"Ende nach 1 Monat (2003AB): Monat 2003AB lässt sich nicht weiterzählen; orvexport bricht mit "
@@ -170,7 +191,7 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
   };
   for (const auto& c : cases) {
     Settings(c.settings);
-    const RunResult r = Check({.environment = kGerman});
+    const RunResult r = CheckAll({.environment = kGerman});
     EXPECT_EQ(r.status, c.status) << c.settings;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), c.lines.size()) << r.out;
@@ -193,41 +214,49 @@ TEST_F(CheckRunTest, SectionsTheWalkNeverReaches) {
   const struct {
     const char* header;
     const char* line;
+    int status;  // 2 where the name is taken for a misspelt month's
   } cases[] = {
-      {"[Mnoat202305]", "kein Name der Form MonatJJJJMM; gemeint ist wohl [Monat202305]"},
-      {"[Monta 2023-05]", "kein Name der Form MonatJJJJMM; gemeint ist wohl [Monat202305]"},
-      {"[Monat2023]", "kein Name der Form MonatJJJJMM"},
-      {"[Mnoat202313]", "kein Monatsabschnitt"},
-      {"[Konto202305]", "kein Monatsabschnitt"},
-      {"[Notizen]", "kein Monatsabschnitt"},
+      {"[Mnoat202305]", "kein Name der Form MonatJJJJMM; gemeint ist wohl [Monat202305]", 2},
+      {"[Monta 2023-05]", "kein Name der Form MonatJJJJMM; gemeint ist wohl [Monat202305]", 2},
+      {"[Monat2023]", "kein Name der Form MonatJJJJMM", 2},
+      {"[Mnoat202313]", "kein Monatsabschnitt", 0},
+      {"[Konto202305]", "kein Monatsabschnitt", 0},
+      {"[Notizen]", "kein Monatsabschnitt", 0},
   };
   for (const auto& c : cases) {
     Settings(Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + c.header +
              "\r\nSumme=2\r\n");
-    const RunResult r = Check({.environment = kGerman});
-    EXPECT_EQ(r.status, 0) << c.header;
+    const RunResult r = CheckAll({.environment = kGerman});
+    EXPECT_EQ(r.status, c.status) << c.header;
     EXPECT_EQ(Lines(r.out).back(), std::string("Abschnitt ") + c.header + " wird nicht erreicht: " + c.line)
         << r.out;
   }
 }
 
+// orvexport writes empty series without a file: for the check that is a
+// finding, and the status says that nothing is exported.
 TEST_F(CheckRunTest, NoSettingsFile) {
   RunResult r = Check({.environment = kGerman});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "Keine Datei A_Orvalek.orv im aktuellen Verzeichnis: orvexport schreibt leere Reihen\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out,
+            "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
+            "aktuellen Verzeichnis an\n"
+            "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
   std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\n");
   r = Check({.environment = kGerman});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "A_Orvalek.orv ist ein Verzeichnis: orvexport schreibt leere Reihen\n");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.out).front(),
+            "A_Orvalek.orv: Fehler: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
+            "Stelle die Einstellungsdatei an");
   // A FIFO in the file's place reads as an empty file and does not hang.
   std::filesystem::remove(dir_.File("A_Orvalek.orv"));
   ASSERT_EQ(::mkfifo(dir_.File("A_Orvalek.orv").c_str(), 0644), 0);
   r = Check({.environment = kGerman});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(Lines(r.out).back(), "Ende vor dem ersten Monat: kein Abschnitt [Monat]");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.out).back(), "Kein Monat wird exportiert: orvexport schreibt leere Reihen");
 }
 
 TEST_F(CheckRunTest, AHintWhereOneCauseExplainsMost) {
@@ -289,7 +318,7 @@ TEST_F(CheckRunTest, AHintWhereOneCauseExplainsMost) {
   };
   for (const auto& c : cases) {
     Settings(c.settings);
-    const RunResult r = Check({.environment = c.environment});
+    const RunResult r = CheckAll({.environment = c.environment});
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_FALSE(lines.empty());
     if (*c.hint == '\0') {
@@ -307,17 +336,17 @@ TEST_F(CheckRunTest, TsvRowsForScripts) {
   const RunResult r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "monat\tschluessel\tstatus\ttext\n"
-            "202301\tSumme\tgelesen\t1,5\n"
-            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\n"
-            "202302\tSumme\tohne-gleichheitszeichen\tSumme\n"
-            "202302\tSozialanteil\tleer\t\n"
-            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\n"
-            "202303\tSozialanteil\tfehlt\t\n"
-            "202304\tSumme\tzu-gross\t1E400\n");
+            "monat\tschluessel\tstatus\ttext\tzeile\n"
+            "202301\tSumme\tgelesen\t1,5\t4\n"
+            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\t5\n"
+            "202302\tSumme\tohne-gleichheitszeichen\tSumme\t7\n"
+            "202302\tSozialanteil\tleer\t\t8\n"
+            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\t10\n"
+            "202303\tSozialanteil\tfehlt\t\t9\n"
+            "202304\tSumme\tzu-gross\t1E400\t12\n");
   EXPECT_EQ(ReportMessage(r.err), "Gleitkommaüberlauf.");
   for (const std::string& line : Lines(r.out)) {
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
   }
 }
 
@@ -334,16 +363,19 @@ TEST_F(CheckRunTest, TsvStatusOfEveryCause) {
       {"12 EUR", "keine-zahl:text-nach-der-zahl"},
       {"0x1F", "keine-zahl:hexadezimal"},
       {"-Inf", "keine-zahl:nicht-endlich"},
+      {"12 34,5", "keine-zahl:leerraum-in-der-zahl"},
       {"1E5000", "keine-zahl:exponent-ueber-4999"},
       {"1E4999", "keine-zahl:ausserhalb-des-zahlbereichs"},
       {"abc", "keine-zahl:beginnt-nicht-mit-zahl"},
   };
-  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\n";
-  int month = 200001;
+  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\tzeile\n";
+  int month = 200001, line = 3;
   for (const auto& c : cases) {
     const std::string key = std::to_string(month++);
     settings += Month(key, std::string("Summe=") + c.text + "\r\nSozialanteil=1\r\n");
-    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\n" + key + "\tSozialanteil\tgelesen\t1\n";
+    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\t" + std::to_string(line + 1) + "\n" + key +
+                "\tSozialanteil\tgelesen\t1\t" + std::to_string(line + 2) + "\n";
+    line += 3;
   }
   Settings(settings);
   const RunResult r = Check({.environment = kGerman, .arguments = {"--tsv"}});
@@ -353,7 +385,7 @@ TEST_F(CheckRunTest, TsvStatusOfEveryCause) {
 
 TEST_F(CheckRunTest, TheExampleFile) {
   std::filesystem::copy_file(ORV_EXAMPLE_FILE, dir_.File("A_Orvalek.orv"));
-  const RunResult r = Check({.environment = kGerman});
+  const RunResult r = CheckAll({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "");
   std::vector<std::string> notRead;
@@ -370,12 +402,20 @@ TEST_F(CheckRunTest, TheExampleFile) {
 
   // Under a locale whose separator is the point, every value but the one
   // missing is no number, and the hint says why.
-  const RunResult c = Check({.environment = {"LC_ALL=C"}});
+  const RunResult c = CheckAll({.environment = {"LC_ALL=C"}});
   EXPECT_EQ(c.status, 2);
   EXPECT_EQ(
       Lines(c.out).back(),
       "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
       "Sprachumgebung ist '.'");
+  // By default the hint comes first, for the whole file, before the 48
+  // findings at their lines.
+  const RunResult d = Check({.environment = {"LC_ALL=C"}});
+  const std::vector<std::string> findings = Lines(d.out);
+  ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
+  EXPECT_EQ(findings.front(),
+            "A_Orvalek.orv: Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
+            "gelesen; das Ihrer Sprachumgebung ist '.'");
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {
@@ -384,7 +424,7 @@ TEST_F(CheckRunTest, ExitStatuses) {
     int status;
   } cases[] = {
       {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"), 0},
-      {Start("202301"), 0},
+      {Start("202301"), 2},  // nothing exported
       {Start("202301") + Month("202301", "Summe=1\r\n"), 2},
       {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2,0.\r\n"), 2},
       {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=1E309\r\n"), 1},
@@ -398,16 +438,20 @@ TEST_F(CheckRunTest, ExitStatuses) {
 }
 
 TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
-  const RunResult help = Check({.environment = kGerman, .arguments = {"--help"}});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Aufruf: orvcheck [--tsv]\n", 0), 0u) << help.out;
-  EXPECT_NE(help.out.find("Prüft A_Orvalek.orv"), std::string::npos) << help.out;
+  for (const char* asked : {"--help", "-h"}) {
+    const RunResult help = Check({.environment = kGerman, .arguments = {"--tsv", asked}});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Aufruf: orvcheck [--alle] [--tsv] [DATEI]\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("Prüft die Einstellungsdatei DATEI"), std::string::npos) << help.out;
+  }
+  // Only Windows takes /? for help; here it is a path, of no file.
+  EXPECT_EQ(Check({.arguments = {"/?"}}).status, 2);
   const RunResult version = Check({.arguments = {"--version"}});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(std::regex_match(version.out, std::regex("orvcheck [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << version.out;
   for (const std::vector<std::string>& wrong :
-       {std::vector<std::string>{"-x"}, {"--tsv", "datei.orv"}, {"--TSV"}}) {
+       {std::vector<std::string>{"-x"}, {"a.orv", "b.orv"}, {"--TSV"}, {"--alle", "-"}}) {
     const RunResult r = Check({.arguments = wrong});
     EXPECT_EQ(r.status, 64);
     EXPECT_EQ(r.out, "");
@@ -417,7 +461,7 @@ TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
 
 TEST_F(CheckRunTest, TheLocalesCharacterSet) {
   Settings(Start("202301") + Month("202301", "Summe=1 \x80\r\nSozialanteile=2\r\n"));
-  const RunResult r = Check({.environment = {"LC_ALL=de_DE.ISO-8859-1"}});
+  const RunResult r = CheckAll({.environment = {"LC_ALL=de_DE.ISO-8859-1"}});
   EXPECT_NE(r.out.find("Monat 202301, Summe: '1 ?' ist keine Zahl (Text nach der Zahl: '?')\n"),
             std::string::npos)
       << r.out;
@@ -444,7 +488,7 @@ TEST_F(CheckRunTest, TheSeparatorOfTheUsersLocale) {
   };
   Settings(Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"));
   for (const auto& c : cases) {
-    const RunResult r = Check({.environment = c.environment});
+    const RunResult r = CheckAll({.environment = c.environment});
     EXPECT_EQ(r.status, 0) << c.environment.back() << ": " << r.err;
     EXPECT_EQ(Lines(r.out).front(), std::string("Dezimaltrennzeichen ") + c.separator + ", Startmonat 202301")
         << c.environment.back();
@@ -480,7 +524,7 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
 TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
   Settings(testing::WalkThatComesBack());
   const RunResult check = Check({.arguments = {"--tsv"}});
-  const RunResult text = Check({.environment = kGerman});
+  const RunResult text = CheckAll({.environment = kGerman});
   const RunResult run = Export();
   EXPECT_EQ(text.status, 1);
   EXPECT_NE(
@@ -489,6 +533,12 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
       std::string::npos);
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(run.status, 1);
+  // The finding stands at the header of the month the walk comes back to.
+  const RunResult findings = Check({.environment = kGerman});
+  EXPECT_NE(findings.out.find("\nA_Orvalek.orv:3: Fehler: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
+                              "orvexport bricht hier mit EConvertError ab (Monat '100001' wurde bereits "
+                              "exportiert): entfernen Sie die Monatsabschnitte, deren Schlüssel nicht JJJJMM ist\n"),
+            std::string::npos);
   EXPECT_EQ(ReportMessage(check.err), "Monat '100001' wurde bereits exportiert.");
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
   // A header row, then two rows for each of the 108,001 months exported.

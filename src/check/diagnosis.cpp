@@ -1,4 +1,5 @@
 #include <array>
+#include <string>
 
 #include "check/findings.h"
 #include "settings/ini_text.h"
@@ -152,6 +153,13 @@ Diagnosis DiagnoseNotANumber(std::string_view text, char separator) {
   if (ParseRealNumber(s, other)) return {NotANumberCause::OtherSeparator, other};
   if (const char group = ThousandsSeparatorIn(s, separator))
     return {NotANumberCause::ThousandsSeparator, group};
+  if (s.find_first_of(" \t") != std::string_view::npos) {
+    std::string joined;
+    for (const char c : s) {
+      if (c != ' ' && c != '\t') joined += c;
+    }
+    if (ParseRealNumber(joined, separator)) return {NotANumberCause::BlankInside};
+  }
 
   const NumberForm form = ScanNumberForm(s, separator);
   if (!form.mantissa) {

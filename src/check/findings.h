@@ -19,6 +19,7 @@ enum class NotANumberCause {
   OtherSeparator,       // it reads with the other of "," and "."
   ThousandsSeparator,   // digits grouped in threes by a separator
   SecondSeparator,      // the decimal separator twice
+  BlankInside,          // a number but for blanks inside it
   LeadingText,          // text before a number, such as a currency sign
   TrailingText,         // a number followed by text, such as a unit
   Hexadecimal,          // 0x1F, $1F, &H1F

@@ -3,6 +3,7 @@
 
 #include "check/names.h"
 #include "check/output.h"
+#include "check/shown.h"
 
 namespace orv::check {
 namespace {
@@ -42,7 +43,7 @@ std::string Sentence(const Unread& example, const std::string& values, char sepa
   switch (finding.status) {
     case ValueStatus::Missing:
       if (!finding.similarKey.empty())
-        return values + " stehen unter dem Schl\xFCssel '" + std::string(finding.similarKey) + "' statt '" +
+        return values + " stehen unter dem Schl\xFCssel '" + Shown(finding.similarKey) + "' statt '" +
                key + "'";
       return values + " fehlen ganz: kein Schl\xFCssel '" + key + "'";
     case ValueStatus::Bare:
@@ -60,10 +61,10 @@ std::string Sentence(const Unread& example, const std::string& values, char sepa
     case NotANumberCause::ThousandsSeparator:
       return values + " haben ein Tausendertrennzeichen; Zahlen werden ohne geschrieben";
     case NotANumberCause::TrailingText:
-      return values + " haben hinter der Zahl den Text '" + std::string(diagnosis.detail) +
+      return values + " haben hinter der Zahl den Text '" + Shown(diagnosis.detail) +
              "'; hinter der Zahl darf nichts stehen";
     case NotANumberCause::LeadingText:
-      return values + " haben vor der Zahl den Text '" + std::string(diagnosis.detail) +
+      return values + " haben vor der Zahl den Text '" + Shown(diagnosis.detail) +
              "'; vor der Zahl darf nichts stehen";
     default:
       return values + " sind keine Zahlen (" + CausePhrase(diagnosis, separator) + ")";

@@ -1,15 +1,18 @@
 #include "check/output.h"
 
+#include "check/lint.h"
+#include "check/shown.h"
+
 namespace orv::check {
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quoted(std::string_view text) { return "'" + Shown(text) + "'"; }
 std::string Quoted(char c) { return std::string("'") + c + "'"; }
 
 std::string MonthLabel(std::string_view key) {
-  return "Monat " + (key.empty() ? std::string("''") : std::string(key));
+  return "Monat " + (key.empty() ? std::string("''") : Shown(key));
 }
-std::string SectionLabel(std::string_view name) { return "[" + std::string(name) + "]"; }
+std::string SectionLabel(std::string_view name) { return "[" + Shown(name) + "]"; }
 
 std::string ValuePhrase(const ValueFinding& finding, char separator) {
   switch (finding.status) {
@@ -43,8 +46,8 @@ std::string EndLine(const WalkReport& report) {
   if (report.months.empty()) {
     line = "Ende vor dem ersten Monat";
   } else {
-    line = "Ende nach " + Months(report.months.size()) + " (" + report.months.front().key;
-    if (report.months.size() > 1) line += " bis " + report.months.back().key;
+    line = "Ende nach " + Months(report.months.size()) + " (" + Shown(report.months.front().key);
+    if (report.months.size() > 1) line += " bis " + Shown(report.months.back().key);
     line += ")";
   }
   switch (end.kind) {
@@ -70,10 +73,10 @@ std::string StartLine(const WalkReport& report, char separator) {
   if (!report.start)
     return line + "kein Startmonat (Buchungsmonat in [Startdaten] fehlt): der Weg beginnt bei [Monat]";
   if (report.start->empty()) return line + "Startmonat leer (Buchungsmonat=): der Weg beginnt bei [Monat]";
-  return line + "Startmonat " + std::string(*report.start);
+  return line + "Startmonat " + Shown(*report.start);
 }
 
-std::string SummaryLine(const WalkReport& report) {
+std::string ValuesLine(const WalkReport& report) {
   const size_t walked = report.ValuesWalked(), read = report.ValuesRead();
   if (read == walked) return "Alle " + std::to_string(walked) + " Werte gelesen";
   size_t missing = walked - read;
@@ -91,13 +94,13 @@ std::string UnreachedLine(const UnreachedSection& section, const WalkReport& rep
     case UnreachedKind::Shadowed:
       return head + " wird nicht gelesen: ein sp\xE4terer Abschnitt gleichen Namens gilt";
     case UnreachedKind::BeforeStart:
-      return notReached + "liegt vor dem Startmonat " + std::string(report.start.value_or(""));
+      return notReached + "liegt vor dem Startmonat " + Shown(report.start.value_or(""));
     case UnreachedKind::AfterEnd:
       return notReached +
              (report.end.kind == WalkEndKind::NoSection ? "liegt hinter der L\xFC"
                                                           "cke bei "
                                                         : "liegt hinter dem Ende bei ") +
-             report.end.key;
+             Shown(report.end.key);
     case UnreachedKind::NotAMonthName:
       return notReached + "kein Name der Form MonatJJJJMM" +
              (section.meant.empty() ? std::string() : "; gemeint ist wohl " + SectionLabel(section.meant));
@@ -131,6 +134,8 @@ std::string StatusToken(const ValueFinding& finding) {
       return "keine-zahl:tausendertrennzeichen";
     case NotANumberCause::SecondSeparator:
       return "keine-zahl:zweites-dezimaltrennzeichen";
+    case NotANumberCause::BlankInside:
+      return "keine-zahl:leerraum-in-der-zahl";
     case NotANumberCause::LeadingText:
       return "keine-zahl:text-vor-der-zahl";
     case NotANumberCause::TrailingText:
@@ -151,7 +156,7 @@ std::string StatusToken(const ValueFinding& finding) {
 
 std::string TsvField(std::string_view text) {
   std::string field;
-  for (char c : text) {
+  for (char c : Shown(text)) {
     if (c == '\t')
       field += "\\t";
     else if (c == '\\')
@@ -172,6 +177,8 @@ std::string CausePhrase(const Diagnosis& diagnosis, char separator) {
       return "Tausendertrennzeichen " + Quoted(diagnosis.mark);
     case NotANumberCause::SecondSeparator:
       return "zweites Dezimaltrennzeichen";
+    case NotANumberCause::BlankInside:
+      return "Leerraum in der Zahl";
     case NotANumberCause::LeadingText:
       return "Text vor der Zahl: " + Quoted(diagnosis.detail);
     case NotANumberCause::TrailingText:
@@ -200,16 +207,18 @@ std::string FormatText(const WalkReport& report, char separator) {
       out += MonthLabel(month.key) + ", Sozialanteil: " + ValuePhrase(*month.share, separator) + "\n";
   }
   out += EndLine(report) + "\n";
-  if (!report.months.empty()) out += SummaryLine(report) + "\n";
+  if (!report.months.empty()) out += ValuesLine(report) + "\n";
   for (const UnreachedSection& section : report.unreached) out += UnreachedLine(section, report) + "\n";
   out += FormatHint(report, separator);
   return out;
 }
 
-std::string FormatTsv(const WalkReport& report) {
-  std::string out = "monat\tschluessel\tstatus\ttext\n";
+std::string FormatTsv(const WalkReport& report, const ScannedFile& file) {
+  std::string out = "monat\tschluessel\tstatus\ttext\tzeile\n";
   auto row = [&](const std::string& key, const char* name, const ValueFinding& finding) {
-    out += TsvField(key) + "\t" + name + "\t" + StatusToken(finding) + "\t" + TsvField(finding.text) + "\n";
+    const size_t line = ValueLine(file, key, name, finding);
+    out += TsvField(key) + "\t" + name + "\t" + StatusToken(finding) + "\t" + TsvField(finding.text) + "\t" +
+           (line == 0 ? std::string() : std::to_string(line)) + "\n";
   };
   for (const MonthFindings& month : report.months) {
     row(month.key, "Summe", month.sum);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "check/scan.h"
 #include "check/walk.h"
 
 namespace orv::check {
@@ -10,8 +11,9 @@ namespace orv::check {
 std::string FormatText(const WalkReport& report, char separator);
 
 // One tab-separated row a month and key, after a header row: month key,
-// key, status, text. Tabs and backslashes in a text are written \t and \\.
-std::string FormatTsv(const WalkReport& report);
+// key, status, text, line. Tabs and backslashes in a text are written \t
+// and \\.
+std::string FormatTsv(const WalkReport& report, const ScannedFile& file);
 
 // A line naming the one cause behind most values that are not read, or
 // nothing when no cause stands out.

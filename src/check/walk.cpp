@@ -10,15 +10,6 @@
 namespace orv::check {
 namespace {
 
-// A bare line that only lacks its "=": the key alone, or the key and its
-// value parted by a blank or a colon.
-bool IsBareLineOf(std::string_view line, std::string_view key) {
-  if (line.size() < key.size() || !SameName(line.substr(0, key.size()), key)) return false;
-  if (line.size() == key.size()) return true;
-  const char next = line[key.size()];
-  return next == ' ' || next == '\t' || next == ':';
-}
-
 bool ReadsOn(ValueStatus status) { return status != ValueStatus::TooLarge; }
 
 // The run's own read of a value too large for a double, for the failure it
@@ -35,6 +26,13 @@ std::exception_ptr OverflowOf(const TMemIniFile& settings, const std::string& se
 }
 
 }  // namespace
+
+bool IsBareLineOf(std::string_view line, std::string_view key) {
+  if (line.size() < key.size() || !SameName(line.substr(0, key.size()), key)) return false;
+  if (line.size() == key.size()) return true;
+  const char next = line[key.size()];
+  return next == ' ' || next == '\t' || next == ':';
+}
 
 size_t WalkReport::ValuesRead() const {
   size_t read = 0;

@@ -68,6 +68,10 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator);
 ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view section, std::string_view key,
                          char separator);
 
+// A bare line that only lacks its "=": the key alone, or the key and its
+// value parted by a blank or a colon.
+bool IsBareLineOf(std::string_view line, std::string_view key);
+
 // The sections of the file that the walk of the report never reaches.
 std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, const WalkReport& report);
 

@@ -1,0 +1,739 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/random_count.h"
+#include "support/run_program.h"
+#include "support/settings_text.h"
+#include "support/temp_dir.h"
+
+namespace orv {
+namespace {
+
+using testing::Month;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::Start;
+
+const std::vector<std::string> kGerman = {"LC_ALL=de_DE.UTF-8"};
+
+std::vector<std::string> Lines(const std::string& text, const std::string& end = "\n") {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t next = text.find(end, at);
+    if (next == std::string::npos) next = text.size();
+    lines.push_back(text.substr(at, next - at));
+    at = next + end.size();
+  }
+  return lines;
+}
+
+class CheckLinesTest : public ::testing::Test {
+ protected:
+  void Settings(const std::string& content) { testing::WriteFile(dir_.File("A_Orvalek.orv"), content); }
+  RunResult Check(RunOptions options = {}) {
+    options.directory = dir_.path().string();
+    return testing::RunCheck(options);
+  }
+  RunResult Export(RunOptions options = {}) {
+    options.directory = dir_.path().string();
+    return testing::RunExport(options);
+  }
+  testing::TempDir dir_;
+};
+
+// One small file for each mistake that changes what orvexport writes: the
+// findings at their lines and the summary, exactly, and the status. Under a
+// German locale, so that "," is the decimal separator and the output UTF-8.
+TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
+  const struct {
+    const char* name;
+    std::string settings;
+    std::vector<std::string> lines;
+    int status;
+  } cases[] = {
+      {"BomBeforeStartdaten",
+       std::string("\xEF\xBB\xBF[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
+                   "1\r\nSozialanteil=2\r\n",
+                   79),
+       {
+           "A_Orvalek.orv:1: Fehler: vor [Startdaten] steht eine UTF-8-Signatur (BOM), mit ihr ist die Zeile "
+           "für orvexport kein Abschnittskopf: speichern Sie die Datei ohne Signatur (als ANSI oder als "
+           "UTF-8 ohne BOM)",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"BomBeforeAComment",
+       std::string("\xEF\xBB\xBF; "
+                   "Buchungen\r\n[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
+                   "1\r\nSozialanteil=2\r\n",
+                   92),
+       {
+           "A_Orvalek.orv:1: Hinweis: die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet sie "
+           "nicht, vor einem Abschnittskopf machte sie ihn unlesbar: speichern Sie die Datei besser ohne "
+           "Signatur",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"Utf16",
+       std::string("\xFF\xFE[\x00S\x00t\x00"
+                   "a\x00r\x00t\x00"
+                   "d\x00"
+                   "a\x00t\x00"
+                   "e\x00n\x00]\x00\r\x00\n\x00",
+                   30),
+       {
+           "A_Orvalek.orv:1: Fehler: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
+           "speichern Sie sie als ANSI (Windows-1252)",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"HeaderWithAComment",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Monat202302] ; "
+                   "Februar\r\nSumme=3\r\nSozialanteil=4\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   166),
+       {
+           "A_Orvalek.orv:6: Fehler: hinter ']' steht '; Februar', damit ist die Zeile für orvexport kein "
+           "Abschnittskopf und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301, "
+           "[Monat202303] danach fehlt in den Reihen: der Abschnittskopf muss allein in seiner Zeile stehen, "
+           "setzen Sie '; Februar' in eine eigene Zeile",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       2},
+      {"HeaderWithoutItsBracket",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Monat202302\r\nSumme=3\r\nSozialanteil=4\r\n",
+                   115),
+       {
+           "A_Orvalek.orv:6: Fehler: dem Abschnittskopf '[Monat202302' fehlt ']', für orvexport ist die "
+           "Zeile keiner und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301: "
+           "schreiben Sie [Monat202302]",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       2},
+      {"StartdatenMisspelt",
+       std::string("[Startdatn]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   75),
+       {
+           "A_Orvalek.orv:1: Fehler: [Startdatn] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
+           "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"StartdatenWithABlank",
+       std::string("[Start daten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   77),
+       {
+           "A_Orvalek.orv:1: Fehler: [Start daten] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
+           "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"MonthWithABlank",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat "
+           "202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
+           157),
+       {
+           "A_Orvalek.orv:6: Fehler: [Monat 202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
+           "den Abschnitt nie; der Export endet daher nach 202301, [Monat202303] danach fehlt in den Reihen: "
+           "schreiben Sie [Monat202302]",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       2},
+      {"MonthPrefixSwapped",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Mnoat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   116),
+       {
+           "A_Orvalek.orv:6: Fehler: [Mnoat202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
+           "den Abschnitt nie; der Export endet daher nach 202301: schreiben Sie [Monat202302]",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       2},
+      {"MonthMisspeltBesideItsRightName",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
+                   116),
+       {
+           "A_Orvalek.orv:6: Warnung: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest den "
+           "Abschnitt nicht; [Monat202301] steht in Zeile 3: führen Sie die Abschnitte zusammen",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"MonthOfFiveDigits",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Monat20232]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   115),
+       {
+           "A_Orvalek.orv:6: Fehler: [Monat20232] ist kein Name der Form MonatJJJJMM, orvexport erreicht den "
+           "Abschnitt nie: schreiben Sie Jahr und Monat mit sechs Ziffern",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       2},
+      {"BuchungsmonatMisspelt",
+       std::string("[Startdaten]\r\nBuchungsmonta=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   76),
+       {
+           "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Buchungsmonta', orvexport "
+           "liest den Startmonat nicht: schreiben Sie Buchungsmonat=202301",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"BuchungsmonatWithoutEquals",
+       std::string("[Startdaten]\r\nBuchungsmonat 202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   76),
+       {
+           "A_Orvalek.orv:2: Fehler: 'Buchungsmonat 202301' hat kein '=', orvexport liest den Startmonat "
+           "nicht: schreiben Sie Buchungsmonat=202301",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"SummeLetterLeftOut",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSume=1\r\nSozialanteil=2\r\n",
+                   75),
+       {
+           "A_Orvalek.orv:4: Fehler: der Schlüssel heißt Summe, nicht 'Sume', orvexport liest den Wert "
+           "nicht: schreiben Sie Summe=1",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
+           "falsch geschrieben)",
+       },
+       2},
+      {"SozialanteilLetterAdded",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteile=2\r\n",
+                   77),
+       {
+           "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', orvexport "
+           "liest den Wert nicht: schreiben Sie Sozialanteil=2",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
+           "falsch geschrieben)",
+       },
+       2},
+      {"SozialanteilLettersSwapped",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozailanteil=2\r\n",
+                   76),
+       {
+           "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozailanteil', orvexport liest "
+           "den Wert nicht: schreiben Sie Sozialanteil=2",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
+           "falsch geschrieben)",
+       },
+       2},
+      {"SozialanteilMissing",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\n", 60),
+       {
+           "A_Orvalek.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht mit "
+           "-2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
+           "fehlt)",
+       },
+       2},
+      {"SectionTwice",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Monat202301]\r\nSumme=5\r\nSozialanteil=6\r\n",
+                   116),
+       {
+           "A_Orvalek.orv:3: Warnung: [Monat202301] steht noch einmal in Zeile 6; nur der letzte Abschnitt "
+           "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
+           "A_Orvalek.orv:6: Hinweis: hier steht [Monat202301] noch einmal (zuerst in Zeile 3); dieser "
+           "Abschnitt gilt",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"SectionTwiceLaterEmpty",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202302]\r\n; leer\r\n",
+                   139),
+       {
+           "A_Orvalek.orv:6: Warnung: [Monat202302] steht noch einmal in Zeile 9; nur der letzte Abschnitt "
+           "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
+           "A_Orvalek.orv:9: Fehler: [Monat202302] hat keine Einträge und gilt statt des Abschnitts in Zeile "
+           "6, der Export endet davor: führen Sie die Abschnitte zusammen",
+           "A_Orvalek.orv:9: Hinweis: hier steht [Monat202302] noch einmal (zuerst in Zeile 6); dieser "
+           "Abschnitt gilt",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       2},
+      {"KeyTwice",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
+                   "2\r\nSumme=3\r\n",
+                   85),
+       {
+           "A_Orvalek.orv:4: Warnung: Summe steht in [Monat202301] noch einmal in Zeile 6; nur der letzte "
+           "Wert gilt, diesen ('1') liest orvexport nicht: löschen Sie eine der Zeilen",
+           "A_Orvalek.orv:6: Hinweis: dieser Wert von Summe gilt (Summe steht schon in Zeile 4)",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"ValueWithoutEquals",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme 2893,12\r\nSozialanteil=2\r\n",
+           82),
+       {
+           "A_Orvalek.orv:4: Fehler: 'Summe 2893,12' hat kein '=', orvexport liest den Wert nicht: schreiben "
+           "Sie Summe=2893,12",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× ohne '=')",
+       },
+       2},
+      {"NoteWithoutEquals",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
+                   "2\r\nbezahlt\r\n",
+                   85),
+       {
+           "A_Orvalek.orv:6: Warnung: 'bezahlt' hat kein '=', orvexport liest die Zeile nicht: schreiben Sie "
+           "Schlüssel=Wert, oder ';' davor für einen Kommentar",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"LinesBeforeTheFirstHeader",
+       std::string("Buchungsmonat=202301\r\n[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
+                   "1\r\nSozialanteil=2\r\n",
+                   98),
+       {
+           "A_Orvalek.orv:1: Warnung: die Zeile steht vor dem ersten Abschnittskopf, orvexport liest sie "
+           "nicht: setzen Sie sie unter den Abschnitt, zu dem sie gehört",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"OtherDecimalSeparator",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=3130.47\r\nSozialanteil=2\r\n",
+           82),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=3130.47 ist für orvexport keine Zahl (Dezimaltrennzeichen '.' "
+           "statt ','): schreiben Sie 3130,47 statt 3130.47",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
+           "Dezimaltrennzeichen '.')",
+       },
+       2},
+      {"ThousandsSeparator",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1.234,56\r\nSozialanteil=2\r\n",
+           83),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=1.234,56 ist für orvexport keine Zahl (Tausendertrennzeichen "
+           "'.'): schreiben Sie 1234,56 statt 1.234,56",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
+           "Tausendertrennzeichen)",
+       },
+       2},
+      {"CurrencySign",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=12,50 \x80\r\nSozialanteil=2\r\n",
+           82),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "schreiben Sie 12,50 statt 12,50 €",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
+           "der Zahl)",
+       },
+       2},
+      {"CurrencyWord",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=EUR 12\r\nSozialanteil=2\r\n", 81),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: 'EUR'): "
+           "schreiben Sie 12 statt EUR 12",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
+           "der Zahl)",
+       },
+       2},
+      {"Unit",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=3,5 kg\r\nSozialanteil=2\r\n", 81),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=3,5 kg ist für orvexport keine Zahl (Text nach der Zahl: 'kg'): "
+           "schreiben Sie 3,5 statt 3,5 kg",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
+           "der Zahl)",
+       },
+       2},
+      {"BlankInside",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=- 12,50\r\nSozialanteil=2\r\n",
+           82),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
+           "schreiben Sie -12,50 statt - 12,50",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Leerraum "
+           "in der Zahl)",
+       },
+       2},
+      {"SecondSeparator",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1,2,3\r\nSozialanteil=2\r\n", 80),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=1,2,3 ist für orvexport keine Zahl (zweites Dezimaltrennzeichen): "
+           "eine Zahl hat hö"
+           "chstens ein Dezimaltrennzeichen ','",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× keine "
+           "Zahl)",
+       },
+       2},
+      {"EmptyValue",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=\r\nSozialanteil=2\r\n",
+                   75),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe ist leer, der Monat geht mit -2147483648 in die Reihe ein: tragen "
+           "Sie einen Wert ein",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× leer)",
+       },
+       2},
+      {"TooLarge",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
+                   "1E400\r\n[Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   120),
+       {
+           "A_Orvalek.orv:5: Fehler: Sozialanteil=1E400 ist zu groß für eine 64-Bit-Gleitkommazahl, "
+           "orvexport bricht hier mit EOverflow ab; [Monat202302] danach erreicht er nicht: schreiben Sie "
+           "einen kleineren Wert",
+           "orvexport bricht nach 1 Monat (202301) mit EOverflow ab, der eine Wert wird gelesen",
+       },
+       1},
+      {"StartCannotBeStepped",
+       std::string("[Startdaten]\r\nBuchungsmonat=2023AB\r\n[Monat2023AB]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   76),
+       {
+           "A_Orvalek.orv:2: Fehler: Monat 2023AB lässt sich nicht weiterzählen, orvexport bricht nach ihm "
+           "mit EConvertError ab ('AB' ist kein gültiger Integerwert): schreiben Sie den Monat als JJJJMM, "
+           "etwa 202301",
+           "orvexport bricht nach 1 Monat (2023AB) mit EConvertError ab, alle 2 Werte werden gelesen",
+       },
+       1},
+      {"Gap",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202304]\r\nSumme=1\r\nSozialanteil="
+                   "2\r\n[Monat202305]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   196),
+       {
+           "A_Orvalek.orv:9: Fehler: Lü"
+           "cke: es gibt keinen Abschnitt [Monat202303], der Export endet nach 202302; [Monat202304] und 1 "
+           "weiterer Monatsabschnitt danach exportiert er nicht: ergänzen Sie [Monat202303]",
+           "2 Monate werden exportiert (202301 bis 202302), alle 4 Werte werden gelesen",
+       },
+       2},
+      {"NoSectionForTheStart",
+       std::string("[Startdaten]\r\nBuchungsmonat=202401\r\n[Monat202402]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   76),
+       {
+           "A_Orvalek.orv:2: Fehler: für den Startmonat 202401 gibt es keinen Abschnitt [Monat202401], "
+           "orvexport exportiert nichts; [Monat202402] danach exportiert er nicht: ergänzen Sie "
+           "[Monat202401] oder setzen Sie Buchungsmonat=202402",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"NoMonthAtAll",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n", 36),
+       {
+           "A_Orvalek.orv:2: Fehler: für den Startmonat 202301 gibt es keinen Abschnitt [Monat202301], "
+           "orvexport exportiert nichts: ergänzen Sie [Monat202301]",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"StartMonthWithoutEntries",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\n; offen\r\n", 60),
+       {
+           "A_Orvalek.orv:3: Fehler: [Monat202301] hat keine Einträge, orvexport exportiert nichts: tragen "
+           "Sie Summe= und Sozialanteil= ein",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"EmptyFile",
+       std::string("", 0),
+       {
+           "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
+           "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"MonthsBeforeTheStart",
+       std::string(
+           "[Startdaten]\r\nBuchungsmonat=202303\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+           "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
+           156),
+       {
+           "A_Orvalek.orv:3: Warnung: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem Startmonat "
+           "202303, orvexport exportiert sie nicht: ist Buchungsmonat=202301 gemeint?",
+           "1 Monat wird exportiert (202303), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"NotOnTheWay",
+       std::string("[Startdaten]\r\nBuchungsmonat=200312xyz\r\n[Monat200312xyz]\r\nSumme=1\r\nSozialanteil="
+                   "2\r\n[Monat200312]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   122),
+       {
+           "A_Orvalek.orv:6: Warnung: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
+           "200312xyz, orvexport exportiert den Abschnitt nicht",
+           "1 Monat wird exportiert (200312xyz), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"SectionWithoutEntries",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
+                   "Monat202302]\r\n; offen\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
+                   140),
+       {
+           "A_Orvalek.orv:6: Fehler: [Monat202302] hat keine Einträge, der Export endet davor; [Monat202303] "
+           "danach exportiert er nicht: tragen Sie Summe= und Sozialanteil= ein",
+           "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+       },
+       2},
+      {"Utf8Text",
+       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=12,50 "
+                   "\xE2\x82\xAC\r\nSozialanteil=2\r\n",
+                   84),
+       {
+           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "schreiben Sie 12,50 statt 12,50 €",
+           "A_Orvalek.orv:4: Hinweis: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein "
+           "Zeichen (Windows-1252): '€' ist für ihn '\xC3\xA2\xE2\x80\x9A\xC2\xAC'; speichern Sie die Datei "
+           "als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
+           "der Zahl)",
+       },
+       2},
+      {"NoStartdaten",
+       std::string("[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 40),
+       {
+           "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
+           "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"EmptyBuchungsmonat",
+       std::string("[Startdaten]\r\nBuchungsmonat=\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 70),
+       {
+           "A_Orvalek.orv:2: Fehler: Buchungsmonat ist leer, orvexport sucht daher [Monat] und exportiert "
+           "nichts: tragen Sie den ersten Monat ein, etwa Buchungsmonat=202301",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      {"StartdatenWithoutBuchungsmonat",
+       std::string("[Startdaten]\r\nMonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 68),
+       {
+           "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Monat', orvexport liest den "
+           "Startmonat nicht: schreiben Sie Buchungsmonat=202301",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    const RunResult r = Check({.environment = kGerman});
+    EXPECT_EQ(Lines(r.out), c.lines) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
+    // The run's own report follows where orvexport would end with one.
+    EXPECT_EQ(r.err.rfind("Exception ", 0) == 0, c.status == 1) << c.name << ": " << r.err;
+  }
+}
+
+// A file given by name is read in place of A_Orvalek.orv and named as given.
+TEST_F(CheckLinesTest, AFileGivenByName) {
+  std::filesystem::create_directory(dir_.File("buch"));
+  testing::WriteFile(dir_.File("buch/2023.orv"), Start("202301") + Month("202301", "Summe=1\r\n"));
+  const RunResult r = Check({.environment = kGerman, .arguments = {"buch/2023.orv"}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{
+                "buch/2023.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der "
+                "Monat geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
+                "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 "
+                "ein (1× Schlüssel fehlt)"}));
+  const RunResult none = Check({.environment = kGerman, .arguments = {"fehlt.orv"}});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(Lines(none.out).front(),
+            "fehlt.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
+            "aktuellen Verzeichnis an");
+}
+
+// Ten years of months with seven mistakes: by default the seven findings
+// and one line that sums up, nothing else.
+TEST_F(CheckLinesTest, TenYearsWithSevenMistakes) {
+  std::filesystem::copy_file(ORV_SOURCE_DIR "/tests/data/orvcheck/zehn_jahre_sieben_fehler.orv",
+                             dir_.File("A_Orvalek.orv"));
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Lines(r.out),
+            (std::vector<std::string>{
+                "A_Orvalek.orv:14: Fehler: Summe=2983.83 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+                "'.' statt "
+                "','): schreiben Sie 2983,83 statt 2983.83",
+                "A_Orvalek.orv:83: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', "
+                "orvexport liest "
+                "den Wert nicht: schreiben Sie Sozialanteil=767,16",
+                "A_Orvalek.orv:142: Fehler: Summe=3.213,02 ist für orvexport keine Zahl "
+                "(Tausendertrennzeichen '.'): "
+                "schreiben Sie 3213,02 statt 3.213,02",
+                "A_Orvalek.orv:202: Fehler: 'Summe 3557,55' hat kein '=', orvexport liest den Wert nicht: "
+                "schreiben "
+                "Sie Summe=3557,55",
+                "A_Orvalek.orv:267: Fehler: Sozialanteil ist leer, der Monat geht mit -2147483648 in die "
+                "Reihe ein: "
+                "tragen Sie einen Wert ein",
+                "A_Orvalek.orv:374: Fehler: Summe=3630,02 € ist für orvexport keine Zahl (Text nach der "
+                "Zahl: '€'): "
+                "schreiben Sie 3630,02 statt 3630,02 €",
+                "A_Orvalek.orv:481: Fehler: [Monat 202412] ist kein Name der Form MonatJJJJMM, orvexport "
+                "erreicht den "
+                "Abschnitt nie; der Export endet daher nach 202411: schreiben Sie [Monat202412]",
+                "119 Monate werden exportiert (201501 bis 202411); 6 der 238 Werte fehlen und gehen als "
+                "-2147483648 "
+                "ein (1× Dezimaltrennzeichen '.', 1× Schlüssel falsch geschrieben, 1× Tausendertrennzeichen, "
+                "1× ohne "
+                "'=', 1× leer, 1× Text bei der Zahl)",
+            }));
+  // --alle lists every month after the findings, and still sums up last.
+  const RunResult all = Check({.environment = kGerman, .arguments = {"--all"}});
+  const std::vector<std::string> lines = Lines(all.out), findings = Lines(r.out);
+  ASSERT_GT(lines.size(), 8u + 238u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 7),
+            std::vector<std::string>(findings.begin(), findings.begin() + 7));
+  EXPECT_EQ(lines[7], "Dezimaltrennzeichen ',', Startmonat 201501");
+  EXPECT_EQ(lines.back(), findings.back());
+}
+
+// A random settings file built from the pieces people write, right and wrong.
+std::string RandomSettings(std::mt19937& rng) {
+  auto pick = [&](const std::vector<std::string>& from) { return from[rng() % from.size()]; };
+  auto chance = [&](unsigned percent) { return rng() % 100 < percent; };
+  const std::string end = pick({"\r\n", "\n", "\r", "\n\r"});
+  static const std::vector<std::string> values = {
+      "1",         "3130,47", "3130.47", "1.234,56", "12,50 \x80", "",      "-2147483648", "-2147483648,0",
+      "1E400",     "-1e400",  "1,8e308", "1E-400",   "abc",        "0x1F",  "- 5",         ",5",
+      "5,",        "1E",      "-0",      "EUR 3",    "1 234,5",    "1,2,3", "1E4999",      "+7,25",
+      "2147483647"};
+  static const std::vector<std::string> sums = {"Summe", "summe", "SUMME", "Sume", "Summe "};
+  static const std::vector<std::string> shares = {"Sozialanteil", "sozialanteil", "Sozialanteile"};
+  std::string text = chance(3) ? "\xEF\xBB\xBF" : "";
+  if (chance(10)) text += "; Buchungen" + end;
+  const int year = 2020 + static_cast<int>(rng() % 3);
+  int month = static_cast<int>(rng() % 12);
+  auto keyOf = [&](int m) {
+    return std::to_string(year + m / 12) + (m % 12 < 9 ? "0" : "") + std::to_string(m % 12 + 1);
+  };
+  const std::string startKey = chance(80) ? keyOf(month)
+                               : chance(50)
+                                   ? keyOf(month + 1)
+                                   : pick({"", "2003AB", keyOf(month) + "xyz", "2023", "202313", "2023-1"});
+  if (chance(92)) {
+    text += (chance(90) ? pick({"[Startdaten]", "[startdaten]", "[ Startdaten ]"}) : "[Startdatn]") + end;
+    if (chance(95))
+      text += (chance(92) ? pick({"Buchungsmonat=", "Buchungsmonat = "}) : "Buchungsmonta=") + startKey + end;
+  }
+  for (int n = static_cast<int>(rng() % 16); n > 0; --n) {
+    if (chance(8)) month += 1 + static_cast<int>(rng() % 2);  // a gap
+    const std::string key = keyOf(month);
+    const std::string header = chance(4)   ? "[Monat " + key + "]"
+                               : chance(4) ? "[Monat" + key + "] ; x"
+                               : chance(5) ? "[monat" + key + "]"
+                               : chance(3) ? "[Monat" + startKey + "]"
+                                           : "[Monat" + key + "]";
+    text += header + end;
+    for (int k = chance(5) ? 0 : 1 + static_cast<int>(rng() % 4); k > 0; --k) {
+      switch (rng() % 6) {
+        case 0:
+        case 1:
+          text += pick(sums) + "=" + pick(values) + end;
+          break;
+        case 2:
+        case 3:
+          text += pick(shares) + "=" + pick(values) + end;
+          break;
+        case 4:
+          text += pick({"Summe 12", "; Kommentar", "Notiz", ""}) + end;
+          break;
+        default:
+          text += pick({"Sozialanteil:5", "Summe=", "Sozialanteil"}) + end;
+          break;
+      }
+    }
+    if (!chance(10)) ++month;
+  }
+  if (chance(3)) text.insert(rng() % (text.size() + 1), 1, '\0');
+  return text;
+}
+
+bool IsMissingValueText(std::string text) {
+  for (char& c : text) {
+    if (c == ',') c = '.';
+  }
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0' && value == -2147483648.0;
+}
+
+// For random settings files, orvcheck --tsv names as many values of each
+// key as orvexport writes lines to its series, and marks as not read exactly
+// those that come out as -2147483648, but for a value written so itself;
+// both end with a failure alike, and every row names a line of the file.
+TEST_F(CheckLinesTest, TheTsvRowsAreTheSeriesLinesOnRandomFiles) {
+  // Two runs of the programs a file: a sanitized build takes a quarter of
+  // the files, and an emulated one its share (see support/random_count.h).
+  constexpr int kFiles = testing::RandomCount(ORV_SANITIZED ? 250 : 1000);
+  std::mt19937 rng(23);
+  // How often the files reach what the property is about.
+  int withLines = 0, withMissing = 0, failing = 0, writtenAsMissing = 0;
+  for (int file = 0; file < kFiles; ++file) {
+    const std::string settings = RandomSettings(rng);
+    Settings(settings);
+    std::filesystem::remove(dir_.File("OrvA.dat"));
+    std::filesystem::remove(dir_.File("OrvB.dat"));
+    const RunResult check = Check({.environment = kGerman, .arguments = {"--tsv"}});
+    const RunResult run = Export({.environment = kGerman});
+    ASSERT_EQ(check.status == 1, run.status == 1) << settings;
+    ASSERT_EQ(run.status == 1 ? Lines(run.err, "\r\n").at(1) : "",
+              check.status == 1 ? Lines(check.err, "\r\n").at(1) : "")
+        << settings;
+    std::vector<std::vector<std::string>> rowsA, rowsB;
+    std::vector<std::string> rows = Lines(check.out);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.front(), "monat\tschluessel\tstatus\ttext\tzeile");
+    for (size_t i = 1; i < rows.size(); ++i) {
+      std::vector<std::string> fields;
+      std::stringstream in(rows[i]);
+      for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+      if (rows[i].back() == '\t') fields.emplace_back();
+      ASSERT_EQ(fields.size(), 5u) << rows[i];
+      ASSERT_FALSE(fields[4].empty()) << rows[i];
+      if (fields[2] == "zu-gross") continue;  // the run ends before its line
+      (fields[1] == "Summe" ? rowsA : rowsB).push_back(fields);
+    }
+    const std::vector<std::string> linesA = Lines(testing::ReadFile(dir_.File("OrvA.dat")), "\r\n");
+    const std::vector<std::string> linesB = Lines(testing::ReadFile(dir_.File("OrvB.dat")), "\r\n");
+    ASSERT_EQ(linesA.size(), rowsA.size()) << settings << "\n" << check.out;
+    ASSERT_EQ(linesB.size(), rowsB.size()) << settings << "\n" << check.out;
+    withLines += !linesA.empty();
+    failing += run.status == 1;
+    bool anyMissing = false;
+    for (const auto& [lines, rowsOf] : {std::pair{&linesA, &rowsA}, std::pair{&linesB, &rowsB}}) {
+      for (size_t i = 0; i < lines->size(); ++i) {
+        const std::vector<std::string>& row = (*rowsOf)[i];
+        const bool missing = (*lines)[i].find("-2.14748364800000E+0009") != std::string::npos;
+        anyMissing |= missing;
+        if (missing && row[2] == "gelesen") {
+          ++writtenAsMissing;
+          EXPECT_TRUE(IsMissingValueText(row[3])) << settings << "\n" << row[3];
+        } else {
+          EXPECT_EQ(missing, row[2] != "gelesen") << settings << "\nline " << i << ": " << row[3];
+        }
+      }
+    }
+    withMissing += anyMissing;
+  }
+  EXPECT_GT(withLines, kFiles * 2 / 5);
+  EXPECT_GT(withMissing, kFiles / 4);
+  EXPECT_GT(failing, kFiles / 50);
+  EXPECT_GT(writtenAsMissing, 10);
+  std::cout << withLines << " files with series lines, " << withMissing << " with missing values, " << failing
+            << " ending with a failure, " << writtenAsMissing << " values written as -2147483648\n";
+}
+
+}  // namespace
+}  // namespace orv

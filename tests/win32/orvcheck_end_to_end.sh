@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# orvcheck_end_to_end.sh WINE ORVCHECK_EXE
+#
+# Runs orvcheck.exe under Wine, each case in a fresh directory, with its
+# output redirected to a file: the lines end with CR LF and are in the
+# console's code page, and /? asks for help as on Windows. WINEPREFIX names
+# a prefix whose server is running (see wine_prefix.sh).
+set -uo pipefail
+wine=$1
+exe=$(realpath "$2")
+export WINEDEBUG=-all
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+  echo "FAIL [$case_name]: $*"
+  failures=$((failures + 1))
+}
+new_case() {
+  case_name=$1
+  dir=$(mktemp -d "$scratch/case.XXXXXX")
+}
+run() {
+  (cd "$dir" && env LC_ALL=de_DE.UTF-8 "$wine" "$exe" "$@" >"$dir.out" 2>"$dir.err" </dev/null)
+  status=$?
+}
+
+new_case "findings, redirected"
+printf '[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\n' >"$dir/A_Orvalek.orv"
+run
+[ "$status" = 2 ] || fail "status $status"
+# The German locale's OEM code page is 850, where "ü" is the byte 0x81.
+expected=$(printf '%s\r\n' \
+  'A_Orvalek.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein' \
+  '1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel fehlt)' |
+  iconv -f UTF-8 -t CP850 | od -An -tx1)
+actual=$(od -An -tx1 <"$dir.out")
+[ "$expected" = "$actual" ] || fail "output: $(cat -v "$dir.out")"
+[ ! -s "$dir.err" ] || fail "standard error: $(cat "$dir.err")"
+
+for asked in '/?' -h --help; do
+  new_case "help by $asked"
+  run "$asked"
+  [ "$status" = 0 ] || fail "status $status"
+  head -c 43 "$dir.out" | cmp -s - <(printf 'Aufruf: orvcheck [--alle] [--tsv] [DATEI]\r\n') ||
+    fail "output: $(head -n 2 "$dir.out" | cat -v)"
+  # Every line ends with CR LF, none with LF alone.
+  if tr -d '\r' <"$dir.out" | cmp -s - "$dir.out" || grep -q $'[^\r]$' "$dir.out"; then
+    fail "a line without CR: $(cat -v "$dir.out" | head -n 3)"
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "all cases passed"
