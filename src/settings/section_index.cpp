@@ -56,30 +56,50 @@ void ForEachHeader(const char* base, const char* p, const char* end, Visit visit
 
 }  // namespace
 
-// The headers are placed in file order, a few behind the scan: the slot a
-// header's probe starts at is asked for from memory when the header is
-// found, and its probe made once the slot has come.
+// The headers of a text of usual sections, as many as ExpectedSections
+// reckons with, are gathered in file order and then placed, each slot asked
+// for from memory a stretch ahead of its probe; a later header of a name
+// takes the slot of the earlier one, whose entry stays, unused. A text of
+// more headers is dense: from there on each header is placed as it is
+// found, a few behind the scan, and a later header of a name takes the
+// earlier one's entry, so that there are as many entries as names.
 void SectionIndex::Build(const char* text, size_t length) {
   if (length > kOffsetMask) throw std::bad_alloc();
   text_ = text;
   length_ = length;
+  const size_t expected = ExpectedSections(length);
+  bool dense = false;
   constexpr size_t kBehind = 32;
   Entry pending[kBehind];
   size_t found = 0;
   ForEachHeader(text, text, text + length, [&](const char* header, std::string_view name) {
-    if (slots_.empty()) MakeSlots(ExpectedSections(length), length);
+    const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
+    const Entry entry = static_cast<size_t>(header - text) | uint64_t{hash} << kOffsetBits;
+    if (!dense) {
+      if (entries_.size() < expected) {
+        if (entries_.empty()) entries_.reserve(expected);
+        Append(entry);
+        return;
+      }
+      BecomeDense();
+      dense = true;
+    }
     if (found >= kBehind) {
       if (entries_.size() == capacity_) Grow(header, kBehind);
       Add(pending[found % kBehind]);
     }
-    const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
-    pending[found % kBehind] = static_cast<size_t>(header - text) | uint64_t{hash} << kOffsetBits;
+    pending[found % kBehind] = entry;
     base::PrefetchForReading(&slots_[FirstSlot(hash)]);
     ++found;
   });
-  for (size_t i = found > kBehind ? found - kBehind : 0; i < found; ++i) {
-    if (entries_.size() == capacity_) Grow(text + length, found - i);
-    Add(pending[i % kBehind]);
+  if (dense) {
+    for (size_t i = found > kBehind ? found - kBehind : 0; i < found; ++i) {
+      if (entries_.size() == capacity_) Grow(text + length, found - i);
+      Add(pending[i % kBehind]);
+    }
+  } else if (!entries_.empty()) {
+    MakeSlots(entries_.size(), length);
+    PlaceGathered();
   }
 }
 
@@ -93,48 +113,99 @@ void SectionIndex::MakeSlots(size_t entries, size_t textLength) {
   slots_.Assign(count);
   indexBits_ = static_cast<int>(std::bit_width(entries));
   indexMask_ = static_cast<uint32_t>((uint64_t{1} << indexBits_) - 1);
-  capacity_ = entries;
-  entries_.reserve(entries);
-  entriesProvided_ = std::min(entriesProvided_, entries_.size());
 }
 
-// More names than expected: room for every header still to come, each
-// perhaps of a name of its own, and the entries placed anew.
+// The entries gathered, each in its slot, a later one of a name in the
+// slot of the earlier.
+void SectionIndex::PlaceGathered() {
+  constexpr size_t kAhead = 32;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (i + kAhead < entries_.size()) base::PrefetchForReading(&slots_[FirstSlot(HashOf(entries_[i + kAhead]))]);
+    const uint32_t hash = HashOf(entries_[i]);
+    for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
+      const uint32_t held = slots_[at];
+      if (held == 0 || (SlotTag(held) == TagOf(hash) && IsSameName(entries_[SlotEntry(held)], entries_[i]))) {
+        slots_[at] = SlotFor(i, hash);
+        break;
+      }
+    }
+  }
+}
+
+// Slots for twice as many names as headers were gathered, and the gathered
+// ones placed there, a later one of a name taking the entry of the earlier
+// one, so that the entries are as many as the names.
+void SectionIndex::BecomeDense() {
+  const size_t gathered = entries_.size();
+  capacity_ = 2 * gathered;
+  MakeSlots(capacity_, length_);
+  size_t kept = 0;
+  for (size_t i = 0; i < gathered; ++i) {
+    const Entry entry = entries_[i];
+    const uint32_t hash = HashOf(entry);
+    for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
+      const uint32_t held = slots_[at];
+      if (held == 0) {
+        slots_[at] = SlotFor(kept, hash);
+        entries_[kept++] = entry;
+        break;
+      }
+      if (SlotTag(held) == TagOf(hash) && IsSameName(entries_[SlotEntry(held)], entry)) {
+        entries_[SlotEntry(held)] = entry;
+        break;
+      }
+    }
+  }
+  entries_.resize(kept);
+}
+
+// More names than the slots are made for: room for one more for every
+// header still to come, from the one at from on and the pending ones, and
+// the entries placed anew.
 void SectionIndex::Grow(const char* from, size_t pending) {
-  size_t more = pending;
-  ForEachHeader(text_, from, text_ + length_, [&](const char*, std::string_view) { ++more; });
-  MakeSlots(entries_.size() + more, length_);
+  size_t toCome = pending;
+  ForEachHeader(text_, from, text_ + length_, [&](const char*, std::string_view) { ++toCome; });
+  capacity_ = entries_.size() + toCome;
+  MakeSlots(capacity_, length_);
   for (size_t entry = 0; entry < entries_.size(); ++entry) {
     const uint32_t hash = HashOf(entries_[entry]);
     size_t at = FirstSlot(hash);
     while (slots_[at] != 0) at = NextSlot(at);
     slots_[at] = SlotFor(entry, hash);
   }
+  entries_.reserve(capacity_);
+  entriesProvided_ = std::min(entriesProvided_, entries_.size());
 }
 
-// A later section of a name takes the entry of the earlier one. The
-// index's pages are asked of the system a stretch at a time, ahead of the
-// entries that fill them, and only as far as they do.
+bool SectionIndex::IsSameName(Entry a, Entry b) const {
+  return HashOf(a) == HashOf(b) && capitals_.Same(NameAt(OffsetOf(a)), NameAt(OffsetOf(b)));
+}
+
+// The index's pages are asked of the system a stretch at a time, ahead of
+// the entries that fill them, and only as far as they do.
+void SectionIndex::Append(Entry entry) {
+  constexpr size_t kStretch = size_t{1} << 15;
+  if (entries_.size() >= entriesProvided_) [[unlikely]] {
+    entriesProvided_ = entries_.size();  // from where the entries end, moved or not
+    const size_t stretch = std::min(kStretch, entries_.capacity() - entriesProvided_);
+    platform::ProvidePages(entries_.data() + entriesProvided_, stretch * sizeof(Entry));
+    entriesProvided_ += stretch;
+  }
+  entries_.push_back(entry);
+}
+
+// A later section of a name takes the entry of the earlier one.
 void SectionIndex::Add(Entry entry) {
   const uint32_t hash = HashOf(entry);
   for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
     const uint32_t held = slots_[at];
     if (held == 0) {
-      constexpr size_t kStretch = size_t{1} << 15;
-      if (entries_.size() >= entriesProvided_) [[unlikely]] {
-        entriesProvided_ = entries_.size();  // from where the entries end, moved or not
-        const size_t stretch = std::min(kStretch, entries_.capacity() - entriesProvided_);
-        platform::ProvidePages(entries_.data() + entriesProvided_, stretch * sizeof(Entry));
-        entriesProvided_ += stretch;
-      }
       slots_[at] = SlotFor(entries_.size(), hash);
-      entries_.push_back(entry);
+      Append(entry);
       return;
     }
-    if (SlotTag(held) != TagOf(hash)) continue;
-    Entry& other = entries_[SlotEntry(held)];
-    if (HashOf(other) == hash && capitals_.Same(NameAt(OffsetOf(other)), NameAt(OffsetOf(entry)))) {
-      other = entry;
+    if (SlotTag(held) == TagOf(hash) && IsSameName(entries_[SlotEntry(held)], entry)) {
+      entries_[SlotEntry(held)] = entry;
       return;
     }
   }

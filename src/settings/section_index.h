@@ -34,10 +34,11 @@ class ZeroedSlots {
 };
 
 // The sections of a settings text by the capital form of their names. Only
-// the last section of a name counts, so the index keeps one entry a name:
-// a later header of a name takes the entry of the earlier one as the text
-// is scanned, and a file of many headers of few names takes little memory.
-// Entries are in the order their names first came, not in file order.
+// the last section of a name counts, so that a slot holds the entry of the
+// last; where a text holds far more headers than sections of the usual
+// length would make, there is one entry a name, taken over by a later
+// header of the name as the text is scanned, so that a file of many headers
+// of few names takes little memory.
 class SectionIndex {
  public:
   // An entry: where the section's header line starts (bits 0 to 35, so the
@@ -86,9 +87,13 @@ class SectionIndex {
   size_t FirstSlot(uint32_t hash) const { return static_cast<size_t>((uint64_t{hash} * slots_.size()) >> kHashBits); }
   size_t NextSlot(size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
 
-  void MakeSlots(size_t entries, size_t textLeft);
+  void MakeSlots(size_t entries, size_t textLength);
+  void PlaceGathered();
+  void BecomeDense();
   void Grow(const char* from, size_t pending);
+  void Append(Entry entry);
   void Add(Entry entry);
+  bool IsSameName(Entry a, Entry b) const;
   bool IsNamed(size_t offset, std::string_view name) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
@@ -96,7 +101,7 @@ class SectionIndex {
   size_t length_ = 0;
   std::vector<Entry> entries_;
   size_t entriesProvided_ = 0;  // how far the pages of entries_ are asked for
-  size_t capacity_ = 0;         // the entries the slots are made for
+  size_t capacity_ = 0;         // the names the slots are made for, once dense
   ZeroedSlots slots_;
   int indexBits_ = 0;
   uint32_t indexMask_ = 0;
