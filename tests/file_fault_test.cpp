@@ -176,8 +176,6 @@ Prepare LinkToNothing() {
 }
 
 TEST_F(FileFaults, EveryCallFailsInTurn) {
-  if (ORV_SANITIZED) GTEST_SKIP() << "the preload library is not built with the sanitizers";
-  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "a preload library would be loaded into the emulator, not the program";
   const struct {
     const char* name;
     Prepare prepare;
@@ -200,25 +198,24 @@ TEST_F(FileFaults, EveryCallFailsInTurn) {
       {ENOSPC, true, true},
   };
   for (const auto& f : fixtures) {
-    const FaultRun clean = testing::RunWithFaults(f.prepare, ORV_FAIL_FILE_LIBRARY, {"LC_ALL=C"});
+    const FaultRun clean = testing::RunWithFaults(f.prepare, "", {"LC_ALL=C"}, ORV_EXPORT_FAULTS_BINARY);
     ASSERT_TRUE(clean.faults.empty());
     for (const Mode& mode : modes) {
-      for (int n = 1;; ++n) {
+      const int calls = testing::EveryCallInTurn([&](int n) {
         const FaultRun run = testing::RunWithFaults(
-            f.prepare, ORV_FAIL_FILE_LIBRARY,
+            f.prepare, "",
             {"LC_ALL=C", "ORV_FAIL_FILE_AT=" + std::to_string(n), "ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
              std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
-             std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")});
+             std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
+            ORV_EXPORT_FAULTS_BINARY);
         counts_.Note(run);
         const std::string where = std::string(f.name) + ", " + mode.Text() + std::to_string(n) +
                                   (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
         Check(run, clean, mode, where);
-        if (run.faults.empty()) {
-          if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << n - 1 << " calls" << std::endl;
-          break;
-        }
-        ASSERT_LT(n, 2000) << where;
-      }
+        EXPECT_LT(n, 2000) << where;
+        return !run.faults.empty() && n < 2000;
+      });
+      if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << calls << " calls" << std::endl;
     }
   }
 }
