@@ -52,6 +52,7 @@ struct Mode {
 struct Outcome {
   std::optional<Fault> fault;  // the fault that ended the run, if one did
   std::string kind, message;   // its report
+  bool blockOfALine = false;   // the fault is the failed write of a line's block, or of its rest
 };
 
 class FileFaults : public ::testing::Test {
@@ -86,7 +87,8 @@ class FileFaults : public ::testing::Test {
                             (f.call == "write" && (f.bytes == kSeriesBufferSize || afterHalf)) || !ownFailure;
       if (!inTheRun) continue;
       const int32_t code = f.call == "fstat" ? 105 : platform::IoCodeFromErrno(error);
-      return {f, "EInOutError", IOErrorMessage(code) + "."};
+      return {f, "EInOutError", IOErrorMessage(code) + ".",
+              f.call == "write" && (f.bytes == kSeriesBufferSize || afterHalf)};
     }
     return {};
   }
@@ -131,7 +133,7 @@ class FileFaults : public ::testing::Test {
     // How many lines each file was handed: all the clean run has, unless a
     // block write of a line failed.
     size_t handedA = testing::LineCount(clean.seriesA), handedB = testing::LineCount(clean.seriesB);
-    if (expected.fault && expected.fault->call == "write" && expected.fault->bytes == kSeriesBufferSize) {
+    if (expected.blockOfALine) {
       const bool atA = expected.fault->name == "OrvA.dat";
       const std::string& failed = atA ? run.seriesA : run.seriesB;
       const std::string& full = atA ? clean.seriesA : clean.seriesB;
@@ -181,6 +183,9 @@ TEST_F(FileFaults, EveryCallFailsInTurn) {
     Prepare prepare;
   } fixtures[] = {
       {"40 months", testing::WithSettings(testing::Months(40, "1.5", "."))},
+      // Past every buffer the program ever had, so that a failure comes in
+      // the middle of the walk too.
+      {"600 months", testing::WithSettings(testing::Months(600, "1.5", "."))},
       {"no month", testing::WithSettings("[Startdaten]\r\nBuchungsmonat=190001\r\n")},
       {"a month key that cannot be stepped",
        testing::WithSettings(testing::Months(9, "2", ".") +
