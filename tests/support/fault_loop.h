@@ -117,10 +117,14 @@ inline std::string FirstLines(const std::string& text, size_t n) {
   return text.substr(0, at);
 }
 
-// Under an emulator every run of the program takes tens of milliseconds:
-// there the loops fail every call near the start, then every seventh, and
-// all of those just before the end.
-inline int FaultLoopStep() { return std::string_view(ORV_EMULATOR).empty() ? 1 : 7; }
+// Under an emulator every run of the program takes tens of milliseconds,
+// under the sanitizers about seventy: there the loops fail every call near
+// the start, then every seventh (every fourth), and all of those just
+// before the end.
+inline int FaultLoopStep() {
+  if (!std::string_view(ORV_EMULATOR).empty()) return 7;
+  return ORV_SANITIZED ? 4 : 1;
+}
 
 // Runs one(n) for the n-th call failed, n = 1, 2, ..., until a run meets no
 // fault (one gives false), taking every FaultLoopStep()-th n after the
