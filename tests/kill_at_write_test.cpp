@@ -66,7 +66,8 @@ TEST(KillAtWrite, EachFileHoldsTheBlocksWrittenBeforeTheKill) {
     const FaultRun run = KilledAt(prepare, n);
     const std::string where = "killed before write " + std::to_string(n);
     size_t a = 0, b = 0;
-    for (int i = 0; i < n - 1 && i < static_cast<int>(writes.size()); ++i) (writes[i].toA ? a : b) += writes[i].bytes;
+    for (int i = 0; i < n - 1 && i < static_cast<int>(writes.size()); ++i)
+      (writes[i].toA ? a : b) += writes[i].bytes;
     EXPECT_EQ(run.seriesA, clean.seriesA.substr(0, a)) << where << ": OrvA.dat";
     EXPECT_EQ(run.seriesB, clean.seriesB.substr(0, b)) << where << ": OrvB.dat";
     if (n > static_cast<int>(writes.size())) {
@@ -102,7 +103,8 @@ TEST(KillAtWrite, SevenShortLinesShowOneBlock) {
     }
     ASSERT_EQ(run.seriesA.size(), 128u) << where;
     ASSERT_EQ(run.seriesB.size(), 128u) << where;
-    EXPECT_EQ(run.seriesA, testing::FirstLines(clean.seriesA, 4) + "4   " + clean.seriesA.substr(120, 8)) << where;
+    EXPECT_EQ(run.seriesA, testing::FirstLines(clean.seriesA, 4) + "4   " + clean.seriesA.substr(120, 8))
+        << where;
     EXPECT_EQ(run.seriesA.substr(116), "4    4.25000") << where;
     EXPECT_EQ(run.seriesB.substr(116), "4    1.50000") << where;
     EXPECT_EQ(run.seriesB, clean.seriesB.substr(0, 128)) << where;

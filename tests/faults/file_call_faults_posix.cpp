@@ -33,7 +33,9 @@ const char* NameOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash != nullptr ? slash + 1 : path;
 }
-const char* NameOf(int fd) { return fd >= 0 && fd < kMaxDescriptor && names[fd][0] != '\0' ? names[fd] : nullptr; }
+const char* NameOf(int fd) {
+  return fd >= 0 && fd < kMaxDescriptor && names[fd][0] != '\0' ? names[fd] : nullptr;
+}
 
 int Failed() {
   errno = plan.ErrnoValue();
@@ -60,9 +62,12 @@ ssize_t Read(int fd, void* buffer, size_t count) {
 ssize_t Write(int fd, const void* data, size_t count) {
   if (plan.KillsAtThisWrite()) ::kill(::getpid(), SIGKILL);
   switch (plan.Judge("write", NameOf(fd), true, false, plan.ErrnoValue(), count)) {
-    case Verdict::Pass: return platform::kSystemFileCalls.Write(fd, data, count);
-    case Verdict::Fail: return Failed();
-    case Verdict::Half: return platform::kSystemFileCalls.Write(fd, data, count / 2);
+    case Verdict::Pass:
+      return platform::kSystemFileCalls.Write(fd, data, count);
+    case Verdict::Fail:
+      return Failed();
+    case Verdict::Half:
+      return platform::kSystemFileCalls.Write(fd, data, count / 2);
   }
   return Failed();
 }
