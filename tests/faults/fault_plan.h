@@ -42,7 +42,7 @@ inline unsigned long EnvNumber(const char* name) {
 }
 
 // Writes the digits and a byte 0; out holds at least 21 bytes.
-inline void DecimalText(unsigned long value, char* out) {
+inline void DecimalText(unsigned long long value, char* out) {
   char digits[24];
   int n = 0;
   do {
@@ -66,7 +66,8 @@ class FaultPlan {
     failFrom_ = EnvNumber("ORV_FAIL_FILE_FROM") != 0;
     half_ = EnvNumber("ORV_FAIL_FILE_HALF") != 0;
     killAt_ = EnvNumber("ORV_KILL_AT_WRITE");
-    if (std::getenv("ORV_FAIL_FILE_ERRNO") != nullptr) errnoValue_ = static_cast<int>(EnvNumber("ORV_FAIL_FILE_ERRNO"));
+    if (std::getenv("ORV_FAIL_FILE_ERRNO") != nullptr)
+      errnoValue_ = static_cast<int>(EnvNumber("ORV_FAIL_FILE_ERRNO"));
     log_ = std::getenv("ORV_FAULT_LOG");
   }
 
@@ -86,7 +87,7 @@ class FaultPlan {
     if (failAt_ == 0 || count_ < failAt_ || (count_ > failAt_ && !failFrom_)) return Verdict::Pass;
     const bool half = half_ && count_ == failAt_;
     char detail[64] = "half";
-    if (!half) DecimalText(static_cast<unsigned long>(error), detail);
+    if (!half) DecimalText(static_cast<unsigned long long>(error), detail);
     if (isWrite) {
       char bytes[24];
       DecimalText(count, bytes);
