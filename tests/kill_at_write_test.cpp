@@ -111,5 +111,18 @@ TEST(KillAtWrite, SevenShortLinesShowOneBlock) {
   }
 }
 
+// The fault table is the test build's alone: the program itself ignores
+// its settings.
+TEST(KillAtWrite, TheProgramItselfKeepsTheSystemsCalls) {
+  const testing::Prepare prepare = testing::WithSettings(testing::Months(40, "1.5", "."));
+  const FaultRun clean = KilledAt(prepare, 0);
+  const FaultRun run = testing::RunWithFaults(
+      prepare, "", {"LC_ALL=C", "ORV_KILL_AT_WRITE=1", "ORV_FAIL_FILE_AT=1", "ORV_FAIL_FILE_FROM=1"});
+  EXPECT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_TRUE(run.faults.empty());
+  EXPECT_EQ(run.seriesA, clean.seriesA);
+  EXPECT_EQ(run.seriesB, clean.seriesB);
+}
+
 }  // namespace
 }  // namespace orv
