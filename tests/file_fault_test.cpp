@@ -52,6 +52,7 @@ struct Mode {
 struct Outcome {
   std::optional<Fault> fault;  // the fault that ended the run, if one did
   std::string kind, message;   // its report
+  bool blockOfALine = false;   // the fault is the failed write of a line's block, or of its rest
 };
 
 class FileFaults : public ::testing::Test {
@@ -86,7 +87,8 @@ class FileFaults : public ::testing::Test {
                             (f.call == "write" && (f.bytes == kSeriesBufferSize || afterHalf)) || !ownFailure;
       if (!inTheRun) continue;
       const int32_t code = f.call == "fstat" ? 105 : platform::IoCodeFromErrno(error);
-      return {f, "EInOutError", IOErrorMessage(code) + "."};
+      return {f, "EInOutError", IOErrorMessage(code) + ".",
+              f.call == "write" && (f.bytes == kSeriesBufferSize || afterHalf)};
     }
     return {};
   }
@@ -131,7 +133,7 @@ class FileFaults : public ::testing::Test {
     // How many lines each file was handed: all the clean run has, unless a
     // block write of a line failed.
     size_t handedA = testing::LineCount(clean.seriesA), handedB = testing::LineCount(clean.seriesB);
-    if (expected.fault && expected.fault->call == "write" && expected.fault->bytes == kSeriesBufferSize) {
+    if (expected.blockOfALine) {
       const bool atA = expected.fault->name == "OrvA.dat";
       const std::string& failed = atA ? run.seriesA : run.seriesB;
       const std::string& full = atA ? clean.seriesA : clean.seriesB;
@@ -176,13 +178,14 @@ Prepare LinkToNothing() {
 }
 
 TEST_F(FileFaults, EveryCallFailsInTurn) {
-  if (ORV_SANITIZED) GTEST_SKIP() << "the preload library is not built with the sanitizers";
-  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "a preload library would be loaded into the emulator, not the program";
   const struct {
     const char* name;
     Prepare prepare;
   } fixtures[] = {
       {"40 months", testing::WithSettings(testing::Months(40, "1.5", "."))},
+      // Past every buffer the program ever had, so that a failure comes in
+      // the middle of the walk too.
+      {"600 months", testing::WithSettings(testing::Months(600, "1.5", "."))},
       {"no month", testing::WithSettings("[Startdaten]\r\nBuchungsmonat=190001\r\n")},
       {"a month key that cannot be stepped",
        testing::WithSettings(testing::Months(9, "2", ".") +
@@ -200,25 +203,24 @@ TEST_F(FileFaults, EveryCallFailsInTurn) {
       {ENOSPC, true, true},
   };
   for (const auto& f : fixtures) {
-    const FaultRun clean = testing::RunWithFaults(f.prepare, ORV_FAIL_FILE_LIBRARY, {"LC_ALL=C"});
+    const FaultRun clean = testing::RunWithFaults(f.prepare, "", {"LC_ALL=C"}, ORV_EXPORT_FAULTS_BINARY);
     ASSERT_TRUE(clean.faults.empty());
     for (const Mode& mode : modes) {
-      for (int n = 1;; ++n) {
+      const int calls = testing::EveryCallInTurn([&](int n) {
         const FaultRun run = testing::RunWithFaults(
-            f.prepare, ORV_FAIL_FILE_LIBRARY,
+            f.prepare, "",
             {"LC_ALL=C", "ORV_FAIL_FILE_AT=" + std::to_string(n), "ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
              std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
-             std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")});
+             std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
+            ORV_EXPORT_FAULTS_BINARY);
         counts_.Note(run);
         const std::string where = std::string(f.name) + ", " + mode.Text() + std::to_string(n) +
                                   (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
         Check(run, clean, mode, where);
-        if (run.faults.empty()) {
-          if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << n - 1 << " calls" << std::endl;
-          break;
-        }
-        ASSERT_LT(n, 2000) << where;
-      }
+        EXPECT_LT(n, 2000) << where;
+        return !run.faults.empty() && n < 2000;
+      });
+      if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << calls << " calls" << std::endl;
     }
   }
 }

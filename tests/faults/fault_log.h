@@ -1,8 +1,9 @@
 #pragma once
 
-// Shared by the fault libraries: arming at the program's main, and a log of
-// the faults injected. Everything here goes straight to the kernel, so that
-// the log neither allocates nor passes through the calls being failed.
+// For the preload library of the allocation faults: arming at the
+// program's main, and a log of the faults injected. Everything here goes
+// straight to the kernel, so that the log neither allocates nor passes
+// through the calls being failed.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 
 #include <initializer_list>
+
+#include "fault_plan.h"
 
 namespace orv::faults {
 
@@ -30,23 +33,6 @@ inline void LogFault(const char* what, const char* name, const char* detail) {
   if (fd < 0) return;
   syscall(SYS_write, fd, line, n);
   syscall(SYS_close, fd);
-}
-
-inline unsigned long EnvNumber(const char* name) {
-  const char* text = getenv(name);
-  return text != nullptr ? strtoul(text, nullptr, 10) : 0;
-}
-
-// Writes the digits and a byte 0; out holds at least 21 bytes.
-inline void DecimalText(unsigned long value, char* out) {
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  for (int i = 0; i < n; ++i) out[i] = digits[n - 1 - i];
-  out[n] = '\0';
 }
 
 using MainFunction = int (*)(int, char**, char**);

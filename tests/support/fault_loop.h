@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/run_program.h"
@@ -53,9 +54,9 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Runs the program (orvexport unless told) once with a preload library and
-// its settings; a series file that is a device (a full disk) is not read
-// back.
+// Runs the program (orvexport unless told) once with the fault settings
+// given, and a preload library unless it is ""; a series file that is a
+// device (a full disk) is not read back.
 inline FaultRun RunWithFaults(const Prepare& prepare, const std::string& library,
                               std::vector<std::string> environment,
                               const std::string& program = ORV_EXPORT_BINARY,
@@ -65,7 +66,7 @@ inline FaultRun RunWithFaults(const Prepare& prepare, const std::string& library
   WriteFile(dir.File("OrvB.dat"), kOldB);
   prepare(dir);
   const std::string log = logs.File("faults.log");
-  environment.push_back("LD_PRELOAD=" + library);
+  if (!library.empty()) environment.push_back("LD_PRELOAD=" + library);
   environment.push_back("ORV_FAULT_LOG=" + log);
   FaultRun run;
   run.result = RunProgram(program, {.directory = dir.path().string(),
@@ -114,6 +115,29 @@ inline std::string FirstLines(const std::string& text, size_t n) {
   size_t at = 0;
   for (size_t i = 0; i < n; ++i) at = text.find("\r\n", at) + 2;
   return text.substr(0, at);
+}
+
+// Under an emulator every run of the program takes tens of milliseconds,
+// under the sanitizers about seventy: there the loops fail every call near
+// the start, then every seventh (every fourth), and all of those just
+// before the end.
+inline int FaultLoopStep() {
+  if (!std::string_view(ORV_EMULATOR).empty()) return 7;
+  return ORV_SANITIZED ? 4 : 1;
+}
+
+// Runs one(n) for the n-th call failed, n = 1, 2, ..., until a run meets no
+// fault (one gives false), taking every FaultLoopStep()-th n after the
+// first few and every n of the last stretch; gives the count of calls the
+// run makes.
+template <class One>
+int EveryCallInTurn(One one, int step = FaultLoopStep()) {
+  constexpr int kAllUpTo = 16;
+  int faulted = 0, n = 1;
+  for (; one(n); n += n < kAllUpTo ? 1 : step) faulted = n;
+  for (int m = faulted + 1; m < n; ++m)
+    if (!one(m)) return m - 1;
+  return n - 1;
 }
 
 // What the loops met, for the closing lines of the test's output.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+bool EndedByKill(const RunResult& result) { return result.status == -1 && result.signal == SIGKILL; }
 
 RunResult RunProgram(const std::string& built, const RunOptions& options) {
   TempDir scratch;

@@ -28,6 +28,10 @@ struct RunResult {
 // Runs a built program and waits for it.
 RunResult RunProgram(const std::string& program, const RunOptions& options);
 
+// Whether the run was ended from outside, as by SIGKILL or TerminateProcess
+// with the status the test builds' fault table gives it.
+bool EndedByKill(const RunResult& result);
+
 inline RunResult RunExport(const RunOptions& options) { return RunProgram(ORV_EXPORT_BINARY, options); }
 inline RunResult RunCheck(const RunOptions& options) { return RunProgram(ORV_CHECK_BINARY, options); }
 

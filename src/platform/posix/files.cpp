@@ -9,9 +9,21 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/posix/file_calls.h"
 #include "platform/posix/io_codes.h"
 
 namespace orv::platform {
+
+const FileCalls kSystemFileCalls = {
+    [](const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); },
+    [](int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); },
+    [](int fd, const void* data, size_t count) { return ::write(fd, data, count); },
+    [](int fd) { return ::close(fd); },
+    [](const char* path, struct stat* info) { return ::stat(path, info); },
+    [](int fd, struct stat* info) { return ::fstat(fd, info); },
+    [](const char* path, struct stat* info) { return ::lstat(path, info); },
+};
+constinit const FileCalls* fileCalls = &kSystemFileCalls;
 
 namespace {
 
@@ -23,7 +35,7 @@ bool NoEntry(int error) { return error == ENOENT || error == ENOTDIR; }
 struct Descriptor {
   int fd = -1;
   ~Descriptor() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) fileCalls->Close(fd);
   }
 };
 
@@ -32,7 +44,7 @@ struct Descriptor {
 bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
   read = 0;
   while (read < count) {
-    const ssize_t n = ::read(fd, buffer + read, count - read);
+    const ssize_t n = fileCalls->Read(fd, buffer + read, count - read);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -47,11 +59,11 @@ bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
 
 Entry LookUpEntry(const std::string& name) {
   struct stat info;
-  if (::stat(name.c_str(), &info) == 0) return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
+  if (fileCalls->Stat(name.c_str(), &info) == 0) return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
   const int error = errno;
   if (!NoEntry(error)) return Entry{EntryKind::Unreadable, error};
   // A symbolic link whose target is missing is an entry all the same.
-  if (::lstat(name.c_str(), &info) == 0) return Entry{EntryKind::Unreadable, error};
+  if (fileCalls->LinkStat(name.c_str(), &info) == 0) return Entry{EntryKind::Unreadable, error};
   if (NoEntry(errno)) return Entry{EntryKind::Missing, errno};
   return Entry{EntryKind::Unreadable, errno};
 }
@@ -78,14 +90,14 @@ FileText ReadWholeFile(const std::string& name) {
   Descriptor file;
   // O_NONBLOCK: a FIFO in the file's place must not hang the program.
   do {
-    file.fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    file.fd = fileCalls->Open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
   } while (file.fd < 0 && errno == EINTR);
   if (file.fd < 0) {
     text.error = errno;
     return text;
   }
   struct stat info;
-  if (::fstat(file.fd, &info) != 0) {
+  if (fileCalls->FileStat(file.fd, &info) != 0) {
     text.error = errno;
     return text;
   }
@@ -117,12 +129,12 @@ std::string FullPathName(const std::string& name) {
 int32_t CreateForWriting(const std::string& name, WriteHandle& handle) {
   int fd;
   do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    fd = fileCalls->Open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return IoCodeFromErrno(errno);
   struct stat info;
-  if (::fstat(fd, &info) != 0) {
-    ::close(fd);
+  if (fileCalls->FileStat(fd, &info) != 0) {
+    fileCalls->Close(fd);
     return 105;  // the kind of the opened file cannot be told
   }
   handle.value = fd;
@@ -132,7 +144,7 @@ int32_t CreateForWriting(const std::string& name, WriteHandle& handle) {
 int32_t WriteBlock(WriteHandle handle, const char* data, size_t count) {
   const auto fd = static_cast<int>(handle.value);
   while (count > 0) {
-    const ssize_t n = ::write(fd, data, count);
+    const ssize_t n = fileCalls->Write(fd, data, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       return IoCodeFromErrno(errno);
@@ -146,7 +158,7 @@ int32_t WriteBlock(WriteHandle handle, const char* data, size_t count) {
 
 int32_t CloseWriteHandle(WriteHandle handle) {
   // The descriptor is gone after close even when it reports EINTR.
-  if (::close(static_cast<int>(handle.value)) != 0 && errno != EINTR) return IoCodeFromErrno(errno);
+  if (fileCalls->Close(static_cast<int>(handle.value)) != 0 && errno != EINTR) return IoCodeFromErrno(errno);
   return 0;
 }
 

@@ -3,14 +3,21 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/win32/file_calls.h"
 
 namespace orv::platform {
+
+const FileCalls kSystemFileCalls = {
+    ::CreateFileA, ::ReadFile, ::WriteFile, ::CloseHandle, ::FindFirstFileA, ::GetFileType, ::GetFileSizeEx,
+};
+constinit const FileCalls* fileCalls = &kSystemFileCalls;
+
 namespace {
 
 struct OpenHandle {
   HANDLE handle = INVALID_HANDLE_VALUE;
   ~OpenHandle() {
-    if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+    if (handle != INVALID_HANDLE_VALUE) fileCalls->CloseHandle(handle);
   }
 };
 
@@ -25,7 +32,7 @@ bool ReadUpTo(HANDLE file, char* buffer, size_t count, size_t& read) {
   while (read < count) {
     const size_t want = count - read < kLargestRead ? count - read : kLargestRead;
     DWORD got = 0;
-    if (!::ReadFile(file, buffer + read, static_cast<DWORD>(want), &got, nullptr)) return false;
+    if (!fileCalls->ReadFile(file, buffer + read, static_cast<DWORD>(want), &got, nullptr)) return false;
     if (got == 0) break;
     read += got;
   }
@@ -43,7 +50,7 @@ int32_t LastErrorCode() { return static_cast<int32_t>(::GetLastError()); }
 // and taking it for missing would end the run silently with empty series.
 Entry LookUpEntry(const std::string& name) {
   WIN32_FIND_DATAA found;
-  const HANDLE search = ::FindFirstFileA(name.c_str(), &found);
+  const HANDLE search = fileCalls->FindFirstFileA(name.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return Entry{EntryKind::Missing, static_cast<SystemError>(error)};
@@ -60,14 +67,14 @@ void ProvidePages(void*, size_t) {}
 FileText ReadWholeFile(const std::string& name) {
   FileText text;
   OpenHandle file;
-  file.handle = ::CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  file.handle = fileCalls->CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file.handle == INVALID_HANDLE_VALUE) {
     text.error = static_cast<SystemError>(::GetLastError());
     return text;
   }
   LARGE_INTEGER size;
-  if (!::GetFileSizeEx(file.handle, &size)) {
+  if (!fileCalls->GetFileSizeEx(file.handle, &size)) {
     text.error = static_cast<SystemError>(::GetLastError());
     return text;
   }
@@ -105,11 +112,11 @@ std::string ErrorText(SystemError error) {
 }
 
 int32_t CreateForWriting(const std::string& name, WriteHandle& handle) {
-  const HANDLE file = ::CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = fileCalls->CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastErrorCode();
-  if (::GetFileType(file) == FILE_TYPE_UNKNOWN) {
-    ::CloseHandle(file);
+  if (fileCalls->GetFileType(file) == FILE_TYPE_UNKNOWN) {
+    fileCalls->CloseHandle(file);
     return 105;  // the kind of the opened file cannot be told
   }
   handle.value = reinterpret_cast<intptr_t>(file);
@@ -119,7 +126,7 @@ int32_t CreateForWriting(const std::string& name, WriteHandle& handle) {
 int32_t WriteBlock(WriteHandle handle, const char* data, size_t count) {
   while (count > 0) {
     DWORD written = 0;
-    if (!::WriteFile(FromWriteHandle(handle), data, static_cast<DWORD>(count), &written, nullptr))
+    if (!fileCalls->WriteFile(FromWriteHandle(handle), data, static_cast<DWORD>(count), &written, nullptr))
       return LastErrorCode();
     if (written == 0) return ERROR_DISK_FULL;
     data += written;
@@ -129,7 +136,7 @@ int32_t WriteBlock(WriteHandle handle, const char* data, size_t count) {
 }
 
 int32_t CloseWriteHandle(WriteHandle handle) {
-  if (!::CloseHandle(FromWriteHandle(handle))) return LastErrorCode();
+  if (!fileCalls->CloseHandle(FromWriteHandle(handle))) return LastErrorCode();
   return 0;
 }
 

@@ -1,0 +1,128 @@
+// What another program sees of the series files while a run goes on: the
+// program is killed just before its N-th write, for every N of a walk
+// longer than any buffer it ever had, and each file then holds exactly the
+// whole 128-byte blocks written before that write, in the order the
+// months hand their lines over: a line goes to the file when it is handed
+// over, never gathered for later.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "series/series_file.h"
+#include "support/fault_loop.h"
+
+namespace orv {
+namespace {
+
+using testing::FaultRun;
+
+struct Write {
+  bool toA;
+  size_t bytes;
+};
+
+// The writes a clean run makes, worked out from its files alone: month by
+// month the line of series A, then that of series B, each file writing a
+// block as its 128th byte comes; then the rest of A at its close, then the
+// rest of B.
+std::vector<Write> WritesOf(const FaultRun& clean) {
+  const std::vector<std::string> a = testing::Lines(clean.seriesA), b = testing::Lines(clean.seriesB);
+  std::vector<Write> writes;
+  size_t heldA = 0, heldB = 0;
+  const auto hand = [&](bool toA, size_t length) {
+    size_t& held = toA ? heldA : heldB;
+    held += length;
+    if (held >= kSeriesBufferSize) {
+      writes.push_back({toA, kSeriesBufferSize});
+      held -= kSeriesBufferSize;
+    }
+  };
+  for (size_t month = 0; month < a.size(); ++month) {
+    hand(true, a[month].size() + 1);  // getline took the line feed
+    if (month < b.size()) hand(false, b[month].size() + 1);
+  }
+  if (heldA > 0) writes.push_back({true, heldA});
+  if (heldB > 0) writes.push_back({false, heldB});
+  return writes;
+}
+
+FaultRun KilledAt(const testing::Prepare& prepare, int n) {
+  return testing::RunWithFaults(prepare, "", {"LC_ALL=C", "ORV_KILL_AT_WRITE=" + std::to_string(n)},
+                                ORV_EXPORT_FAULTS_BINARY);
+}
+
+TEST(KillAtWrite, EachFileHoldsTheBlocksWrittenBeforeTheKill) {
+  // Over 1,024 lines a file, and counters of one to four digits.
+  const testing::Prepare prepare = testing::WithSettings(testing::Months(1100, "1.5", "."));
+  const FaultRun clean = KilledAt(prepare, 0);
+  ASSERT_EQ(clean.result.status, 0) << clean.result.err;
+  ASSERT_EQ(testing::LineCount(clean.seriesA), 1100u);
+  const std::vector<Write> writes = WritesOf(clean);
+  int runs = 0;
+  const auto killedAt = [&](int n) {
+    ++runs;
+    const FaultRun run = KilledAt(prepare, n);
+    const std::string where = "killed before write " + std::to_string(n);
+    size_t a = 0, b = 0;
+    for (int i = 0; i < n - 1 && i < static_cast<int>(writes.size()); ++i)
+      (writes[i].toA ? a : b) += writes[i].bytes;
+    EXPECT_EQ(run.seriesA, clean.seriesA.substr(0, a)) << where << ": OrvA.dat";
+    EXPECT_EQ(run.seriesB, clean.seriesB.substr(0, b)) << where << ": OrvB.dat";
+    if (n > static_cast<int>(writes.size())) {
+      EXPECT_EQ(run.result.status, 0) << where << ": the run makes more writes than its files show";
+      return false;
+    }
+    EXPECT_TRUE(testing::EndedByKill(run.result)) << where << ": status " << run.result.status;
+    return true;
+  };
+  const int made = testing::EveryCallInTurn(killedAt);
+  EXPECT_EQ(made, static_cast<int>(writes.size()));
+  std::cout << "[ loop     ] " << made << " writes, " << runs << " runs" << std::endl;
+}
+
+// While a run goes on, after seven 29-byte lines have been handed to each
+// file, each holds exactly 128 bytes: four lines whole, then the fifth
+// line's counter, its three blanks and the first eight characters of its
+// real text; after one to four lines, nothing.
+TEST(KillAtWrite, SevenShortLinesShowOneBlock) {
+  for (int months = 1; months <= 7; ++months) {
+    const testing::Prepare prepare = testing::WithSettings(testing::Months(months, "1.5", "."));
+    const FaultRun clean = KilledAt(prepare, 0);
+    ASSERT_EQ(clean.seriesA.size(), 29u * months);
+    // The kill comes at the first write of the walk's end: a block of each
+    // file before it when more than four lines were handed over.
+    const FaultRun run = KilledAt(prepare, months > 4 ? 3 : 1);
+    const std::string where = std::to_string(months) + " lines";
+    EXPECT_TRUE(testing::EndedByKill(run.result)) << where << ": status " << run.result.status;
+    if (months <= 4) {
+      EXPECT_EQ(run.seriesA, "") << where;
+      EXPECT_EQ(run.seriesB, "") << where;
+      continue;
+    }
+    ASSERT_EQ(run.seriesA.size(), 128u) << where;
+    ASSERT_EQ(run.seriesB.size(), 128u) << where;
+    EXPECT_EQ(run.seriesA, testing::FirstLines(clean.seriesA, 4) + "4   " + clean.seriesA.substr(120, 8))
+        << where;
+    EXPECT_EQ(run.seriesA.substr(116), "4    4.25000") << where;
+    EXPECT_EQ(run.seriesB.substr(116), "4    1.50000") << where;
+    EXPECT_EQ(run.seriesB, clean.seriesB.substr(0, 128)) << where;
+  }
+}
+
+// The fault table is the test build's alone: the program itself ignores
+// its settings.
+TEST(KillAtWrite, TheProgramItselfKeepsTheSystemsCalls) {
+  const testing::Prepare prepare = testing::WithSettings(testing::Months(40, "1.5", "."));
+  const FaultRun clean = KilledAt(prepare, 0);
+  const FaultRun run = testing::RunWithFaults(
+      prepare, "", {"LC_ALL=C", "ORV_KILL_AT_WRITE=1", "ORV_FAIL_FILE_AT=1", "ORV_FAIL_FILE_FROM=1"});
+  EXPECT_EQ(run.result.status, 0) << run.result.err;
+  EXPECT_TRUE(run.faults.empty());
+  EXPECT_EQ(run.seriesA, clean.seriesA);
+  EXPECT_EQ(run.seriesB, clean.seriesB);
+}
+
+}  // namespace
+}  // namespace orv

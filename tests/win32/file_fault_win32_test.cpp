@@ -1,0 +1,239 @@
+// The Windows build's file calls fail in turn, as on POSIX, with the
+// system's own codes: a full disk (112), a failing device (1117), a
+// refused access (5) and another program holding the file (32), once and
+// from then on, and a write that writes half its block. The run ends with
+// the report the failure calls for, and each series file holds the clean
+// run's bytes up to a block boundary (or the half block) where its write
+// failed, else every line handed to it; never a spliced line.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cerrno>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "series/io_check.h"
+#include "series/series_file.h"
+#include "support/fault_loop.h"
+
+namespace orv {
+namespace {
+
+using testing::FaultCounts;
+using testing::FaultRun;
+
+// One logged fault: "file CALL NAME CODE [BYTES]", CODE the system's.
+struct Fault {
+  std::string call, name, detail;
+  size_t bytes = 0;
+};
+
+Fault Parse(const std::string& line) {
+  Fault f;
+  std::istringstream in(line);
+  std::string file;
+  in >> file >> f.call >> f.name >> f.detail >> f.bytes;
+  return f;
+}
+
+// An errno value for the fault table, and the system's code it stands for.
+struct Mode {
+  int error;
+  DWORD code;
+  bool from, half;
+  std::string Text() const {
+    return std::string(half ? "half write, then " : "") + "code " + std::to_string(code) +
+           (from ? ", from call " : ", call ");
+  }
+};
+
+struct Outcome {
+  std::optional<Fault> fault;
+  std::string kind, message;  // the message as the console shows it
+  bool blockOfALine = false;
+};
+
+std::string ForConsole(const std::string& text) {
+  std::string out(text.size(), '\0');
+  out.resize(platform::EncodeForConsole(text.data(), text.size(), out.data(), out.size()));
+  return out;
+}
+
+std::string WithoutEnd(std::string text) {
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
+    text.pop_back();
+  return text;
+}
+
+class FileFaultsOnWindows : public ::testing::Test {
+ protected:
+  static void TearDownTestSuite() {
+    std::cout << "[ counts   ] file call faults: " << counts_.Text() << std::endl;
+  }
+
+  // The fault that ends the run: a failed close of the settings file is
+  // of no concern, and what the clean-ups meet after a failure of the
+  // run's own (a final block, a close) changes nothing.
+  static Outcome Expected(const FaultRun& run, const FaultRun& clean) {
+    const bool ownFailure = clean.result.status != 0;
+    bool afterHalf = false;
+    for (const std::string& line : run.faults) {
+      const Fault f = Parse(line);
+      if (f.detail == "half") {
+        afterHalf = f.bytes == kSeriesBufferSize;
+        continue;
+      }
+      const int code = std::stoi(f.detail);
+      if (f.name == "A_Orvalek.orv") {
+        if (f.call == "close") continue;
+        const std::string path = platform::FullPathName(run.directory + "\\A_Orvalek.orv");
+        return {f, "EFOpenError",
+                ForConsole("Datei " + path +
+                           " kann nicht ge\xF6"
+                           "ffnet werden. " +
+                           WithoutEnd(platform::ErrorText(code)) + ".")};
+      }
+      const bool blockOfALine = f.call == "write" && (f.bytes == kSeriesBufferSize || afterHalf);
+      if (!(f.call == "open" || f.call == "fstat" || blockOfALine || !ownFailure)) continue;
+      return {f, "EInOutError", ForConsole(IOErrorMessage(f.call == "fstat" ? 105 : code) + "."),
+              blockOfALine};
+    }
+    return {};
+  }
+
+  static void Check(const FaultRun& run, const FaultRun& clean, const Mode& mode, const std::string& where) {
+    const testing::RunResult& r = run.result;
+    const Outcome expected = Expected(run, clean);
+    if (!expected.fault) {
+      EXPECT_EQ(r.status, clean.result.status) << where;
+      EXPECT_EQ(r.err, clean.result.err) << where;
+    } else {
+      EXPECT_EQ(r.status, 1) << where;
+      EXPECT_TRUE(
+          std::regex_match(r.err, testing::ReportOf(expected.kind, expected.message, "orvexport.exe")))
+          << where << ": " << r.err << " instead of " << expected.message;
+    }
+    EXPECT_EQ(r.out, "") << where;
+    CheckSeries(run, clean, mode, expected, where);
+  }
+
+  static void CheckSeries(const FaultRun& run, const FaultRun& clean, const Mode& mode,
+                          const Outcome& expected, const std::string& where) {
+    if (clean.seriesA == testing::kOldA) {
+      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB) << where;
+      return;
+    }
+    if (expected.fault && (expected.fault->name == "A_Orvalek.orv" ||
+                           (expected.fault->name == "OrvA.dat" && expected.fault->call == "open"))) {
+      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB)
+          << where << ": earlier series";
+      return;
+    }
+    if (expected.fault && expected.fault->call != "write" && expected.fault->call != "close") {
+      const bool seriesBMade = expected.fault->name == "OrvB.dat" && expected.fault->call == "fstat";
+      EXPECT_EQ(run.seriesA, "") << where;
+      EXPECT_EQ(run.seriesB, seriesBMade ? "" : testing::kOldB) << where;
+      return;
+    }
+    size_t handedA = testing::LineCount(clean.seriesA), handedB = testing::LineCount(clean.seriesB);
+    if (expected.blockOfALine) {
+      const bool atA = expected.fault->name == "OrvA.dat";
+      const std::string& failed = atA ? run.seriesA : run.seriesB;
+      const std::string& full = atA ? clean.seriesA : clean.seriesB;
+      const size_t blockEnd = failed.size() / kSeriesBufferSize * kSeriesBufferSize + kSeriesBufferSize;
+      if (blockEnd <= full.size()) {
+        const size_t line = testing::LineCount(full.substr(0, blockEnd - 1));
+        handedA = line + 1;
+        handedB = atA ? line : line + 1;
+      }
+    }
+    CheckFile("OrvA.dat", run.seriesA, clean.seriesA, handedA, run, mode, where);
+    CheckFile("OrvB.dat", run.seriesB, clean.seriesB, handedB, run, mode, where);
+  }
+
+  static void CheckFile(const std::string& name, const std::string& held, const std::string& full,
+                        size_t handed, const FaultRun& run, const Mode& mode, const std::string& where) {
+    ASSERT_TRUE(full.starts_with(held)) << where << ": " << name << " is no prefix of the clean run's";
+    bool failedWrite = false;
+    size_t halfBytes = 0;
+    for (const std::string& line : run.faults) {
+      const Fault f = Parse(line);
+      if (f.name != name || f.call != "write") continue;
+      if (f.detail == "half")
+        halfBytes = f.bytes / 2;
+      else
+        failedWrite = true;
+    }
+    if (failedWrite) {
+      const size_t rest = held.size() % kSeriesBufferSize;
+      EXPECT_TRUE(rest == 0 || (mode.half && rest == halfBytes))
+          << where << ": " << name << " ends at byte " << held.size() << ", inside a block";
+    } else {
+      EXPECT_EQ(held, testing::FirstLines(full, handed))
+          << where << ": " << name << " lacks lines handed to it";
+    }
+  }
+
+  static FaultCounts counts_;
+};
+
+FaultCounts FileFaultsOnWindows::counts_;
+
+TEST_F(FileFaultsOnWindows, EveryCallFailsInTurn) {
+  const struct {
+    const char* name;
+    testing::Prepare prepare;
+  } fixtures[] = {
+      {"40 months", testing::WithSettings(testing::Months(40, "1.5", "."))},
+      // Past every buffer the program ever had.
+      {"600 months", testing::WithSettings(testing::Months(600, "1.5", "."))},
+      {"no month", testing::WithSettings("[Startdaten]\r\nBuchungsmonat=190001\r\n")},
+      {"a month key that cannot be stepped",
+       testing::WithSettings(testing::Months(9, "2", ".") +
+                             "[Startdaten]\r\nBuchungsmonat=1900AB\r\n[Monat1900AB]\r\nSumme=1\r\n")},
+      {"an overflowing value",
+       testing::WithSettings(testing::Months(20, "1", ".") + "[Monat190109]\r\nSumme=1E400\r\n")},
+  };
+  // Windows has no interruption of a file call to repeat.
+  const Mode modes[] = {
+      {ENOSPC, ERROR_DISK_FULL, false, false},        {ENOSPC, ERROR_DISK_FULL, true, false},
+      {EIO, ERROR_IO_DEVICE, false, false},           {EIO, ERROR_IO_DEVICE, true, false},
+      {EACCES, ERROR_ACCESS_DENIED, false, false},    {EACCES, ERROR_ACCESS_DENIED, true, false},
+      {EBUSY, ERROR_SHARING_VIOLATION, false, false}, {EBUSY, ERROR_SHARING_VIOLATION, true, false},
+      {ENOSPC, ERROR_DISK_FULL, false, true},         {ENOSPC, ERROR_DISK_FULL, true, true},
+  };
+  for (const auto& f : fixtures) {
+    const FaultRun clean = testing::RunWithFaults(f.prepare, "", {"LC_ALL=C"}, ORV_EXPORT_FAULTS_BINARY);
+    ASSERT_TRUE(clean.faults.empty()) << clean.faults[0];
+    ASSERT_NE(clean.result.status, -1) << clean.result.err;
+    for (const Mode& mode : modes) {
+      const int calls = testing::EveryCallInTurn([&](int n) {
+        const FaultRun run =
+            testing::RunWithFaults(f.prepare, "",
+                                   {"LC_ALL=C", "ORV_FAIL_FILE_AT=" + std::to_string(n),
+                                    "ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
+                                    std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
+                                    std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
+                                   ORV_EXPORT_FAULTS_BINARY);
+        counts_.Note(run);
+        const std::string where = std::string(f.name) + ", " + mode.Text() + std::to_string(n) +
+                                  (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
+        for (const std::string& line : run.faults) {
+          if (line.find(" half") == std::string::npos) {
+            EXPECT_EQ(Parse(line).detail, std::to_string(mode.code)) << where << ": the system's code";
+          }
+        }
+        Check(run, clean, mode, where);
+        EXPECT_LT(n, 2000) << where;
+        return !run.faults.empty() && n < 2000;
+      });
+      if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << calls << " calls" << std::endl;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orv
