@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
   fs::remove_all(dir);
 
   const double exported = Median(exportTimes), floor = Median(floorTimes);
-  std::printf("%-14s %6.1f MB  export %.4f s  read + writes %.4f s  ratio %.2f\n", settings.filename().c_str(),
-              static_cast<double>(fs::file_size(settings)) / 1e6, exported, floor, exported / floor);
+  std::printf("%-14s %6.1f MB  export %.4f s  read + writes %.4f s  ratio %.2f\n",
+              settings.filename().c_str(), static_cast<double>(fs::file_size(settings)) / 1e6, exported,
+              floor, exported / floor);
   return 0;
 }

@@ -3,8 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "extended/extended.h"
 #include "base/compiler.h"
+#include "extended/extended.h"
 
 namespace {
 

@@ -38,8 +38,9 @@ BENCHMARK(FormatSeriesReal);
 // A million lines to a file, and to /dev/null, which shows what the
 // program's own work costs beside the 128-byte block writes.
 void WriteMillionLines(benchmark::State& state) {
-  const std::string path =
-      state.range(0) ? (std::filesystem::temp_directory_path() / "orvbench-series.dat").string() : "/dev/null";
+  const std::string path = state.range(0)
+                               ? (std::filesystem::temp_directory_path() / "orvbench-series.dat").string()
+                               : "/dev/null";
   const std::vector<double> v = Values();
   for (auto _ : state) {
     orv::SeriesFile file;

@@ -15,8 +15,9 @@ size_t WriteLargeSettings(const std::string& path, size_t size) {
   std::string key = "100001";
   while (written < size && months < 108000) {
     char line[128];
-    written += static_cast<size_t>(std::fprintf(f, "\r\n[Monat%s]\r\nSumme=%zu,%02zu\r\nSozialanteil=%zu,5\r\n",
-                                                key.c_str(), months * 7 % 100000, months % 100, months % 977));
+    written +=
+        static_cast<size_t>(std::fprintf(f, "\r\n[Monat%s]\r\nSumme=%zu,%02zu\r\nSozialanteil=%zu,5\r\n",
+                                         key.c_str(), months * 7 % 100000, months % 100, months % 977));
     for (size_t n = 0; written < (months + 1) * perMonth; ++n) {
       const int length = std::snprintf(line, sizeof line, "Buchung%02zu = %zu,%02zu ; Beleg %zu\r\n", n,
                                        (months * 31 + n) % 10000, n, months * 100 + n);
@@ -42,7 +43,8 @@ size_t WriteManySections(const std::string& path, size_t size) {
 
 void WriteRepeated(const std::string& path, const std::string& text, size_t size) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  for (size_t written = 0; written < size; written += text.size()) std::fwrite(text.data(), 1, text.size(), f);
+  for (size_t written = 0; written < size; written += text.size())
+    std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
 }
 

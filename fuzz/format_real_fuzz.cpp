@@ -58,7 +58,8 @@ void Check(double value) {
   char fixed[orv::kSeriesRealWidth];
   orv::FormatSeriesReal(value, fixed);
   const std::string text = orv::FormatSeriesReal(value);
-  if (text.size() != 23 || std::memcmp(fixed, text.data(), 23) != 0) Fail(value, text, "not the same 23 characters");
+  if (text.size() != 23 || std::memcmp(fixed, text.data(), 23) != 0)
+    Fail(value, text, "not the same 23 characters");
 
   if (std::isnan(value)) {
     if (text != std::string(20, ' ') + "Nan") Fail(value, text, "not-a-number text");
@@ -73,7 +74,8 @@ void Check(double value) {
   for (size_t i : {1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 19, 20, 21, 22}) {
     if (text[i] < '0' || text[i] > '9') Fail(value, text, "not a digit");
   }
-  const Shown shown{text.substr(1, 1) + text.substr(3, 14), (text[18] == '-' ? -1 : 1) * std::atoi(text.c_str() + 19)};
+  const Shown shown{text.substr(1, 1) + text.substr(3, 14),
+                    (text[18] == '-' ? -1 : 1) * std::atoi(text.c_str() + 19)};
   if (value == 0) {
     if (shown != Shown{std::string(15, '0'), 0}) Fail(value, text, "zero");
     return;
@@ -83,7 +85,8 @@ void Check(double value) {
   char expansion[820];
   std::snprintf(expansion, sizeof expansion, "%.780e", std::fabs(value));
   const char* e = std::strchr(expansion, 'e');
-  const std::string exact = std::string(1, expansion[0]) + std::string(expansion + 2, static_cast<size_t>(e - expansion - 2));
+  const std::string exact =
+      std::string(1, expansion[0]) + std::string(expansion + 2, static_cast<size_t>(e - expansion - 2));
   const int exponent = std::atoi(e + 1);
   std::vector<Shown> allowed = RoundedHalfUp(exact, exponent, 15);
   for (Shown s : RoundedHalfUp(exact, exponent, 16)) {

@@ -26,7 +26,7 @@ std::optional<int32_t> WholeNumber(const std::string& text) {
   bool negative = false;
   if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
   const std::string body = text.substr(i);
-  const size_t prefix = body.rfind("0x", 0) == 0 || body.rfind("0X", 0) == 0 ? 2
+  const size_t prefix = body.rfind("0x", 0) == 0 || body.rfind("0X", 0) == 0                     ? 2
                         : !body.empty() && std::string("$xX").find(body[0]) != std::string::npos ? 1
                                                                                                  : 0;
   if (prefix != 0) {
@@ -88,8 +88,10 @@ std::string Outcome(Step step) {
   }
 }
 
-[[noreturn]] void Fail(const char* what, const std::string& text, const std::string& got, const std::string& want) {
-  std::fprintf(stderr, "%s of \"%s\" gave \"%s\", expected \"%s\"\n", what, text.c_str(), got.c_str(), want.c_str());
+[[noreturn]] void Fail(const char* what, const std::string& text, const std::string& got,
+                       const std::string& want) {
+  std::fprintf(stderr, "%s of \"%s\" gave \"%s\", expected \"%s\"\n", what, text.c_str(), got.c_str(),
+               want.c_str());
   std::abort();
 }
 

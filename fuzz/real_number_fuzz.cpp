@@ -16,8 +16,8 @@ namespace {
 
 struct Parsed {
   bool negative = false;
-  std::string digits;    // integer digits, then fraction digits
-  long scale = 0;        // the exponent less the number of fraction digits
+  std::string digits;  // integer digits, then fraction digits
+  long scale = 0;      // the exponent less the number of fraction digits
 };
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -42,7 +42,8 @@ std::optional<Parsed> ReadSyntax(std::string_view text, char separator) {
   if (!text.empty() && text[0] == separator) {
     separator_seen = true;
     text.remove_prefix(1);
-    while (static_cast<size_t>(fraction) < text.size() && Digit(text[static_cast<size_t>(fraction)])) ++fraction;
+    while (static_cast<size_t>(fraction) < text.size() && Digit(text[static_cast<size_t>(fraction)]))
+      ++fraction;
     p.digits += std::string(text.substr(0, static_cast<size_t>(fraction)));
     text.remove_prefix(static_cast<size_t>(fraction));
   }
@@ -75,7 +76,9 @@ void Check(std::string_view text, char separator) {
   const bool finite = syntax && steps.Value(syntax->digits, syntax->scale, syntax->negative);
   if (got.has_value() == finite && (!finite || orv::testing::SameValue(steps.m_, *got))) return;
   std::fprintf(stderr, "separator '%c': %s, expected %s\n", separator, got ? "a number" : "not a number",
-               !syntax ? "not a number" : finite ? "another value" : "beyond the range");
+               !syntax  ? "not a number"
+               : finite ? "another value"
+                        : "beyond the range");
   std::abort();
 }
 

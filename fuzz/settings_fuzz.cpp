@@ -77,12 +77,14 @@ ORV_MODEL std::vector<ModelSection> Reparse(const std::string& bytes) {
 ORV_MODEL bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperCase(static_cast<unsigned char>(a[i])) != UpperCase(static_cast<unsigned char>(b[i]))) return false;
+    if (UpperCase(static_cast<unsigned char>(a[i])) != UpperCase(static_cast<unsigned char>(b[i])))
+      return false;
   }
   return true;
 }
 
-ORV_MODEL const ModelSection* LastSection(const std::vector<ModelSection>& sections, const std::string& name) {
+ORV_MODEL const ModelSection* LastSection(const std::vector<ModelSection>& sections,
+                                          const std::string& name) {
   const ModelSection* found = nullptr;
   for (const ModelSection& s : sections) {
     if (SameName(s.name, name)) found = &s;
@@ -90,8 +92,8 @@ ORV_MODEL const ModelSection* LastSection(const std::vector<ModelSection>& secti
   return found;
 }
 
-ORV_MODEL std::optional<std::string> ModelValue(const std::vector<ModelSection>& sections, const std::string& section,
-                                      const std::string& key) {
+ORV_MODEL std::optional<std::string> ModelValue(const std::vector<ModelSection>& sections,
+                                                const std::string& section, const std::string& key) {
   const ModelSection* s = LastSection(sections, section);
   if (s == nullptr) return std::nullopt;
   std::optional<std::string> value;
@@ -166,7 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // write it out to disk at every close.
   ::unlink(SettingsPath().c_str());
   FILE* file = std::fopen(SettingsPath().c_str(), "wb");
-  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0)
+  if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+      std::fclose(file) != 0)
     std::abort();
 
   const orv::TMemIniFile ini(SettingsPath());
@@ -197,12 +200,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ini.HasSection(section) != (s != nullptr && !s->lines.empty())) Mismatch("HasSection", section, "");
     for (const std::string& key : keys) {
       const std::optional<std::string> value = ModelValue(model, section, key);
-      if (ini.ReadText(section, key, "\x01none") != value.value_or("\x01none")) Mismatch("ReadText", section, key);
+      if (ini.ReadText(section, key, "\x01none") != value.value_or("\x01none"))
+        Mismatch("ReadText", section, key);
 
       // ReadReal is ReadText, then the number reading and the narrowing.
       std::optional<double> expected = missing;
       if (value && !value->empty()) {
-        if (const std::optional<orv::Extended> x = orv::ParseRealNumber(*value, orv::platform::DecimalSeparator()))
+        if (const std::optional<orv::Extended> x =
+                orv::ParseRealNumber(*value, orv::platform::DecimalSeparator()))
           expected = x->ToDouble();
       }
       try {

@@ -148,9 +148,11 @@ FaultCounts AllocationFaults::checkCounts_;
 
 TEST_F(AllocationFaults, EveryRequestFailsInTurn) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers serve the memory requests themselves";
-  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "a preload library would be loaded into the emulator, not the program";
+  if (std::string_view(ORV_EMULATOR) != "")
+    GTEST_SKIP() << "a preload library would be loaded into the emulator, not the program";
   const std::string overflow = Months(30, "1") + "[Monat190207]\r\nSumme=1E400\r\n";
-  const std::string badKey = Months(3, "2") + "[Startdaten]\r\nBuchungsmonat=1900AB\r\n[Monat1900AB]\r\nSumme=1\r\n";
+  const std::string badKey =
+      Months(3, "2") + "[Startdaten]\r\nBuchungsmonat=1900AB\r\n[Monat1900AB]\r\nSumme=1\r\n";
   const Fixture fixtures[] = {
       {"the example", Example(), "LC_ALL=de_DE.UTF-8"},
       {"the example in Latin-1", Example(), "LC_ALL=de_DE.ISO-8859-1"},

@@ -40,16 +40,16 @@ TEST(ConsoleCharset, SystemTextInWindows1252) {
   } cases[] = {
       {"C", "/home/j\xC3\xBCrgen/\xE2\x82\xAC", "/home/j\xFCrgen/\x80"},
       {"C", "bad \xC3 byte \xFF", "bad ? byte ?"},
-      {"C", "\xE4\xB8\xAD", "?"},  // no such character in the code page
-      {"C", "\xF0\x9F\x98\x80!", "?!"},  // four bytes, one character
-      {"C", "ab\xE2\x82", "ab??"},        // cut short by the end of the text
-      {"C", "\xE2\x41\x42\x43", "?ABC"},    // a lead byte without its continuation
-      {"C", "\x80\xC0\x80x", "???x"},      // continuation bytes alone, an overlong lead
-      {"C", "\xF0\x80\x80\x80x", "????x"},  // an overlong byte 0
-      {"C", "\xE0\x81\x81", "???"},         // an overlong "A"
+      {"C", "\xE4\xB8\xAD", "?"},              // no such character in the code page
+      {"C", "\xF0\x9F\x98\x80!", "?!"},        // four bytes, one character
+      {"C", "ab\xE2\x82", "ab??"},             // cut short by the end of the text
+      {"C", "\xE2\x41\x42\x43", "?ABC"},       // a lead byte without its continuation
+      {"C", "\x80\xC0\x80x", "???x"},          // continuation bytes alone, an overlong lead
+      {"C", "\xF0\x80\x80\x80x", "????x"},     // an overlong byte 0
+      {"C", "\xE0\x81\x81", "???"},            // an overlong "A"
       {"C", "\xF8\x80\x80\x80\x80", "?????"},  // a five-byte lead
-      {"C", "\xED\xA0\x80", "???"},         // a surrogate
-      {"C", "\xF4\x90\x80\x80", "????"},    // past U+10FFFF
+      {"C", "\xED\xA0\x80", "???"},            // a surrogate
+      {"C", "\xF4\x90\x80\x80", "????"},       // past U+10FFFF
       {"de_DE.ISO-8859-1", "j\xFCrgen", "j\xFCrgen"},
   };
   for (const auto& c : cases) {

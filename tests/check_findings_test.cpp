@@ -38,7 +38,8 @@ std::string RandomValueText(std::mt19937_64& rng) {
       "#INF",  "%",        "\x80", " EUR",  "\xA0",  "'",     "a",
       "=",     ";"};
   std::string text;
-  for (int n = static_cast<int>(rng() % 7); n > 0; --n) text += pieces[static_cast<size_t>(rng() % pieces.size())];
+  for (int n = static_cast<int>(rng() % 7); n > 0; --n)
+    text += pieces[static_cast<size_t>(rng() % pieces.size())];
   if (rng() % 400 == 0) text = "1" + std::string(4932 + static_cast<size_t>(rng() % 3), '0') + text;
   return std::string(ini_text::Trim(text));
 }

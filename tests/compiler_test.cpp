@@ -29,13 +29,20 @@ class WideOperands {
 
   uint64_t Any() {
     switch (rng_() % 8) {
-      case 0: return ~uint64_t{0} - rng_() % 4;
-      case 1: return (uint64_t{1} << 63) | (rng_() >> (rng_() % 64));
-      case 2: return uint64_t{1} << (rng_() % 64);
-      case 3: return (uint64_t{1} << 32) + rng_() % 5 - 2;
-      case 4: return rng_() >> (rng_() % 64);
-      case 5: return ~uint64_t{0} << (rng_() % 64);
-      default: return rng_();
+      case 0:
+        return ~uint64_t{0} - rng_() % 4;
+      case 1:
+        return (uint64_t{1} << 63) | (rng_() >> (rng_() % 64));
+      case 2:
+        return uint64_t{1} << (rng_() % 64);
+      case 3:
+        return (uint64_t{1} << 32) + rng_() % 5 - 2;
+      case 4:
+        return rng_() >> (rng_() % 64);
+      case 5:
+        return ~uint64_t{0} << (rng_() % 64);
+      default:
+        return rng_();
     }
   }
   uint64_t Divisor() {
@@ -45,11 +52,16 @@ class WideOperands {
   // A remainder for divisor v.
   uint64_t Remainder(uint64_t v) {
     switch (rng_() % 5) {
-      case 0: return 0;
-      case 1: return v - 1;
-      case 2: return v - 1 - rng_() % v % 3;
-      case 3: return v / 2;
-      default: return rng_() % v;
+      case 0:
+        return 0;
+      case 1:
+        return v - 1;
+      case 2:
+        return v - 1 - rng_() % v % 3;
+      case 3:
+        return v / 2;
+      default:
+        return rng_() % v;
     }
   }
   uint64_t Raw() { return rng_(); }
@@ -77,7 +89,8 @@ void ExpectExactDivision(uint64_t high, uint64_t low, uint64_t v) {
   const uint64_t q = base::DivideWidePortable(high, low, v, r);
   const uint64_t fastQ = base::DivideWide(high, low, v, fastR);
   ASSERT_LT(r, v) << std::hex << high << ":" << low << " / " << v;
-  ASSERT_EQ(ReferenceProduct(q, v) + UInt128{r}, UInt128(high, low)) << std::hex << high << ":" << low << " / " << v;
+  ASSERT_EQ(ReferenceProduct(q, v) + UInt128{r}, UInt128(high, low))
+      << std::hex << high << ":" << low << " / " << v;
   ASSERT_EQ(fastQ, q) << std::hex << high << ":" << low << " / " << v;
   ASSERT_EQ(fastR, r) << std::hex << high << ":" << low << " / " << v;
 }
@@ -92,7 +105,8 @@ TEST(WideArithmetic, PortableDivideIsExactOnHardOperands) {
       {(uint64_t{1} << 63) - 1, ~uint64_t{0}, uint64_t{1} << 63},
       {0xFFFFFFFE, 0xFFFFFFFFFFFFFFFF, 0xFFFFFFFF},
       {0x7FFFFFFFFFFFFFFF, 0, 0x8000000000000001},
-      {0xB596EE2CFFFFFFFC, 0x797EFACA4DBD97E3, 0xB596EE2CFFFFFFFF},  // the first digit estimate is two too large
+      {0xB596EE2CFFFFFFFC, 0x797EFACA4DBD97E3,
+       0xB596EE2CFFFFFFFF},  // the first digit estimate is two too large
       {0x00000000FFFFFFFF, 0xFFFFFFFF00000000, 0x0000000100000000},
       {0x8000000000000000, 0x0000000000000000, 0x8000000000000001},
   };
@@ -106,7 +120,8 @@ TEST(WideArithmetic, PortableDivideIsExactOnHardOperands) {
     const uint64_t v = source.Divisor(), q = source.Any(), r = source.Remainder(v);
     const UInt128 n = ReferenceProduct(q, v) + UInt128{r};
     uint64_t gotR;
-    ASSERT_EQ(base::DivideWidePortable(n.high, n.low, v, gotR), q) << std::hex << q << " x " << v << " + " << r;
+    ASSERT_EQ(base::DivideWidePortable(n.high, n.low, v, gotR), q)
+        << std::hex << q << " x " << v << " + " << r;
     ASSERT_EQ(gotR, r) << std::hex << q << " x " << v << " + " << r;
     ExpectExactDivision(n.high, n.low, v);
   }

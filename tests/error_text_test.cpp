@@ -60,10 +60,12 @@ TEST(ErrorText, InTheUsersLanguage) {
 TEST(ErrorText, AsTheCLibraryGivesThem) {
   for (const char* name : {"de_DE.UTF-8", "C"}) {
     testing::LocaleScope scope(name);
-    const locale_t locale = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+    const locale_t locale =
+        ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
     ASSERT_NE(locale, static_cast<locale_t>(nullptr)) << name;
     for (int error = 1; error < 134; ++error)
-      EXPECT_EQ(platform::ErrorText(error), platform::FromSystemText(::strerror_l(error, locale))) << name << " " << error;
+      EXPECT_EQ(platform::ErrorText(error), platform::FromSystemText(::strerror_l(error, locale)))
+          << name << " " << error;
     ::freelocale(locale);
   }
 }

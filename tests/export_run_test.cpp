@@ -20,18 +20,16 @@ using testing::Start;
 const char* const kMissing = "-2.14748364800000E+0009";
 
 TEST_F(ExportRunTest, AWholeRun) {
-  Settings(Start("200311") + "; Testdaten\r\n" +
-           Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +
-           Month("200311", "Summe=1234,56\r\nSozialanteil=12\r\n") +
-           Month("200312", "summe = -7\r\n") +
+  Settings(Start("200311") + "; Testdaten\r\n" + Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +
+           Month("200311", "Summe=1234,56\r\nSozialanteil=12\r\n") + Month("200312", "summe = -7\r\n") +
            Month("200403", "Summe=99\r\n"));
   const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.23456000000000E+0003") + Line(1, "-7.00000000000000E+0000") +
                                     Line(2, " 3.50000000000000E+0000"));
-  EXPECT_EQ(Series("OrvB.dat"), Line(0, " 1.20000000000000E+0001") + Line(1, kMissing) +
-                                    Line(2, " 2.50000000000000E-0001"));
+  EXPECT_EQ(Series("OrvB.dat"),
+            Line(0, " 1.20000000000000E+0001") + Line(1, kMissing) + Line(2, " 2.50000000000000E-0001"));
 }
 
 TEST_F(ExportRunTest, NothingToExportLeavesEmptyFiles) {
@@ -50,8 +48,10 @@ TEST_F(ExportRunTest, NothingToExportLeavesEmptyFiles) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir_.File("A_Orvalek.orv"));
-    if (c.directory) std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
-    else if (!c.settings.empty()) Settings(c.settings);
+    if (c.directory)
+      std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
+    else if (!c.settings.empty())
+      Settings(c.settings);
     testing::WriteFile(dir_.File("OrvA.dat"), "old");
     const RunResult r = Run();
     EXPECT_EQ(r.status, 0) << c.name;
@@ -74,9 +74,9 @@ TEST_F(ExportRunTest, MonthSteps) {
     const char* start;
     const char* next;
   } cases[] = {
-      {"200311", "200312"}, {"200312", "200401"}, {"200400", "200401"}, {"200413", "200501"},
-      {"200399", "200401"}, {"2003-1", "200300"}, {"2003$A", "200311"}, {"200312xyz", "200401"},
-      {"999912", "1000001"},
+      {"200311", "200312"}, {"200312", "200401"},    {"200400", "200401"},
+      {"200413", "200501"}, {"200399", "200401"},    {"2003-1", "200300"},
+      {"2003$A", "200311"}, {"200312xyz", "200401"}, {"999912", "1000001"},
   };
   for (const auto& c : cases) {
     Settings(Start(c.start) + Month(c.start, "Summe=1\r\n") + Month(c.next, "Summe=2\r\n"));
@@ -140,7 +140,8 @@ TEST_F(ExportRunTest, AWalkThatComesBackToAMonthEnds) {
 TEST_F(ExportRunTest, AWritePastTheFileSizeLimitEndsInAReport) {
   std::string months;
   for (int m = 0; m < 100; ++m) {
-    const std::string key = std::to_string(2000 + m / 12) + (m % 12 < 9 ? "0" : "") + std::to_string(m % 12 + 1);
+    const std::string key =
+        std::to_string(2000 + m / 12) + (m % 12 < 9 ? "0" : "") + std::to_string(m % 12 + 1);
     months += Month(key, "Summe=" + std::to_string(m) + "\r\nSozialanteil=1\r\n");
   }
   Settings(Start("200001") + months);

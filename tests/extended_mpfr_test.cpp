@@ -1,11 +1,10 @@
-#include "extended/extended.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <optional>
 
+#include "extended/extended.h"
 #include "support/extended_operands.h"
 #include "support/mpfr_extended.h"
 

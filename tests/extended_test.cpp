@@ -23,7 +23,8 @@ using testing::OperandSource;
 // divisor and dividends just below the divisor's multiples.
 TEST(ExtendedReciprocal, DividesExactlyAsLongDivision) {
   std::mt19937_64 rng(0x5EC1);
-  std::vector<uint64_t> divisors = {uint64_t{1} << 63, (uint64_t{1} << 63) + 1, ~uint64_t{0}, ~uint64_t{0} - 1};
+  std::vector<uint64_t> divisors = {uint64_t{1} << 63, (uint64_t{1} << 63) + 1, ~uint64_t{0},
+                                    ~uint64_t{0} - 1};
   for (int k = 0; k < 32; ++k) divisors.push_back(PowerOfTen(k).Significand());
   for (int i = 0; i < 64; ++i) divisors.push_back(rng() | uint64_t{1} << 63);
   const int count = testing::RandomCount(40'000);
@@ -32,8 +33,12 @@ TEST(ExtendedReciprocal, DividesExactlyAsLongDivision) {
     for (int i = 0; i < count; ++i) {
       uint64_t high, low;
       switch (i % 4) {
-        case 0: high = rng() % d, low = rng(); break;
-        case 1: high = d - 1 - rng() % 3, low = ~uint64_t{0} - rng() % 3; break;
+        case 0:
+          high = rng() % d, low = rng();
+          break;
+        case 1:
+          high = d - 1 - rng() % 3, low = ~uint64_t{0} - rng() % 3;
+          break;
         case 2: {
           // A chosen quotient and a remainder near 0 or near the divisor.
           const uint64_t q = i % 8 == 2 ? ~uint64_t{0} - rng() % 4 : rng();
@@ -44,11 +49,14 @@ TEST(ExtendedReciprocal, DividesExactlyAsLongDivision) {
           high = productHigh + (low < productLow ? 1 : 0);
           break;
         }
-        default: high = rng() % 4, low = rng(); break;
+        default:
+          high = rng() % 4, low = rng();
+          break;
       }
       uint64_t expectedR, gotR;
       const uint64_t expected = base::DivideWidePortable(high, low, d, expectedR);
-      ASSERT_EQ(detail::DivideByReciprocal(high, low, d, v, gotR), expected) << std::hex << high << ":" << low << " / " << d;
+      ASSERT_EQ(detail::DivideByReciprocal(high, low, d, v, gotR), expected)
+          << std::hex << high << ":" << low << " / " << d;
       ASSERT_EQ(gotR, expectedR) << std::hex << high << ":" << low << " / " << d;
     }
   }
@@ -97,8 +105,8 @@ TEST(ExtendedNarrowing, Boundaries) {
        2 * min_sub},
       {"negative tiny keeps its sign", Extended::FromParts(true, uint64_t{1} << 63, -1080), -0.0},
       {"1 + 2^-53 ties to 1", Extended::FromParts(false, (uint64_t{1} << 63) | (uint64_t{1} << 10), 0), 1.0},
-      {"1 + 3 x 2^-53 ties to even upward", Extended::FromParts(false, (uint64_t{1} << 63) | (uint64_t{3} << 10), 0),
-       1.0 + std::ldexp(1.0, -51)},
+      {"1 + 3 x 2^-53 ties to even upward",
+       Extended::FromParts(false, (uint64_t{1} << 63) | (uint64_t{3} << 10), 0), 1.0 + std::ldexp(1.0, -51)},
       {"two", two, 2.0},
   };
   for (const Case& c : cases) {
@@ -111,8 +119,9 @@ TEST(ExtendedNarrowing, Boundaries) {
 }
 
 TEST(ExtendedConstruction, WideningIsExactAndKeepsTheSign) {
-  const double values[] = {0.0, -0.0, 1.0, -1.5, 0.1, DBL_MAX, DBL_MIN, std::ldexp(1.0, -1074),
-                           -std::ldexp(3.0, -1070), 123456789.0};
+  const double values[] = {
+      0.0,        -0.0, 1.0, -1.5, 0.1, DBL_MAX, DBL_MIN, std::ldexp(1.0, -1074), -std::ldexp(3.0, -1070),
+      123456789.0};
   for (double v : values) {
     const std::optional<double> back = Extended::FromDouble(v).ToDouble();
     ASSERT_TRUE(back.has_value());
@@ -130,7 +139,8 @@ TEST(ExtendedOverflow, ResultsPastTheLargestValueAreReported) {
   // Half an ulp more than the largest ties to even, which is past the range.
   const Extended half_ulp = Extended::FromParts(false, uint64_t{1} << 63, Extended::MaxExponent - 64);
   EXPECT_FALSE(Add(largest, half_ulp).has_value());
-  const std::optional<Extended> just_below = Add(largest, Extended::FromParts(false, ~uint64_t{0}, Extended::MaxExponent - 66));
+  const std::optional<Extended> just_below =
+      Add(largest, Extended::FromParts(false, ~uint64_t{0}, Extended::MaxExponent - 66));
   ASSERT_TRUE(just_below.has_value());
   EXPECT_EQ(*just_below, largest);
   const std::optional<Extended> quotient = Divide(largest, Extended::FromParts(false, uint64_t{1} << 63, -1));
@@ -142,7 +152,8 @@ long double ToNative(const Extended& x) {
   unsigned char bytes[sizeof(long double)] = {};
   const uint64_t sig = x.Significand();
   const bool subnormal = (sig >> 63) == 0;
-  const auto biased = static_cast<uint16_t>((subnormal ? 0 : x.Exponent() + 16383) | (x.IsNegative() ? 0x8000 : 0));
+  const auto biased =
+      static_cast<uint16_t>((subnormal ? 0 : x.Exponent() + 16383) | (x.IsNegative() ? 0x8000 : 0));
   std::memcpy(bytes, &sig, 8);
   std::memcpy(bytes + 8, &biased, 2);
   long double v;
@@ -150,9 +161,7 @@ long double ToNative(const Extended& x) {
   return v;
 }
 
-bool SameNative(long double a, long double b) {
-  return std::memcmp(&a, &b, 10) == 0;
-}
+bool SameNative(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
 
 TEST(ExtendedVersusNative, OperationsMatchTheX87) {
   OperandSource source(0xA87);
@@ -171,9 +180,9 @@ TEST(ExtendedVersusNative, OperationsMatchTheX87) {
       } else {
         ASSERT_TRUE(r.got.has_value());
         ASSERT_TRUE(SameNative(ToNative(*r.got), r.expected))
-            << i << " " << std::hex << a.Significand() << "p" << std::dec << a.Exponent() << " and " << std::hex
-            << b.Significand() << "p" << std::dec << b.Exponent() << " gave " << std::hex << r.got->Significand()
-            << "p" << std::dec << r.got->Exponent();
+            << i << " " << std::hex << a.Significand() << "p" << std::dec << a.Exponent() << " and "
+            << std::hex << b.Significand() << "p" << std::dec << b.Exponent() << " gave " << std::hex
+            << r.got->Significand() << "p" << std::dec << r.got->Exponent();
       }
     }
     const double narrowed = static_cast<double>(na);

@@ -1,5 +1,3 @@
-#include "failure/report.h"
-
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "failure/report.h"
 #include "support/export_fixture.h"
 
 namespace orv {
@@ -45,7 +44,8 @@ TEST_F(FailureReportTest, ConvertErrorAndWhereItWasRaised) {
   // The module offset names the raising code in the program's own file.
   std::smatch offset;
   ASSERT_TRUE(std::regex_search(r.err, offset, std::regex("bei ([0-9A-F]{8})")));
-  const std::string command = std::string(ORV_ADDR2LINE) + " -f -C -e " + ORV_EXPORT_BINARY + " 0x" + offset[1].str();
+  const std::string command =
+      std::string(ORV_ADDR2LINE) + " -f -C -e " + ORV_EXPORT_BINARY + " 0x" + offset[1].str();
   std::FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   char function[512] = {};
@@ -58,7 +58,9 @@ TEST_F(FailureReportTest, OverflowingValues) {
   for (const char* value : {"1E400", "-1e400", "1,8e308"}) {
     Settings(StartWith(std::string("Summe=") + value + "\r\nSozialanteil=1\r\n"));
     const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
-    ExpectReport(r, "EOverflow", "Gleitkomma\xC3\xBC" "berlauf\\.");
+    ExpectReport(r, "EOverflow",
+                 "Gleitkomma\xC3\xBC"
+                 "berlauf\\.");
     EXPECT_TRUE(Exists("OrvA.dat") && Exists("OrvB.dat"));
     EXPECT_EQ(Series("OrvA.dat"), "") << value;
     EXPECT_EQ(Series("OrvB.dat"), "") << value;
@@ -91,7 +93,9 @@ TEST_F(FailureReportTest, AnUnreadableSettingsFile) {
   std::filesystem::permissions(dir_.File("A_Orvalek.orv"), std::filesystem::perms::owner_write);
   const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
   ExpectReport(Run({.unprivileged = true}), "EFOpenError",
-               "Datei " + path + " kann nicht ge\xC3\xB6" "ffnet werden\\. Permission denied\\.");
+               "Datei " + path +
+                   " kann nicht ge\xC3\xB6"
+                   "ffnet werden\\. Permission denied\\.");
   EXPECT_FALSE(Exists("OrvA.dat"));
 }
 
@@ -114,13 +118,18 @@ TEST_F(FailureReportTest, ASettingsEntryThatCannotBeExamined) {
     std::filesystem::remove(dir_.File("A_Orvalek.orv"));
     testing::WriteFile(dir_.File("OrvA.dat"), "old A");
     testing::WriteFile(dir_.File("OrvB.dat"), "old B");
-    if (c.target != nullptr) std::filesystem::create_symlink(c.target, dir_.File("A_Orvalek.orv"));
-    else Settings(StartWith("Summe=1\r\n"));
+    if (c.target != nullptr)
+      std::filesystem::create_symlink(c.target, dir_.File("A_Orvalek.orv"));
+    else
+      Settings(StartWith("Summe=1\r\n"));
     if (c.unsearchable) std::filesystem::permissions(dir_.path(), std::filesystem::perms(0666));
     const RunResult r = Run({.unprivileged = c.unsearchable});
     std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
     ExpectReport(r, "EFOpenError",
-                 "Datei " + path + " kann nicht ge\xC3\xB6" "ffnet werden\\. " + c.text + "\\.");
+                 "Datei " + path +
+                     " kann nicht ge\xC3\xB6"
+                     "ffnet werden\\. " +
+                     c.text + "\\.");
     EXPECT_EQ(Series("OrvA.dat"), "old A") << c.name;
     EXPECT_EQ(Series("OrvB.dat"), "old B") << c.name;
   }
@@ -178,8 +187,8 @@ TEST_F(FailureReportTest, TheSystemsTextKeepsItsCharacters) {
   };
   for (const auto& c : cases) {
     ExpectReport(Run({.environment = {c.locale}}), "EFOpenError",
-                 "Datei " + path + " kann nicht ge" + c.o_umlaut + "ffnet werden\\. Kein passendes Ger" + c.a_umlaut +
-                     "t bzw\\. keine passende Adresse gefunden\\.");
+                 "Datei " + path + " kann nicht ge" + c.o_umlaut + "ffnet werden\\. Kein passendes Ger" +
+                     c.a_umlaut + "t bzw\\. keine passende Adresse gefunden\\.");
   }
   ::close(socket);
 }
@@ -199,7 +208,8 @@ TEST_F(FailureReportTest, AReportNobodyReadsStillEndsWithStatusOne) {
 
 TEST_F(FailureReportTest, ExhaustedMemory) {
   if (ORV_SANITIZED) GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
-  if (std::string_view(ORV_EMULATOR) != "") GTEST_SKIP() << "the address-space limit binds the emulator, not the program";
+  if (std::string_view(ORV_EMULATOR) != "")
+    GTEST_SKIP() << "the address-space limit binds the emulator, not the program";
   testing::WriteFile(dir_.File("OrvA.dat"), "old A");
   testing::WriteFile(dir_.File("OrvB.dat"), "old B");
   Settings("[Startdaten]\r\n");

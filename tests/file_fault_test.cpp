@@ -45,7 +45,8 @@ struct Mode {
   int error;
   bool from, half;
   std::string Text() const {
-    return std::string(half ? "half write, then " : "") + std::strerror(error) + (from ? ", from call " : ", call ");
+    return std::string(half ? "half write, then " : "") + std::strerror(error) +
+           (from ? ", from call " : ", call ");
   }
 };
 
@@ -80,7 +81,9 @@ class FileFaults : public ::testing::Test {
       if (f.name == "A_Orvalek.orv") {
         if (f.call == "close") continue;
         return {f, "EFOpenError",
-                "Datei " + run.directory + "/A_Orvalek.orv kann nicht ge\xC3\xB6" "ffnet werden. " +
+                "Datei " + run.directory +
+                    "/A_Orvalek.orv kann nicht ge\xC3\xB6"
+                    "ffnet werden. " +
                     std::strerror(error) + "."};
       }
       const bool inTheRun = f.call == "open" || f.call == "fstat" ||
@@ -112,15 +115,16 @@ class FileFaults : public ::testing::Test {
     CheckSeries(run, clean, mode, expected, where);
   }
 
-  static void CheckSeries(const FaultRun& run, const FaultRun& clean, const Mode& mode, const Outcome& expected,
-                          const std::string& where) {
+  static void CheckSeries(const FaultRun& run, const FaultRun& clean, const Mode& mode,
+                          const Outcome& expected, const std::string& where) {
     if (clean.seriesA == testing::kOldA) {  // the run never gets as far as its series files
       EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB) << where;
       return;
     }
     if (expected.fault && (expected.fault->name == "A_Orvalek.orv" ||
                            (expected.fault->name == "OrvA.dat" && expected.fault->call == "open"))) {
-      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB) << where << ": earlier series";
+      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB)
+          << where << ": earlier series";
       return;
     }
     if (expected.fault && expected.fault->call != "write" && expected.fault->call != "close") {
@@ -148,23 +152,26 @@ class FileFaults : public ::testing::Test {
     CheckFile("OrvB.dat", run.seriesB, clean.seriesB, handedB, run, mode, where);
   }
 
-  static void CheckFile(const std::string& name, const std::string& held, const std::string& full, size_t handed,
-                        const FaultRun& run, const Mode& mode, const std::string& where) {
+  static void CheckFile(const std::string& name, const std::string& held, const std::string& full,
+                        size_t handed, const FaultRun& run, const Mode& mode, const std::string& where) {
     ASSERT_TRUE(full.starts_with(held)) << where << ": " << name << " is no prefix of the clean run's";
     bool failedWrite = false;
     size_t halfBytes = 0;
     for (const std::string& line : run.faults) {
       const Fault f = Parse(line);
       if (f.name != name || f.call != "write") continue;
-      if (f.detail == "half") halfBytes = f.bytes / 2;
-      else if (std::stoi(f.detail) != EINTR) failedWrite = true;
+      if (f.detail == "half")
+        halfBytes = f.bytes / 2;
+      else if (std::stoi(f.detail) != EINTR)
+        failedWrite = true;
     }
     if (failedWrite) {
       const size_t rest = held.size() % kSeriesBufferSize;
-      EXPECT_TRUE(rest == 0 || (mode.half && rest == halfBytes)) << where << ": " << name << " ends at byte "
-                                                                   << held.size() << ", inside a block";
+      EXPECT_TRUE(rest == 0 || (mode.half && rest == halfBytes))
+          << where << ": " << name << " ends at byte " << held.size() << ", inside a block";
     } else {
-      EXPECT_EQ(held, testing::FirstLines(full, handed)) << where << ": " << name << " lacks lines handed to it";
+      EXPECT_EQ(held, testing::FirstLines(full, handed))
+          << where << ": " << name << " lacks lines handed to it";
     }
   }
 
@@ -190,29 +197,31 @@ TEST_F(FileFaults, EveryCallFailsInTurn) {
       {"a month key that cannot be stepped",
        testing::WithSettings(testing::Months(9, "2", ".") +
                              "[Startdaten]\r\nBuchungsmonat=1900AB\r\n[Monat1900AB]\r\nSumme=1\r\n")},
-      {"an overflowing value", testing::WithSettings(testing::Months(20, "1", ".") + "[Monat190109]\r\nSumme=1E400\r\n")},
+      {"an overflowing value",
+       testing::WithSettings(testing::Months(20, "1", ".") + "[Monat190109]\r\nSumme=1E400\r\n")},
       {"a link to nothing", LinkToNothing()},
       // Read in several stretches, beside the indexing of what came.
       {"a settings file of three megabytes",
-       testing::WithSettings(testing::Months(12, "1.5", ".") + "[Anhang]\r\n" +
-                             std::string(3 << 20, ' ') + "\r\n" + testing::Months(2, "7", "."))},
+       testing::WithSettings(testing::Months(12, "1.5", ".") + "[Anhang]\r\n" + std::string(3 << 20, ' ') +
+                             "\r\n" + testing::Months(2, "7", "."))},
   };
   const Mode modes[] = {
-      {ENOSPC, false, false}, {ENOSPC, true, false}, {EIO, false, false},   {EIO, true, false},
-      {EACCES, false, false}, {EACCES, true, false}, {EINTR, false, false}, {ENOSPC, false, true},
-      {ENOSPC, true, true},
+      {ENOSPC, false, false}, {ENOSPC, true, false},  {EIO, false, false},
+      {EIO, true, false},     {EACCES, false, false}, {EACCES, true, false},
+      {EINTR, false, false},  {ENOSPC, false, true},  {ENOSPC, true, true},
   };
   for (const auto& f : fixtures) {
     const FaultRun clean = testing::RunWithFaults(f.prepare, "", {"LC_ALL=C"}, ORV_EXPORT_FAULTS_BINARY);
     ASSERT_TRUE(clean.faults.empty());
     for (const Mode& mode : modes) {
       const int calls = testing::EveryCallInTurn([&](int n) {
-        const FaultRun run = testing::RunWithFaults(
-            f.prepare, "",
-            {"LC_ALL=C", "ORV_FAIL_FILE_AT=" + std::to_string(n), "ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
-             std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
-             std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
-            ORV_EXPORT_FAULTS_BINARY);
+        const FaultRun run =
+            testing::RunWithFaults(f.prepare, "",
+                                   {"LC_ALL=C", "ORV_FAIL_FILE_AT=" + std::to_string(n),
+                                    "ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
+                                    std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
+                                    std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
+                                   ORV_EXPORT_FAULTS_BINARY);
         counts_.Note(run);
         const std::string where = std::string(f.name) + ", " + mode.Text() + std::to_string(n) +
                                   (run.faults.empty() ? "" : " (" + run.faults[0] + ")");

@@ -1,8 +1,6 @@
-#include "series/format_real.h"
-
 #include <gtest/gtest.h>
-#include <stdint.h>  // before mpfr.h, for its intmax_t functions
 #include <mpfr.h>
+#include <stdint.h>  // before mpfr.h, for its intmax_t functions
 
 #include <cfloat>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "series/format_real.h"
 #include "support/random_count.h"
 
 namespace orv {
@@ -67,8 +66,10 @@ class Reference {
     for (long factor : {m % 32, 32 * (m / 32)}) {
       if (factor == 0) continue;
       Power(factor);
-      if (n < 0) mpfr_div(a_, a_, p_, MPFR_RNDN);
-      else mpfr_mul(a_, a_, p_, MPFR_RNDN);
+      if (n < 0)
+        mpfr_div(a_, a_, p_, MPFR_RNDN);
+      else
+        mpfr_mul(a_, a_, p_, MPFR_RNDN);
     }
   }
 

@@ -49,8 +49,12 @@ TEST(IniFileIndex, NamesThatDifferOnlyInBitFiveStayApart) {
   } cases[] = {
       {"Monat@20001", "Monat`20001"},
       {"Konto[00001", "Konto{00001"},
-      {"Konto100001", "Konto\x11" "00001"},
-      {"Monat200001.Stand", "Monat200001\x0E" "Stand"},
+      {"Konto100001",
+       "Konto\x11"
+       "00001"},
+      {"Monat200001.Stand",
+       "Monat200001\x0E"
+       "Stand"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(capitals.Hash(c.first), capitals.Hash(c.second)) << c.first;
@@ -100,10 +104,12 @@ TEST(IniFileIndex, OnlyTheLastSectionOfANameCountsAmongManyHeaders) {
     const char* a;
   } cases[] = {
       {"empty headers after a month", "[a]\nv=1\n" + repeat("[]\n", 100000) + "[b]\nv=2\n", true, true, "1"},
-      {"a far later empty one hides it", "[a]\nv=1\n" + repeat("[]\n[b]\nv=2\n", 50000) + "[A]\n", false, true, "none"},
+      {"a far later empty one hides it", "[a]\nv=1\n" + repeat("[]\n[b]\nv=2\n", 50000) + "[A]\n", false,
+       true, "none"},
       {"a near later empty one hides it", "[b]\nv=2\n[a]\nv=1\n[a]\n; leer\n", false, true, "none"},
       {"the last of many counts", repeat("[a]\nv=1\n[b]\n", 40000) + "[a]\nv=3\n", true, false, "3"},
-      {"a later one takes over an empty one", repeat("[a]\n", 70000) + "[a]\nv=4\n[b]\nv=2\n", true, true, "4"},
+      {"a later one takes over an empty one", repeat("[a]\n", 70000) + "[a]\nv=4\n[b]\nv=2\n", true, true,
+       "4"},
       {"two names in turn", repeat("[a]\n[b]\n", 60000) + "[b]\nv=2\n", false, true, "none"},
   };
   for (const auto& c : cases) {

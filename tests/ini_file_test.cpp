@@ -92,7 +92,8 @@ TEST_F(IniFileTest, FileRules) {
       {"lower-case header", "[monat200401]\r\nSumme=5\r\n", true, "5"},
       {"upper-case header", "[MONAT200401]\r\nSumme=6\r\n", true, "6"},
       {"header with a comment behind it is a bare line", "[Monat200401] ; Januar\r\nSumme=1\r\n", false, "D"},
-      {"... of the section above", "[Monat200401]\r\nSumme=1\r\n[Monat200402] ; Feb\r\nSumme=2\r\n", true, "2"},
+      {"... of the section above", "[Monat200401]\r\nSumme=1\r\n[Monat200402] ; Feb\r\nSumme=2\r\n", true,
+       "2"},
       {"a lone [ is no header", "[Monat200401]\r\n[\r\n", true, "D"},
       {"header directly followed by the next", "[Monat200401]\r\n[Monat200402]\r\nSumme=1\r\n", false, "D"},
       {"only a bare line", "[Monat200401]\r\nSumme\r\n", true, "D"},
@@ -114,7 +115,8 @@ TEST_F(IniFileTest, NamesMatch) {
       "[]\r\nSumme=empty\r\n"
       "[Startdaten]\r\nBuchungsmonat=1\r\n"
       "[Monat\xC4\x9A\xFF]\r\nSumme=accents\r\n"
-      "[Stra\xDF" "e]\r\nSumme=sharp s\r\n"
+      "[Stra\xDF"
+      "e]\r\nSumme=sharp s\r\n"
       "[a\xF7]\r\nSumme=division sign\r\n");
   const struct {
     std::string section;
@@ -124,7 +126,9 @@ TEST_F(IniFileTest, NamesMatch) {
       {"STARTDATEN", "D"},  // the section exists; it has no Summe
       {"Monat\xE4\x8A\x9F", "accents"},
       {"MONAT\xE4\x9A\xFF", "accents"},
-      {"Stra\xDF" "e", "sharp s"},
+      {"Stra\xDF"
+       "e",
+       "sharp s"},
       {"STRASSE", "D"},
       {"a\xF7", "division sign"},
       {"A\xD7", "D"},  // the division sign is no small letter
@@ -147,7 +151,8 @@ TEST_F(IniFileTest, SectionNamesInFileOrder) {
       {"empty file", "", {}},
       {"no header", "Summe=1\r\n", {}},
       {"trimmed, repeated, empty and without entries",
-       "[ Monat200401 ]\r\nSumme=1\r\n[Monat 200402]\r\n[]\r\n[monat200401]\r\n", {"Monat200401", "Monat 200402", "", "monat200401"}},
+       "[ Monat200401 ]\r\nSumme=1\r\n[Monat 200402]\r\n[]\r\n[monat200401]\r\n",
+       {"Monat200401", "Monat 200402", "", "monat200401"}},
       {"a header with a comment behind it is none", "[A]\r\n[B] ; x\r\n[C]\n", {"A", "C"}},
       {"a header on the last line without line end", "[A]\r\nX=1\r\n[B]", {"A", "B"}},
   };
@@ -159,13 +164,8 @@ TEST_F(IniFileTest, TextValues) {
     const char* line;
     const char* text;
   } cases[] = {
-      {"Summe=12,5", "12,5"},
-      {"SUMME \t =  12,5  ", "12,5"},
-      {"Summe=", ""},
-      {"Summe", "D"},
-      {"Summe=1=2", "1=2"},
-      {"Summe=1\r\nSumme=2", "2"},
-      {"=5", "D"},
+      {"Summe=12,5", "12,5"}, {"SUMME \t =  12,5  ", "12,5"}, {"Summe=", ""}, {"Summe", "D"},
+      {"Summe=1=2", "1=2"},   {"Summe=1\r\nSumme=2", "2"},    {"=5", "D"},
   };
   for (const auto& c : cases) {
     const TMemIniFile ini = Load(std::string("[Monat200401]\r\n") + c.line + "\r\n");
@@ -183,15 +183,33 @@ TEST_F(IniFileTest, RealValuesWithADecimalComma) {
     double value;  // ignored when overflow is expected
     bool overflow;
   } cases[] = {
-      {"12,5", 12.5, false},    {"", kDefault, false},       {"12.5", kDefault, false},
-      {"1.234,5", kDefault, false}, {"1 234,5", kDefault, false}, {",5", 0.5, false},
-      {"5,", 5, false},         {",", 0, false},            {"+5", 5, false},
-      {"1E3", 1000, false},     {"1e-3", 0.001, false},      {"1E", 1, false},
-      {"1E+", 1, false},        {"1E4999", kDefault, false}, {"1E5000", kDefault, false},
-      {"1E-5000", kDefault, false}, {"1E-400", 0, false},   {"0x10", kDefault, false},
-      {"Inf", kDefault, false}, {"NaN", kDefault, false},    {"12,5%", kDefault, false},
-      {"1,79E308", 1.79e308, false}, {"1E400", 0, true},    {"2E308", 0, true},
-      {"-1E309", 0, true},      {"1E0499", 0, true},        {"-2E308", 0, true},
+      {"12,5", 12.5, false},
+      {"", kDefault, false},
+      {"12.5", kDefault, false},
+      {"1.234,5", kDefault, false},
+      {"1 234,5", kDefault, false},
+      {",5", 0.5, false},
+      {"5,", 5, false},
+      {",", 0, false},
+      {"+5", 5, false},
+      {"1E3", 1000, false},
+      {"1e-3", 0.001, false},
+      {"1E", 1, false},
+      {"1E+", 1, false},
+      {"1E4999", kDefault, false},
+      {"1E5000", kDefault, false},
+      {"1E-5000", kDefault, false},
+      {"1E-400", 0, false},
+      {"0x10", kDefault, false},
+      {"Inf", kDefault, false},
+      {"NaN", kDefault, false},
+      {"12,5%", kDefault, false},
+      {"1,79E308", 1.79e308, false},
+      {"1E400", 0, true},
+      {"2E308", 0, true},
+      {"-1E309", 0, true},
+      {"1E0499", 0, true},
+      {"-2E308", 0, true},
       {"1,8e308", 0, true},
   };
   for (const auto& c : cases) {
@@ -201,7 +219,9 @@ TEST_F(IniFileTest, RealValuesWithADecimalComma) {
         ini.ReadReal("Monat200401", "Summe", kDefault);
         ADD_FAILURE() << c.text << " gave no failure";
       } catch (const EOverflow& e) {
-        EXPECT_EQ(e.Message(), "Gleitkomma\xFC" "berlauf");
+        EXPECT_EQ(e.Message(),
+                  "Gleitkomma\xFC"
+                  "berlauf");
       }
     } else {
       EXPECT_EQ(ini.ReadReal("Monat200401", "Summe", kDefault), c.value) << c.text;
@@ -227,9 +247,9 @@ TEST_F(IniFileTest, ADecimalPointWhereTheLocaleSaysPoint) {
 // and for the first byte that is not white against byte loops, on texts of CR, LF, "=" and bytes one bit away
 // from them, from every place in them.
 TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
-  const char alphabet[] = {'\r',   '\n',   '=',    'a',    ' ',    '\x8D', '\x8A', '\xBD', '\x0C',
-                           '\x0B', '\x3C', '\x1D', '\x2A', '\x4D', '\t',   '\x0E', '\x8E', '\x01',
-                           '\x20', '\x21', '\xA0', '\xA1', '\x7F', '\x5F'};
+  const char alphabet[] = {'\r',   '\n',   '=',    'a',    ' ',    '\x8D', '\x8A', '\xBD',
+                           '\x0C', '\x0B', '\x3C', '\x1D', '\x2A', '\x4D', '\t',   '\x0E',
+                           '\x8E', '\x01', '\x20', '\x21', '\xA0', '\xA1', '\x7F', '\x5F'};
   std::mt19937_64 rng(10);
   for (int i = 0; i < testing::RandomCount(100'000); ++i) {
     std::string text(static_cast<size_t>(rng() % 40), ' ');
@@ -238,11 +258,13 @@ TEST(IniTextLineEnd, FindsTheFirstCrOrLfAndEquals) {
     for (size_t from = 0; from <= text.size(); ++from) {
       ASSERT_EQ(ini_text::LineEnd(text.data() + from, end) - text.data(),
                 std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                             [](char c) { return c == '\r' || c == '\n'; }) - text.begin())
+                             [](char c) { return c == '\r' || c == '\n'; }) -
+                    text.begin())
           << ::testing::PrintToString(text) << " from " << from;
       ASSERT_EQ(ini_text::SkipWhite(text.data() + from, end) - text.data(),
                 std::find_if(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                             [](char c) { return static_cast<unsigned char>(c) > 32; }) - text.begin())
+                             [](char c) { return static_cast<unsigned char>(c) > 32; }) -
+                    text.begin())
           << ::testing::PrintToString(text) << " from " << from;
       const char* equals = nullptr;
       const char* lineEnd = ini_text::LineEndAndEquals(text.data() + from, end, equals);
@@ -296,12 +318,48 @@ std::string Capitals(std::string t) {
 // Random files of headers, comments, entries and white lines, with a "["
 // and "]" wherever they can mislead, checked against the plain rules.
 TEST_F(IniFileTest, LoadsLikeThePlainRules) {
-  const char* pieces[] = {"[S1]", " [s1] ", "\t[S2]\x0B", "[S1] ; Januar", "[", "[]", "[ S2 ]", "[[S3]]",
-                          "[S3", "S3]", ";x", " ;[S1]", "; [S2]", "k=v", "K = w", " k\t=\t=x ", "bare",
-                          "x[S1]", "=[S2]", "k=[S3]", "", " ", "\t \x0C", "\x01[S1]", "kk=1", "k k=2", "k",
-                          "k\x0B=3", "k =", "k=", "[k]=4", "[k=5", ";k=6", "k;=7", "\x0Bk=8", "k\r=9",
-                          "sozialAnteil = 10", "Sozialanteil=", "Sozialanteile=11", "kkkkkkkkkkkkkkkkk=12",
-                          "k==13", "k=\t"};
+  const char* pieces[] = {"[S1]",
+                          " [s1] ",
+                          "\t[S2]\x0B",
+                          "[S1] ; Januar",
+                          "[",
+                          "[]",
+                          "[ S2 ]",
+                          "[[S3]]",
+                          "[S3",
+                          "S3]",
+                          ";x",
+                          " ;[S1]",
+                          "; [S2]",
+                          "k=v",
+                          "K = w",
+                          " k\t=\t=x ",
+                          "bare",
+                          "x[S1]",
+                          "=[S2]",
+                          "k=[S3]",
+                          "",
+                          " ",
+                          "\t \x0C",
+                          "\x01[S1]",
+                          "kk=1",
+                          "k k=2",
+                          "k",
+                          "k\x0B=3",
+                          "k =",
+                          "k=",
+                          "[k]=4",
+                          "[k=5",
+                          ";k=6",
+                          "k;=7",
+                          "\x0Bk=8",
+                          "k\r=9",
+                          "sozialAnteil = 10",
+                          "Sozialanteil=",
+                          "Sozialanteile=11",
+                          "kkkkkkkkkkkkkkkkk=12",
+                          "k==13",
+                          "k=\t"};
   const char* ends[] = {"\r\n", "\n", "\r", "\n\r", "\r\r\n"};
   const char* names[] = {"S1", "s1", "S2", "", "S3", "[S3]", "S4"};
   std::mt19937_64 rng(21);
@@ -393,7 +451,8 @@ TEST_F(IniFileTest, AnswersDoNotDependOnTheQuestionsOrHintsBefore) {
     if (rng() % 3 == 0) {
       EXPECT_EQ(asked.HasSection(section), fresh.HasSection(section)) << section;
     } else {
-      EXPECT_EQ(asked.ReadText(section, key, "D"), fresh.ReadText(section, key, "D")) << section << " " << key;
+      EXPECT_EQ(asked.ReadText(section, key, "D"), fresh.ReadText(section, key, "D"))
+          << section << " " << key;
     }
   }
 }
@@ -412,11 +471,13 @@ TEST_F(IniFileTest, HostileInputNeitherCrashesNorReadsOutside) {
   } cases[] = {
       {"binary junk", junk, "Monat200401", -1},
       {"one huge line", "[Monat200401]\r\nSumme=" + std::string(5'000'000, 'x'), "Monat200401", -1},
-      {"a million empty headers", [] {
+      {"a million empty headers",
+       [] {
          std::string s;
          for (int i = 0; i < 1'000'000; ++i) s += "[M" + std::to_string(i) + "]\n";
          return s + "[Monat200401]\nSumme=3\n";
-       }(), "Monat200401", 3},
+       }(),
+       "Monat200401", 3},
       {"100,000 digits overflow the extended range", "[S]\r\nSumme=" + digits, "S", -1},
       {"100,000 zeros then a one", "[S]\r\nSumme=" + zeros + "1", "S", 1},
       {"100,000 fraction digits", "[S]\r\nSumme=0." + zeros + "1", "S", 0},

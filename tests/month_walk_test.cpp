@@ -1,10 +1,11 @@
+#include "export/month_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "export/month_key.h"
-#include "export/month_walk.h"
 #include "failure/failure.h"
 
 namespace orv {
@@ -15,7 +16,8 @@ namespace {
 // whether or not the look-ahead is asked for, and across keys that are not
 // regular (which step by the rules alone) on the way.
 TEST(MonthWalk, NamesEveryMonthAsTheKeyStepsAndLooksAheadRightly) {
-  const char* const starts[] = {"200310", "999911", "2003-5", "2003$A", "200399", "099912", "20035", "200312xyz"};
+  const char* const starts[] = {"200310", "999911", "2003-5", "2003$A",
+                                "200399", "099912", "20035",  "200312xyz"};
   for (const char* start : starts) {
     for (const int askAheadEvery : {0, 1, 2, 3}) {
       std::vector<std::string> expected;

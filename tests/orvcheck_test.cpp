@@ -238,19 +238,21 @@ TEST_F(CheckRunTest, SectionsTheWalkNeverReaches) {
 TEST_F(CheckRunTest, NoSettingsFile) {
   RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out,
-            "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-            "aktuellen Verzeichnis an\n"
-            "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
+  EXPECT_EQ(
+      r.out,
+      "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
+      "aktuellen Verzeichnis an\n"
+      "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
   std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\n");
   r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(Lines(r.out).front(),
-            "A_Orvalek.orv: Fehler: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
-            "Stelle die Einstellungsdatei an");
+  EXPECT_EQ(
+      Lines(r.out).front(),
+      "A_Orvalek.orv: Fehler: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
+      "Stelle die Einstellungsdatei an");
   // A FIFO in the file's place reads as an empty file and does not hang.
   std::filesystem::remove(dir_.File("A_Orvalek.orv"));
   ASSERT_EQ(::mkfifo(dir_.File("A_Orvalek.orv").c_str(), 0644), 0);
@@ -499,8 +501,9 @@ TEST_F(CheckRunTest, AFailedWriteEndsWithTheUsualReportButAReaderGoneAwayIsNone)
   Settings(Start("202301") + Month("202301", "Summe=1\r\n"));
   const RunResult full = Check({.standardOutputToFullDisk = true});
   EXPECT_EQ(full.status, 1);
-  EXPECT_TRUE(std::regex_match(full.err, std::regex("Exception EInOutError in Modul orvcheck bei [0-9A-F]{8}\\.\r\n"
-                                                    "Zu wenig Speicherplatz\\.\r\n\r\n")))
+  EXPECT_TRUE(
+      std::regex_match(full.err, std::regex("Exception EInOutError in Modul orvcheck bei [0-9A-F]{8}\\.\r\n"
+                                            "Zu wenig Speicherplatz\\.\r\n\r\n")))
       << full.err;
   const RunResult gone = Check({.standardOutputToClosedPipe = true});
   EXPECT_EQ(gone.status, 2);
@@ -535,9 +538,10 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
   EXPECT_EQ(run.status, 1);
   // The finding stands at the header of the month the walk comes back to.
   const RunResult findings = Check({.environment = kGerman});
-  EXPECT_NE(findings.out.find("\nA_Orvalek.orv:3: Fehler: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
-                              "orvexport bricht hier mit EConvertError ab (Monat '100001' wurde bereits "
-                              "exportiert): entfernen Sie die Monatsabschnitte, deren Schlüssel nicht JJJJMM ist\n"),
+  EXPECT_NE(findings.out.find(
+                "\nA_Orvalek.orv:3: Fehler: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
+                "orvexport bricht hier mit EConvertError ab (Monat '100001' wurde bereits "
+                "exportiert): entfernen Sie die Monatsabschnitte, deren Schlüssel nicht JJJJMM ist\n"),
             std::string::npos);
   EXPECT_EQ(ReportMessage(check.err), "Monat '100001' wurde bereits exportiert.");
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));

@@ -1,5 +1,3 @@
-#include "settings/real_number.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <random>
 #include <string>
 
+#include "settings/real_number.h"
 #include "support/mpfr_number_steps.h"
 #include "support/random_count.h"
 
@@ -25,14 +24,24 @@ TEST(ParseRealNumber, FollowsTheValueStepsExactly) {
     const bool negative = rng() % 2;
     long exponent;
     switch (rng() % 4) {
-      case 0: exponent = static_cast<long>(rng() % 700) - 350; break;
-      case 1: exponent = static_cast<long>(rng() % 60) - 30; break;
-      case 2: exponent = static_cast<long>(rng() % 9998) - 4999; break;
-      default: exponent = (rng() % 2 ? 1 : -1) * (4900 + static_cast<long>(rng() % 100)); break;
+      case 0:
+        exponent = static_cast<long>(rng() % 700) - 350;
+        break;
+      case 1:
+        exponent = static_cast<long>(rng() % 60) - 30;
+        break;
+      case 2:
+        exponent = static_cast<long>(rng() % 9998) - 4999;
+        break;
+      default:
+        exponent = (rng() % 2 ? 1 : -1) * (4900 + static_cast<long>(rng() % 100));
+        break;
     }
-    const std::string text = std::string(negative ? "-" : "") + integer + "." + fraction + "E" + std::to_string(exponent);
+    const std::string text =
+        std::string(negative ? "-" : "") + integer + "." + fraction + "E" + std::to_string(exponent);
     const std::optional<Extended> got = ParseRealNumber(text, '.');
-    const bool finite = reference.Value(integer + fraction, exponent - static_cast<long>(fraction.size()), negative);
+    const bool finite =
+        reference.Value(integer + fraction, exponent - static_cast<long>(fraction.size()), negative);
     if (got.has_value() != finite || (finite && !testing::SameValue(reference.m_, *got))) {
       ++failures;
       ADD_FAILURE() << text;

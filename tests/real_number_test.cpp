@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cmath>
-
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -45,8 +44,8 @@ std::vector<std::string> HardTexts(std::mt19937_64& rng) {
       digits.push_back(head + last);
       digits.push_back(head + last + static_cast<char>('0' + rng() % 10));
     }
-    digits.push_back(TwiceAndOne(std::to_string(UINT64_MAX - d)));            // ties above 2^64
-    digits.push_back(TwiceAndOne(std::to_string((UINT64_MAX >> 1) - d)));     // 2^64 - 2d - 1, exact
+    digits.push_back(TwiceAndOne(std::to_string(UINT64_MAX - d)));         // ties above 2^64
+    digits.push_back(TwiceAndOne(std::to_string((UINT64_MAX >> 1) - d)));  // 2^64 - 2d - 1, exact
     digits.push_back(TwiceAndOne(TwiceAndOne(std::to_string(UINT64_MAX - d))));
     digits.push_back(std::string(static_cast<size_t>(rng() % 30), '0') + std::to_string(rng()));
     digits.push_back(std::to_string(rng()) + std::to_string(rng()) + std::to_string(rng()));
@@ -56,9 +55,10 @@ std::vector<std::string> HardTexts(std::mt19937_64& rng) {
   digits.push_back("1" + std::string(4932, '0'));  // beyond the extended range
   digits.push_back(std::string(4940, '9'));
 
-  const char* exponents[] = {"", "E", "E+", "E-", "E0", "E1", "E-1", "E19", "E-19", "E20", "E-20", "E4999",
-                             "E-4999", "E+04999", "e-0004999", "E5000", "E-5000", "E4932", "E-4951", "E-4970",
-                             "E308", "E-308", "E-324", "E4900", "E-4900", "E-5119", "E-100"};
+  const char* exponents[] = {"",          "E",     "E+",     "E-",     "E0",     "E1",     "E-1",
+                             "E19",       "E-19",  "E20",    "E-20",   "E4999",  "E-4999", "E+04999",
+                             "e-0004999", "E5000", "E-5000", "E4932",  "E-4951", "E-4970", "E308",
+                             "E-308",     "E-324", "E4900",  "E-4900", "E-5119", "E-100"};
   std::vector<std::string> texts;
   for (const std::string& d : digits) {
     for (int k = 0; k < 3; ++k) {
@@ -93,7 +93,8 @@ std::string RandomText(std::mt19937_64& rng) {
     const uint64_t limits[] = {10, 400, 5200};
     t += std::to_string(rng() % limits[rng() % 3]);
   }
-  if (rng() % 50 == 0) t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % (sizeof kOther - 1)]);
+  if (rng() % 50 == 0)
+    t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % (sizeof kOther - 1)]);
   return t;
 }
 
@@ -123,7 +124,8 @@ TEST(ParseRealNumber, ShortTextsReadStraightToADoubleAlike) {
     for (int n = static_cast<int>(rng() % 10); n > 0; --n) t += static_cast<char>('0' + rng() % 10);
     if (rng() % 4 != 0) t += ',';
     for (int n = static_cast<int>(rng() % 10); n > 0; --n) t += static_cast<char>('0' + rng() % 10);
-    if (rng() % 8 == 0) t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % (sizeof kOther - 1)]);
+    if (rng() % 8 == 0)
+      t.insert(static_cast<size_t>(rng() % (t.size() + 1)), 1, kOther[rng() % (sizeof kOther - 1)]);
     double value = 0;
     const bool isShort = ReadShortRealNumber(t, ',', value);
     if (!isShort) continue;
@@ -138,7 +140,9 @@ TEST(ParseRealNumber, ShortTextsReadStraightToADoubleAlike) {
   for (const char* text : {"", "-", ",", "12345678,1", "1,12345678", " 1,5", "1,5 ", "1E5", "1,5,5"}) {
     const bool isShort = ReadShortRealNumber(text, ',', value);
     const std::optional<Extended> parsed = ParseRealNumber(text, ',');
-    EXPECT_TRUE(!isShort || (parsed && std::bit_cast<uint64_t>(*parsed->ToDouble()) == std::bit_cast<uint64_t>(value))) << text;
+    EXPECT_TRUE(!isShort ||
+                (parsed && std::bit_cast<uint64_t>(*parsed->ToDouble()) == std::bit_cast<uint64_t>(value)))
+        << text;
   }
   EXPECT_FALSE(ReadShortRealNumber("12345678,1", ',', value));
   EXPECT_TRUE(ReadShortRealNumber("-0,00", ',', value));
@@ -158,7 +162,8 @@ TEST(ParseRealNumber, ShortTextsInRunsReadAsDigitByDigit) {
       for (uint64_t n = first; n < first + 40'000; ++n) {
         std::string text = std::to_string(n);
         if (k > 0) {
-          if (text.size() <= static_cast<size_t>(k)) text.insert(0, static_cast<size_t>(k) + 1 - text.size(), '0');
+          if (text.size() <= static_cast<size_t>(k))
+            text.insert(0, static_cast<size_t>(k) + 1 - text.size(), '0');
           text.insert(text.size() - static_cast<size_t>(k), 1, ',');
         }
         double value = 0;
@@ -178,11 +183,12 @@ TEST(ParseRealNumber, Syntax) {
     const char* text;
     bool number;
   } cases[] = {
-      {"  12,5  ", true}, {"12,5", true}, {"-,5", true}, {",", true},    {"5,", true},  {"+5", true},
-      {"1E", true},       {"1e+", true},  {"1E-0003", true}, {"1E4999", false}, {"1E5000", false},
-      {"", false},        {"-", false},   {"+-1", false}, {"1,2,3", false}, {"1 2", false}, {"1\t", false},
-      {"\t1", false},     {"1.5", false}, {"1E1,5", false}, {"E5", false}, {"1EE5", false}, {"Inf", false},
-      {"NaN", false},     {"$10", false}, {"0x10", false}, {"1E+-5", false}, {"12,5%", false},
+      {"  12,5  ", true}, {"12,5", true},   {"-,5", true},    {",", true},       {"5,", true},
+      {"+5", true},       {"1E", true},     {"1e+", true},    {"1E-0003", true}, {"1E4999", false},
+      {"1E5000", false},  {"", false},      {"-", false},     {"+-1", false},    {"1,2,3", false},
+      {"1 2", false},     {"1\t", false},   {"\t1", false},   {"1.5", false},    {"1E1,5", false},
+      {"E5", false},      {"1EE5", false},  {"Inf", false},   {"NaN", false},    {"$10", false},
+      {"0x10", false},    {"1E+-5", false}, {"12,5%", false},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseRealNumber(c.text, ',').has_value(), c.number) << c.text;
 }

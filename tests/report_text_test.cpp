@@ -1,9 +1,9 @@
-#include "failure/report.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
+
+#include "failure/report.h"
 
 namespace orv {
 namespace {
@@ -19,7 +19,10 @@ TEST(FormatFailureReport, FullStopRule) {
     const char* message;
     const char* line2;
   } cases[] = {
-      {"Gleitkomma\xFC" "berlauf", "Gleitkomma\xFC" "berlauf."},
+      {"Gleitkomma\xFC"
+       "berlauf",
+       "Gleitkomma\xFC"
+       "berlauf."},
       {"Schon zu Ende.", "Schon zu Ende."},
       {"", ""},
       {"Achtung!", "Achtung!."},
@@ -33,7 +36,8 @@ TEST(FormatFailureReport, FullStopRule) {
 
 TEST(FormatFailureReport, FirstLineAndTheCut) {
   const std::string report = Format("EConvertError", "kurz");
-  EXPECT_TRUE(std::regex_match(report, std::regex("Exception EConvertError in Modul [^ ]+ bei 00000000\\.\r\nkurz\\.\r\n")))
+  EXPECT_TRUE(std::regex_match(
+      report, std::regex("Exception EConvertError in Modul [^ ]+ bei 00000000\\.\r\nkurz\\.\r\n")))
       << report;
   const std::string longReport = Format("EInOutError", std::string(2000, 'm'));
   EXPECT_EQ(longReport.size(), kReportLimit);

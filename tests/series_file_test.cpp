@@ -20,7 +20,9 @@ namespace {
 using testing::ReadFile;
 using testing::TempDir;
 
-std::string Line(const std::string& counter, const std::string& real) { return counter + "   " + real + "\r\n"; }
+std::string Line(const std::string& counter, const std::string& real) {
+  return counter + "   " + real + "\r\n";
+}
 
 TEST(SeriesFile, LinesHoldCounterThreeBlanksRealAndLineEnd) {
   TempDir dir;
@@ -127,7 +129,9 @@ TEST(IoCheck, MessagesForCodes) {
   } cases[] = {
       {2, "Datei nicht gefunden"},
       {3, "Ung\xFCltiger Dateiname"},
-      {4, "Zu viele ge\xF6" "ffnete Dateien"},
+      {4,
+       "Zu viele ge\xF6"
+       "ffnete Dateien"},
       {5, "Dateizugriff verweigert"},
       {100, "Versuch hinter dem Dateiende zu lesen"},
       {101, "Zu wenig Speicherplatz"},

@@ -1,3 +1,5 @@
+#include "base/word_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/word_bytes.h"
-
 namespace orv::base {
 namespace {
 
@@ -15,9 +15,31 @@ namespace {
 // 0, 1, the bound and its neighbours, 0x7F, 0x80 and 0xFF, and runs of
 // them that a borrow or carry would travel through.
 std::vector<uint64_t> HardWords(unsigned bound) {
-  const unsigned char edges[] = {0x00, 0x01, 0x09, 0x0A, 0x0D, 0x0E, 0x1F, 0x20, 0x21, 0x2F, 0x30, 0x39, 0x3A,
-                                 0x3D, 0x60, 0x61, 0x7A, 0x7B, 0x7F, 0x80, 0x81, 0xFE, 0xFF,
-                                 static_cast<unsigned char>(bound - 1), static_cast<unsigned char>(bound),
+  const unsigned char edges[] = {0x00,
+                                 0x01,
+                                 0x09,
+                                 0x0A,
+                                 0x0D,
+                                 0x0E,
+                                 0x1F,
+                                 0x20,
+                                 0x21,
+                                 0x2F,
+                                 0x30,
+                                 0x39,
+                                 0x3A,
+                                 0x3D,
+                                 0x60,
+                                 0x61,
+                                 0x7A,
+                                 0x7B,
+                                 0x7F,
+                                 0x80,
+                                 0x81,
+                                 0xFE,
+                                 0xFF,
+                                 static_cast<unsigned char>(bound - 1),
+                                 static_cast<unsigned char>(bound),
                                  static_cast<unsigned char>(bound + 1)};
   std::vector<uint64_t> words;
   std::mt19937_64 random(20261225);
@@ -27,7 +49,8 @@ std::vector<uint64_t> HardWords(unsigned bound) {
     words.push_back(word);
   }
   for (const unsigned char a : edges) {
-    for (const unsigned char b : edges) words.push_back(EveryByte(a) ^ (EveryByte(a ^ b) & 0xFF00FF00FF00FF00u));
+    for (const unsigned char b : edges)
+      words.push_back(EveryByte(a) ^ (EveryByte(a ^ b) & 0xFF00FF00FF00FF00u));
   }
   return words;
 }
@@ -58,16 +81,25 @@ TEST(WordBytes, EachTestFlagsTheBytesAByteLoopFinds) {
     std::function<bool(unsigned char)> passes;
     bool exactInEveryByte;
   } cases[] = {
-      {"below 14", 14, [](uint64_t w) { return BytesBelow(w, 14); }, [](unsigned char b) { return b < 14; }, false},
-      {"below 1", 1, [](uint64_t w) { return BytesBelow(w, 1); }, [](unsigned char b) { return b < 1; }, false},
-      {"below 128", 128, [](uint64_t w) { return BytesBelow(w, 128); }, [](unsigned char b) { return b < 128; }, false},
-      {"above 32", 32, [](uint64_t w) { return BytesAbove(w, 32); }, [](unsigned char b) { return b > 32; }, false},
-      {"above 0", 0, [](uint64_t w) { return BytesAbove(w, 0); }, [](unsigned char b) { return b > 0; }, false},
+      {"below 14", 14, [](uint64_t w) { return BytesBelow(w, 14); }, [](unsigned char b) { return b < 14; },
+       false},
+      {"below 1", 1, [](uint64_t w) { return BytesBelow(w, 1); }, [](unsigned char b) { return b < 1; },
+       false},
+      {"below 128", 128, [](uint64_t w) { return BytesBelow(w, 128); },
+       [](unsigned char b) { return b < 128; }, false},
+      {"above 32", 32, [](uint64_t w) { return BytesAbove(w, 32); }, [](unsigned char b) { return b > 32; },
+       false},
+      {"above 0", 0, [](uint64_t w) { return BytesAbove(w, 0); }, [](unsigned char b) { return b > 0; },
+       false},
       {"zero", 0, [](uint64_t w) { return ZeroBytes(w); }, [](unsigned char b) { return b == 0; }, false},
-      {"equal CR", '\r', [](uint64_t w) { return BytesEqual(w, '\r'); }, [](unsigned char b) { return b == '\r'; }, false},
-      {"equal =", '=', [](uint64_t w) { return BytesEqual(w, '='); }, [](unsigned char b) { return b == '='; }, false},
-      {"equal 0xFF", 0xFF, [](uint64_t w) { return BytesEqual(w, 0xFF); }, [](unsigned char b) { return b == 0xFF; }, false},
-      {"no digit", '0', [](uint64_t w) { return NonDigitBytes(w); }, [](unsigned char b) { return b < '0' || b > '9'; }, false},
+      {"equal CR", '\r', [](uint64_t w) { return BytesEqual(w, '\r'); },
+       [](unsigned char b) { return b == '\r'; }, false},
+      {"equal =", '=', [](uint64_t w) { return BytesEqual(w, '='); },
+       [](unsigned char b) { return b == '='; }, false},
+      {"equal 0xFF", 0xFF, [](uint64_t w) { return BytesEqual(w, 0xFF); },
+       [](unsigned char b) { return b == 0xFF; }, false},
+      {"no digit", '0', [](uint64_t w) { return NonDigitBytes(w); },
+       [](unsigned char b) { return b < '0' || b > '9'; }, false},
   };
   for (const auto& c : cases) {
     for (const uint64_t word : HardWords(c.bound)) {
@@ -85,13 +117,15 @@ TEST(WordBytes, EachTestFlagsTheBytesAByteLoopFinds) {
 
 TEST(WordBytes, DigitsAndNumbersConvertBothWays) {
   std::mt19937 random(7);
-  std::vector<uint32_t> values = {0, 1, 9, 10, 99, 100, 1234, 9999, 10000, 12345678, 99999999, 10000000, 90000009};
+  std::vector<uint32_t> values = {0,    1,     9,        10,       99,       100,     1234,
+                                  9999, 10000, 12345678, 99999999, 10000000, 90000009};
   for (int i = 0; i < 20000; ++i) values.push_back(static_cast<uint32_t>(random() % 100000000));
   for (const uint32_t value : values) {
     const uint64_t digits = EightDigitValues(value);
     std::string text = std::to_string(value);
     text.insert(0, 8 - text.size(), '0');
-    for (int b = 0; b < 8; ++b) ASSERT_EQ((digits >> (8 * b)) & 0xFF, static_cast<uint64_t>(text[b] - '0')) << value;
+    for (int b = 0; b < 8; ++b)
+      ASSERT_EQ((digits >> (8 * b)) & 0xFF, static_cast<uint64_t>(text[b] - '0')) << value;
     ASSERT_EQ(EightDigitsValue(digits), value);
     const uint64_t pairs = DigitPairs(digits);
     for (int b = 0; b < 8; b += 2)
@@ -101,8 +135,8 @@ TEST(WordBytes, DigitsAndNumbersConvertBothWays) {
 
 TEST(WordBytes, LowBytesKeepsThePlacesBelowN) {
   const uint64_t word = 0x8877665544332211u;
-  const uint64_t expected[] = {0, 0x11, 0x2211, 0x332211, 0x44332211, 0x5544332211, 0x665544332211,
-                               0x77665544332211, word};
+  const uint64_t expected[] = {
+      0, 0x11, 0x2211, 0x332211, 0x44332211, 0x5544332211, 0x665544332211, 0x77665544332211, word};
   for (size_t n = 0; n <= 8; ++n) EXPECT_EQ(LowBytes(word, n), expected[n]) << n;
 }
 

@@ -24,7 +24,8 @@
 #if defined(_MSC_VER) && !defined(__clang__)
 #define ORV_RETURN_ADDRESS() (static_cast<const void*>(_ReturnAddress()))
 #else
-#define ORV_RETURN_ADDRESS() (static_cast<const void*>(__builtin_extract_return_addr(__builtin_return_address(0))))
+#define ORV_RETURN_ADDRESS() \
+  (static_cast<const void*>(__builtin_extract_return_addr(__builtin_return_address(0))))
 #endif
 
 namespace orv::base {

@@ -42,7 +42,8 @@ const char* const kHelp =
     "Exit-Status: 0, wenn jeder Wert gelesen und mindestens ein Monat exportiert\n"
     "wird und kein Fehler vorliegt; 2, wenn ein Wert fehlt, nichts exportiert\n"
     "wird, ein Fehler vorliegt oder die Datei fehlt; 1, wenn orvexport mit einem\n"
-    "Fehlerbericht abbr\xE4" "che (Bericht auf der Standardfehlerausgabe);\n"
+    "Fehlerbericht abbr\xE4"
+    "che (Bericht auf der Standardfehlerausgabe);\n"
     "64 bei falschem Aufruf.\n";
 
 const char* const kDefaultFile = "A_Orvalek.orv";
@@ -73,7 +74,9 @@ std::string Encoded(std::string_view text) {
 // no failure. Any other failed write is one.
 void WriteStandardOutput(std::string_view text) {
   const std::string encoded = Encoded(text);
-  if (orv::platform::WriteStandardOutput(encoded.data(), encoded.size()) != orv::platform::OutputResult::Failed) return;
+  if (orv::platform::WriteStandardOutput(encoded.data(), encoded.size()) !=
+      orv::platform::OutputResult::Failed)
+    return;
   orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 
@@ -127,11 +130,12 @@ void Check(const Request& request) {
       return;
     }
     orv::check::Diagnostic missing;
-    missing.message = entry == orv::platform::EntryKind::Directory
-                          ? "ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
-                            "Einstellungsdatei an"
-                          : "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen "
-                            "Verzeichnis an";
+    missing.message =
+        entry == orv::platform::EntryKind::Directory
+            ? "ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
+              "Einstellungsdatei an"
+            : "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen "
+              "Verzeichnis an";
     WriteStandardOutput(orv::check::FormatDiagnostic(shownName, missing) + orv::check::SummaryLine({}));
     return;
   }
@@ -170,7 +174,8 @@ void Check(const Request& request) {
   const bool error = std::any_of(diagnostics.begin(), diagnostics.end(), [](const orv::check::Diagnostic& d) {
     return d.severity == orv::check::Severity::Error;
   });
-  if (report.months.empty() || report.ValuesRead() != report.ValuesWalked() || error) g_status = kSomeValuesMissing;
+  if (report.months.empty() || report.ValuesRead() != report.ValuesWalked() || error)
+    g_status = kSomeValuesMissing;
 }
 
 void Run() {

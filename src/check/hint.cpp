@@ -43,8 +43,8 @@ std::string Sentence(const Unread& example, const std::string& values, char sepa
   switch (finding.status) {
     case ValueStatus::Missing:
       if (!finding.similarKey.empty())
-        return values + " stehen unter dem Schl\xFCssel '" + Shown(finding.similarKey) + "' statt '" +
-               key + "'";
+        return values + " stehen unter dem Schl\xFCssel '" + Shown(finding.similarKey) + "' statt '" + key +
+               "'";
       return values + " fehlen ganz: kein Schl\xFCssel '" + key + "'";
     case ValueStatus::Bare:
       return values + " stehen in Zeilen ohne \"=\"; ein Wert wird als " + key + "=Wert geschrieben";

@@ -77,7 +77,7 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
 
   report.start = settings.FindValue("Startdaten", "Buchungsmonat");
   std::string key(report.start.value_or(std::string_view()));
-  for (MonthWalk walk(key);; ) {
+  for (MonthWalk walk(key);;) {
     const std::string& section = walk.Section();
     if (!settings.HasSection(section)) {
       report.end.kind = headers.count(CapitalForm(section)) != 0 ? WalkEndKind::SectionWithoutEntries

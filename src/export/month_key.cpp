@@ -78,7 +78,8 @@ bool StepRegularMonthKeyInto(const char* key, char* out) {
   } else {
     if (numbers.year == 9999) return false;  // 9999 becomes five digits
     const auto year = static_cast<uint64_t>(numbers.year + 1);
-    next = year / 1000 | (year / 100 % 10) << 8 | (year / 10 % 10) << 16 | (year % 10) << 24 | uint64_t{1} << 40;
+    next =
+        year / 1000 | (year / 100 % 10) << 8 | (year / 10 % 10) << 16 | (year % 10) << 24 | uint64_t{1} << 40;
   }
   next += base::LowBytes(base::EveryByte('0'), 6);
   for (int i = 0; i < 6; ++i) out[i] = static_cast<char>(next >> (8 * i));

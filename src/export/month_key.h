@@ -36,7 +36,8 @@ struct KeyNumbers {
 };
 inline KeyNumbers KeyNumbersOf(uint64_t digits) {
   const uint64_t pairs = base::DigitPairs(digits);
-  return {static_cast<int32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF)), static_cast<int32_t>((pairs >> 32) & 0xFF)};
+  return {static_cast<int32_t>((pairs & 0xFF) * 100 + ((pairs >> 16) & 0xFF)),
+          static_cast<int32_t>((pairs >> 32) & 0xFF)};
 }
 
 // Steps a key of six digits in place, as StepMonthKey would, and gives

@@ -34,9 +34,9 @@ class WalkGuard {
   void EndRun();
 
   int64_t exported_;
-  std::vector<Run> runs_;         // earlier runs of regular keys
-  Run current_{-1, -1};           // the run the walk is in; first -1 when none
-  int32_t barrier_ = INT32_MAX;   // the nearest earlier run above the current one
+  std::vector<Run> runs_;        // earlier runs of regular keys
+  Run current_{-1, -1};          // the run the walk is in; first -1 when none
+  int32_t barrier_ = INT32_MAX;  // the nearest earlier run above the current one
   std::unordered_set<std::string> otherKeys_;
 };
 

@@ -203,7 +203,10 @@ inline std::optional<Extended> DivideBy(const Extended& a, const Extended& b, Qu
   const uint64_t other = sb - r;
   if (top >= Extended::MinExponent) [[likely]]
     return RoundNormal(negative, top, q, r > other || (r == other && (q & 1) != 0));
-  const uint64_t tail = r == 0 ? 0 : r > other ? 0xC000000000000000ULL : r == other ? 0x8000000000000000ULL : 1;
+  const uint64_t tail = r == 0       ? 0
+                        : r > other  ? 0xC000000000000000ULL
+                        : r == other ? 0x8000000000000000ULL
+                                     : 1;
   return RoundWide(negative, top - 127, q, tail);
 }
 
@@ -237,9 +240,10 @@ inline const Extended& PowerOfTen(int k) {
 // The same as Divide(a, PowerOfTen(k)), by the power's reciprocal.
 inline std::optional<Extended> DivideByPowerOfTen(const Extended& a, int k) {
   const uint64_t v = k < 32 ? kPowersOfTen.smallReciprocals[k] : kPowersOfTen.multipleReciprocals[k / 32];
-  return detail::DivideBy(a, PowerOfTen(k), [v](uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
-    return detail::DivideByReciprocal(high, low, divisor, v, remainder);
-  });
+  return detail::DivideBy(a, PowerOfTen(k),
+                          [v](uint64_t high, uint64_t low, uint64_t divisor, uint64_t& remainder) {
+                            return detail::DivideByReciprocal(high, low, divisor, v, remainder);
+                          });
 }
 
 // The significand a, its top bit set, divided by that of 10^k for 0 < k <
@@ -251,7 +255,8 @@ inline uint64_t DivideSignificandByPowerOfTen(uint64_t a, int k, int32_t& drop) 
   const uint64_t b = power.Significand(), v = kPowersOfTen.smallReciprocals[k];
   const bool smaller = a < b;
   uint64_t r;
-  uint64_t q = smaller ? detail::DivideByReciprocal(a, 0, b, v, r) : detail::DivideByReciprocal(a >> 1, a << 63, b, v, r);
+  uint64_t q = smaller ? detail::DivideByReciprocal(a, 0, b, v, r)
+                       : detail::DivideByReciprocal(a >> 1, a << 63, b, v, r);
   drop = power.Exponent() + (smaller ? 1 : 0);
   const uint64_t other = b - r;
   if ((r > other || (r == other && (q & 1) != 0)) && ++q == 0) {

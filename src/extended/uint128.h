@@ -44,7 +44,9 @@ struct UInt128 {
   constexpr bool IsZero() const { return (high | low) == 0; }
   constexpr bool Bit(int n) const { return ((n >= 64 ? high >> (n - 64) : low >> n) & 1) != 0; }
   // Whether any of the n lowest bits is set, for n in [0, 128].
-  constexpr bool AnyBelow(int n) const { return n == 0 ? false : n >= 128 ? !IsZero() : !(*this << (128 - n)).IsZero(); }
+  constexpr bool AnyBelow(int n) const {
+    return n == 0 ? false : n >= 128 ? !IsZero() : !(*this << (128 - n)).IsZero();
+  }
 };
 
 constexpr int CountLeadingZeros(UInt128 m) {

@@ -30,10 +30,10 @@ class Exception {
   const void* address_ = nullptr;
 };
 
-#define ORV_FAILURE_KIND(Name)                             \
-  class Name : public Exception {                          \
-   public:                                                 \
-    using Exception::Exception;                            \
+#define ORV_FAILURE_KIND(Name)                              \
+  class Name : public Exception {                           \
+   public:                                                  \
+    using Exception::Exception;                             \
     const char* KindName() const override { return #Name; } \
   }
 

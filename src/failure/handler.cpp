@@ -6,9 +6,9 @@
 #include <optional>
 #include <typeinfo>
 
+#include "base/compiler.h"
 #include "failure/failure.h"
 #include "failure/report.h"
-#include "base/compiler.h"
 
 namespace orv {
 namespace {
@@ -32,7 +32,8 @@ void ShutDownFailureHandling() {
   g_outOfMemory.reset();
 }
 
-void EndOnFailure(std::string_view kindName, std::string_view message, const void* address, void (*shutDown)()) {
+void EndOnFailure(std::string_view kindName, std::string_view message, const void* address,
+                  void (*shutDown)()) {
   ReportFailure(kindName, message, address);
   shutDown();
   std::exit(1);

@@ -15,7 +15,9 @@ namespace orv {
 inline constexpr uint64_t kZeroDigits = base::EveryByte('0');
 
 // Exactly eight digits of value < 10^8.
-inline void WriteEightDigits(char* out, uint32_t value) { base::StoreLittle(out, base::EightDigitValues(value) + kZeroDigits); }
+inline void WriteEightDigits(char* out, uint32_t value) {
+  base::StoreLittle(out, base::EightDigitValues(value) + kZeroDigits);
+}
 
 // The digits of value without leading zeros; gives their count. Writes
 // eight bytes at least, the ones after the digits being of no use: out must

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "extended/extended.h"
 #include "base/byte_order.h"
 #include "base/compiler.h"
+#include "extended/extended.h"
 #include "series/digits.h"
 
 namespace orv {
@@ -83,7 +83,8 @@ bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
   }
   // The product lies from 10^17 to below 1.6 x 10^18: 56 to 60 bits.
   const int shift = 63 - productTop;
-  const uint64_t whole = hi >> shift, rest = hi & ((uint64_t{1} << shift) - 1), halfUnit = uint64_t{1} << (shift - 1);
+  const uint64_t whole = hi >> shift, rest = hi & ((uint64_t{1} << shift) - 1),
+                 halfUnit = uint64_t{1} << (shift - 1);
   digits = rest > halfUnit || (rest == halfUnit && (whole & 1) != 0) ? whole + 1 : whole;
   return true;
 }

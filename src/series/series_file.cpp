@@ -50,8 +50,9 @@ void WriteSeriesLine(SeriesFile& file, int32_t counter, double value) {
   }
   const size_t start = file.count;
   char* const line = file.buffer + start;
-  const size_t digits = counter >= 0 ? WriteWholeNumber(line, static_cast<uint32_t>(counter))
-                                     : static_cast<size_t>(std::to_chars(line, line + 11, counter).ptr - line);
+  const size_t digits = counter >= 0
+                            ? WriteWholeNumber(line, static_cast<uint32_t>(counter))
+                            : static_cast<size_t>(std::to_chars(line, line + 11, counter).ptr - line);
   std::memcpy(line + digits, "   ", 3);
   FormatSeriesRealAt(value, line + digits + 3);
   std::memcpy(line + digits + 3 + kSeriesRealWidth, "\r\n", 2);

@@ -22,7 +22,8 @@ class CapitalForm {
     const size_t n = a.size();
     if (n < 8) {
       for (size_t i = 0; i < n; ++i) {
-        if (upper_[static_cast<unsigned char>(a[i])] != upper_[static_cast<unsigned char>(b[i])]) return false;
+        if (upper_[static_cast<unsigned char>(a[i])] != upper_[static_cast<unsigned char>(b[i])])
+          return false;
       }
       return true;
     }

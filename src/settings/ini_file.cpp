@@ -17,7 +17,9 @@ std::string CutEndOfErrorText(std::string text) {
 }
 
 [[noreturn]] void RaiseOpenError(const std::string& fileName, platform::SystemError error) {
-  Raise(EFOpenError("Datei " + platform::FullPathName(fileName) + " kann nicht ge\xF6" "ffnet werden. " +
+  Raise(EFOpenError("Datei " + platform::FullPathName(fileName) +
+                    " kann nicht ge\xF6"
+                    "ffnet werden. " +
                     CutEndOfErrorText(platform::ErrorText(error))));
 }
 
@@ -39,7 +41,10 @@ double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
   const std::optional<Extended> value = ParseRealNumber(text, separator);
   if (!value) return def;
   const std::optional<double> narrowed = value->ToDouble();
-  if (!narrowed) Raise(EOverflow("Gleitkomma\xFC" "berlauf"));
+  if (!narrowed)
+    Raise(
+        EOverflow("Gleitkomma\xFC"
+                  "berlauf"));
   return *narrowed;
 }
 
@@ -104,7 +109,8 @@ bool TMemIniFile::ToldAtLineStart(std::string_view key) const {
   if (key.size() > CapitalForm::kPrefixMax) return false;
   for (const char c : key) {
     const unsigned char upper = capitals_.Upper(c);
-    if (upper == capitals_.Upper('=') || upper == capitals_.Upper('\r') || upper == capitals_.Upper('\n')) return false;
+    if (upper == capitals_.Upper('=') || upper == capitals_.Upper('\r') || upper == capitals_.Upper('\n'))
+      return false;
   }
   return true;
 }
@@ -129,7 +135,7 @@ void TMemIniFile::ReadAskedValues() const {
     if (p == end) return;
     const char* lineEnd = nullptr;
     if (*p == '[' && IsHeaderLine(p, end)) return;  // the next section's
-    if (*p != ';') {  // not a comment
+    if (*p != ';') {                                // not a comment
       for (AskedKey& k : found_.keys) {
         const size_t n = k.name.size();
         // Mostly told by the one character after where the key would end.

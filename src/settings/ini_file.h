@@ -19,8 +19,6 @@
 
 namespace orv {
 
-
-
 // The entry lines of one section, walked on demand in the loaded text: from
 // the line after its header up to the next header.
 struct SectionLines {
@@ -170,7 +168,6 @@ class TMemIniFile final : public TCustomIniFile {
   };
   mutable Found found_;
 };
-
 
 // White bytes, CR and LF among them, are skipped before each line: so
 // empty lines go by unseen, and CR LF need not be told from CR and LF.

@@ -28,7 +28,8 @@ std::optional<Extended> ApplyPowerOfTen(Extended m, int64_t n) {
                           static_cast<int>(512 * (magnitude / 512))};
   for (int i = 0; i < 3; ++i) {
     if (i > 0 && factors[i] == 0) continue;
-    const std::optional<Extended> next = divide ? DivideByPowerOfTen(m, factors[i]) : Multiply(m, PowerOfTen(factors[i]));
+    const std::optional<Extended> next =
+        divide ? DivideByPowerOfTen(m, factors[i]) : Multiply(m, PowerOfTen(factors[i]));
     if (!next) return std::nullopt;
     m = *next;
   }
@@ -114,7 +115,8 @@ constexpr uint64_t kWholePowers[8] = {1, 10, 100, 1000, 10000, 100000, 1000000, 
 // below 10^8 is all the reading does. Gives false for any other text from
 // p on; otherwise the digits as one whole number and the count of those
 // after the separator.
-inline bool ShortDigits(const char* p, const char* end, char decimalSeparator, uint64_t& digits, int& fractionDigits) {
+inline bool ShortDigits(const char* p, const char* end, char decimalSeparator, uint64_t& digits,
+                        int& fractionDigits) {
   uint64_t whole = 0, fraction = 0;
   const size_t wholeDigits = ShortDigitRun(p, end, whole);
   if (wholeDigits == 8) return false;

@@ -120,7 +120,8 @@ void SectionIndex::MakeSlots(size_t entries, size_t textLength) {
 void SectionIndex::PlaceGathered() {
   constexpr size_t kAhead = 32;
   for (size_t i = 0; i < entries_.size(); ++i) {
-    if (i + kAhead < entries_.size()) base::PrefetchForReading(&slots_[FirstSlot(HashOf(entries_[i + kAhead]))]);
+    if (i + kAhead < entries_.size())
+      base::PrefetchForReading(&slots_[FirstSlot(HashOf(entries_[i + kAhead]))]);
     const uint32_t hash = HashOf(entries_[i]);
     for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
       const uint32_t held = slots_[at];
@@ -225,7 +226,8 @@ bool SectionIndex::IsNamed(size_t offset, std::string_view name) const {
   const char* const p = text_ + offset + 1;
   const char* const end = text_ + length_;
   const size_t n = name.size();
-  if (static_cast<size_t>(end - p) > n && p[n] == ']' && (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
+  if (static_cast<size_t>(end - p) > n && p[n] == ']' &&
+      (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
       (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
     // Mostly the name is written as it is asked for.
     const std::string_view written(p, n);
@@ -236,7 +238,8 @@ bool SectionIndex::IsNamed(size_t offset, std::string_view name) const {
 
 std::vector<std::string_view> SectionIndex::NamesInFileOrder() const {
   std::vector<std::string_view> names;
-  ForEachHeader(text_, text_, text_ + length_, [&](const char*, std::string_view name) { names.push_back(name); });
+  ForEachHeader(text_, text_, text_ + length_,
+                [&](const char*, std::string_view name) { names.push_back(name); });
   return names;
 }
 

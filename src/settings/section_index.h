@@ -84,7 +84,9 @@ class SectionIndex {
   uint32_t SlotTag(uint32_t slot) const { return slot & ~indexMask_; }
   size_t SlotEntry(uint32_t slot) const { return (slot & indexMask_) - 1; }
   // Where the probe for a hash starts: the hash scaled to the slot count.
-  size_t FirstSlot(uint32_t hash) const { return static_cast<size_t>((uint64_t{hash} * slots_.size()) >> kHashBits); }
+  size_t FirstSlot(uint32_t hash) const {
+    return static_cast<size_t>((uint64_t{hash} * slots_.size()) >> kHashBits);
+  }
   size_t NextSlot(size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
 
   void MakeSlots(size_t entries, size_t textLength);

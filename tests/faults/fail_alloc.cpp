@@ -6,9 +6,9 @@
 //   ORV_FAULT_LOG=path     one line per failed request
 //
 // Requests before main belong to the run-time libraries' own start-up and
-// are not counted, nor are those after the program's exit handlers. Counted are malloc, calloc, realloc, the aligned
-// requests and every form of operator new; operator new is served here
-// directly, so that a request counts once.
+// are not counted, nor are those after the program's exit handlers. Counted are malloc, calloc, realloc, the
+// aligned requests and every form of operator new; operator new is served here directly, so that a request
+// counts once.
 
 #include <errno.h>
 #include <malloc.h>
@@ -64,7 +64,8 @@ void* NewOrHandler(size_t size, size_t alignment) {
   for (;;) {
     void* p = nullptr;
     if (!FailThisRequest(alignment == 0 ? "new" : "new-aligned"))
-      p = alignment == 0 ? __libc_malloc(size == 0 ? 1 : size) : __libc_memalign(alignment, size == 0 ? 1 : size);
+      p = alignment == 0 ? __libc_malloc(size == 0 ? 1 : size)
+                         : __libc_memalign(alignment, size == 0 ? 1 : size);
     if (p != nullptr) return p;
     const std::new_handler handler = std::get_new_handler();
     if (handler == nullptr) throw std::bad_alloc();
@@ -93,7 +94,9 @@ int __libc_start_main(orv::faults::MainFunction main, int argc, char** argv, voi
 }
 
 void* malloc(size_t size) { return FailThisRequest("malloc") ? nullptr : __libc_malloc(size); }
-void* calloc(size_t count, size_t size) { return FailThisRequest("calloc") ? nullptr : __libc_calloc(count, size); }
+void* calloc(size_t count, size_t size) {
+  return FailThisRequest("calloc") ? nullptr : __libc_calloc(count, size);
+}
 void* realloc(void* p, size_t size) { return FailThisRequest("realloc") ? nullptr : __libc_realloc(p, size); }
 void* memalign(size_t alignment, size_t size) {
   return FailThisRequest("memalign") ? nullptr : __libc_memalign(alignment, size);
@@ -120,7 +123,9 @@ void* operator new(size_t size) { return NewOrHandler(size, 0); }
 void* operator new[](size_t size) { return NewOrHandler(size, 0); }
 void* operator new(size_t size, std::align_val_t al) { return NewOrHandler(size, static_cast<size_t>(al)); }
 void* operator new[](size_t size, std::align_val_t al) { return NewOrHandler(size, static_cast<size_t>(al)); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return NoThrow([&] { return NewOrHandler(size, 0); }); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  return NoThrow([&] { return NewOrHandler(size, 0); });
+}
 void* operator new[](size_t size, const std::nothrow_t&) noexcept {
   return NoThrow([&] { return NewOrHandler(size, 0); });
 }

@@ -18,7 +18,9 @@ namespace {
 using testing::ReadFile;
 using testing::TempDir;
 
-std::string Line(const std::string& counter, const std::string& real) { return counter + "   " + real + "\r\n"; }
+std::string Line(const std::string& counter, const std::string& real) {
+  return counter + "   " + real + "\r\n";
+}
 
 // The POSIX error numbers as input/output codes, through the series file
 // writer and the mapping itself.
@@ -66,9 +68,9 @@ TEST(SeriesFile, CreatingWhereNoFileCanBeGivesTheSystemsCode) {
     std::string name;
     int32_t code;
   } cases[] = {
-      {dir.File("OrvA.dat"), 5},                 // a directory in the file's place
-      {dir.File("missing/OrvA.dat"), 2},         // no such directory
-      {dir.File(std::string(300, 'n')), 3},      // name too long
+      {dir.File("OrvA.dat"), 5},             // a directory in the file's place
+      {dir.File("missing/OrvA.dat"), 2},     // no such directory
+      {dir.File(std::string(300, 'n')), 3},  // name too long
   };
   for (const auto& c : cases) {
     SeriesFile file;
@@ -112,13 +114,12 @@ TEST(IoCodes, ErrnoValuesKeepTheMeaningOfTheirCode) {
     int error;
     int32_t code;
   } cases[] = {
-      {ENOENT, 2},  {ENAMETOOLONG, 3}, {ENOTDIR, 3},  {EMFILE, 4},      {ENFILE, 4},       {EACCES, 5},
-      {EPERM, 5},   {EROFS, 5},        {EISDIR, 5},   {ENOSPC, 28},     {EDQUOT, EDQUOT},  {EIO, 1005},
-      {ENETDOWN, 1100}, {ENOBUFS, 1105}, {EFBIG, EFBIG},
+      {ENOENT, 2},      {ENAMETOOLONG, 3}, {ENOTDIR, 3},     {EMFILE, 4},     {ENFILE, 4},
+      {EACCES, 5},      {EPERM, 5},        {EROFS, 5},       {EISDIR, 5},     {ENOSPC, 28},
+      {EDQUOT, EDQUOT}, {EIO, 1005},       {ENETDOWN, 1100}, {ENOBUFS, 1105}, {EFBIG, EFBIG},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::IoCodeFromErrno(c.error), c.code) << c.error;
 }
-
 
 }  // namespace
 }  // namespace orv

@@ -38,23 +38,40 @@ class OperandSource {
   uint64_t NextSignificand() {
     uint64_t sig;
     switch (rng_() % 6) {
-      case 0: sig = rng_(); break;
-      case 1: sig = rng_() << (rng_() % 64); break;  // trailing zeros: exact results, ties
-      case 2: sig = ~uint64_t{0} << (rng_() % 64); break;
-      case 3: sig = (uint64_t{1} << 63) | (uint64_t{1} << (rng_() % 63)) | (rng_() % 2); break;
-      case 4: sig = ~uint64_t{0} >> (rng_() % 8); break;
-      default: sig = (uint64_t{1} << 63) | (rng_() >> (rng_() % 64)); break;
+      case 0:
+        sig = rng_();
+        break;
+      case 1:
+        sig = rng_() << (rng_() % 64);
+        break;  // trailing zeros: exact results, ties
+      case 2:
+        sig = ~uint64_t{0} << (rng_() % 64);
+        break;
+      case 3:
+        sig = (uint64_t{1} << 63) | (uint64_t{1} << (rng_() % 63)) | (rng_() % 2);
+        break;
+      case 4:
+        sig = ~uint64_t{0} >> (rng_() % 8);
+        break;
+      default:
+        sig = (uint64_t{1} << 63) | (rng_() >> (rng_() % 64));
+        break;
     }
     return sig | (uint64_t{1} << 63);
   }
 
   int32_t NextExponent() {
     switch (rng_() % 5) {
-      case 0: return Extended::MinExponent + static_cast<int32_t>(rng_() % 200);
-      case 1: return Extended::MaxExponent - static_cast<int32_t>(rng_() % 200);
-      case 2: return static_cast<int32_t>(rng_() % 200) - 100;
-      case 3: return static_cast<int32_t>(rng_() % 32766) - 16382;
-      default: return static_cast<int32_t>(rng_() % 16000) - 8000;
+      case 0:
+        return Extended::MinExponent + static_cast<int32_t>(rng_() % 200);
+      case 1:
+        return Extended::MaxExponent - static_cast<int32_t>(rng_() % 200);
+      case 2:
+        return static_cast<int32_t>(rng_() % 200) - 100;
+      case 3:
+        return static_cast<int32_t>(rng_() % 32766) - 16382;
+      default:
+        return static_cast<int32_t>(rng_() % 16000) - 8000;
     }
   }
 

@@ -22,7 +22,7 @@ struct FaultRun {
   RunResult result;
   std::vector<std::string> faults;  // the lines of the fault log
   std::string seriesA, seriesB;
-  std::string directory;            // canonical, as the program sees it
+  std::string directory;  // canonical, as the program sees it
 };
 
 // A directory made ready for one run.
@@ -38,8 +38,8 @@ inline std::string Months(int count, const char* share, const char* separator = 
   std::string text = "[Startdaten]\r\nBuchungsmonat=190001\r\n";
   for (int i = 0; i < count; ++i) {
     const int year = 1900 + i / 12, month = 1 + i % 12;
-    text += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) + "]\r\nSumme=" +
-            std::to_string(i) + separator + "25\r\nSozialanteil=" + share + "\r\n";
+    text += "[Monat" + std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month) +
+            "]\r\nSumme=" + std::to_string(i) + separator + "25\r\nSozialanteil=" + share + "\r\n";
   }
   return text;
 }
@@ -100,7 +100,8 @@ inline std::regex ReportOf(const std::string& kind, const std::string& message,
 // The kind name in line 1 of a report.
 inline std::string KindOf(const std::string& report) {
   std::smatch match;
-  return std::regex_search(report, match, std::regex("^Exception (\\w+) in Modul")) ? match[1].str() : "(none)";
+  return std::regex_search(report, match, std::regex("^Exception (\\w+) in Modul")) ? match[1].str()
+                                                                                    : "(none)";
 }
 
 // How many whole lines the text holds, and whether it ends at a line end.
@@ -147,8 +148,10 @@ struct FaultCounts {
   void Note(const FaultRun& run) {
     ++runs;
     faults += static_cast<int>(run.faults.size());
-    if (run.result.status == 0) ++clean;
-    else ++reports[KindOf(run.result.err)];
+    if (run.result.status == 0)
+      ++clean;
+    else
+      ++reports[KindOf(run.result.err)];
   }
   std::string Text() const {
     std::string text = std::to_string(runs) + " runs, " + std::to_string(faults) + " faults injected, " +

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <stdint.h>  // before mpfr.h, for its intmax_t functions
 #include <mpfr.h>
+#include <stdint.h>  // before mpfr.h, for its intmax_t functions
 
 #include "extended/extended.h"
 

@@ -6,17 +6,17 @@
 namespace orv::testing {
 
 struct RunOptions {
-  std::string directory;                           // the program's current directory
+  std::string directory;  // the program's current directory
   std::vector<std::string> environment = {"LC_ALL=C"};
   std::vector<std::string> arguments;
-  bool unprivileged = false;                       // run as the user nobody
-  unsigned long addressSpaceLimit = 0;             // bytes; 0 for none
-  unsigned long fileSizeLimit = 0;                 // bytes a file written may reach; 0 for none
+  bool unprivileged = false;            // run as the user nobody
+  unsigned long addressSpaceLimit = 0;  // bytes; 0 for none
+  unsigned long fileSizeLimit = 0;      // bytes a file written may reach; 0 for none
   bool closeStandardError = false;
-  bool standardErrorToClosedPipe = false;          // a reader that has gone away
-  bool standardOutputToFullDisk = false;           // /dev/full
-  bool standardOutputToClosedPipe = false;         // a reader that has gone away
-  unsigned timeLimit = 0;                          // seconds until the run is killed; 0 for none
+  bool standardErrorToClosedPipe = false;   // a reader that has gone away
+  bool standardOutputToFullDisk = false;    // /dev/full
+  bool standardOutputToClosedPipe = false;  // a reader that has gone away
+  unsigned timeLimit = 0;                   // seconds until the run is killed; 0 for none
 };
 
 struct RunResult {

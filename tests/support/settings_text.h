@@ -17,7 +17,8 @@ inline std::string WalkThatComesBack() {
   std::string settings = Start("100001");
   for (int year = 1000; year <= 9999; ++year) {
     for (int month = 1; month <= 12; ++month)
-      settings += Month(std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month), "Summe=1\r\n");
+      settings +=
+          Month(std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month), "Summe=1\r\n");
   }
   return settings + Month("1000001", "Summe=2\r\n");
 }

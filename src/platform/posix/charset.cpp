@@ -13,10 +13,10 @@ namespace {
 
 // Unicode code points of Windows-1252 bytes 0x80 to 0x9F; 0 where the code
 // page defines no character. Bytes 0xA0 to 0xFF are U+00A0 to U+00FF.
-constexpr uint16_t kHighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr uint16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 uint32_t CodePoint(unsigned char c) {
   if (c < 0x80 || c >= 0xA0) return c;
@@ -98,7 +98,8 @@ bool ReadUserLocale() {
   if (ctype != static_cast<locale_t>(nullptr)) {
     const char* codeset = ::nl_langinfo_l(CODESET, ctype);
     bool built = true;
-    if (codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
+    if (codeset != nullptr && std::strcmp(codeset, "UTF-8") != 0 &&
+        std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
       built = BuildSingleByteTables(codeset);
     ::freelocale(ctype);
     if (!built) return false;
@@ -109,13 +110,19 @@ bool ReadUserLocale() {
 char DecimalSeparator() { return g_separator; }
 
 unsigned char UpperCase(unsigned char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return static_cast<unsigned char>(c - 0x20);
+  if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+    return static_cast<unsigned char>(c - 0x20);
   switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
+    case 0x9A:
+      return 0x8A;  // š
+    case 0x9C:
+      return 0x8C;  // œ
+    case 0x9E:
+      return 0x8E;  // ž
+    case 0xFF:
+      return 0x9F;  // ÿ
+    default:
+      return c;
   }
 }
 

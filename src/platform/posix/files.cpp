@@ -59,7 +59,8 @@ bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
 
 Entry LookUpEntry(const std::string& name) {
   struct stat info;
-  if (fileCalls->Stat(name.c_str(), &info) == 0) return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
+  if (fileCalls->Stat(name.c_str(), &info) == 0)
+    return Entry{S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File, 0};
   const int error = errno;
   if (!NoEntry(error)) return Entry{EntryKind::Unreadable, error};
   // A symbolic link whose target is missing is an entry all the same.

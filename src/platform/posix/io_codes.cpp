@@ -38,7 +38,14 @@ int32_t IoCodeFromErrno(int error) {
       break;
   }
   switch (error) {
-    case 2: case 3: case 4: case 5: case 100: case 101: case 105: case 106:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 100:
+    case 101:
+    case 105:
+    case 106:
       return 1000 + error;
     default:
       return error;

@@ -149,10 +149,22 @@ bool Translate(std::string_view language, std::string_view message, std::string&
     path.Append(kCatalogDirectory);
     path.Append("/");
     path.Append(p.language);
-    if (form & kTerritory) { path.Append("_"); path.Append(p.territory); }
-    if (form & kCodeset) { path.Append("."); path.Append(p.codeset); }
-    if (form & kNormal) { path.Append("."); path.Append(normal); }
-    if (form & kModifier) { path.Append("@"); path.Append(p.modifier); }
+    if (form & kTerritory) {
+      path.Append("_");
+      path.Append(p.territory);
+    }
+    if (form & kCodeset) {
+      path.Append(".");
+      path.Append(p.codeset);
+    }
+    if (form & kNormal) {
+      path.Append(".");
+      path.Append(normal);
+    }
+    if (form & kModifier) {
+      path.Append("@");
+      path.Append(p.modifier);
+    }
     path.Append(kCatalogFile);
     if (path.Text() == nullptr) continue;
     const Catalog catalog(path.Text());

@@ -78,9 +78,18 @@ bool LocaleIsInstalled(std::string_view name) {
     }
   };
   append(p.language);
-  if (!p.territory.empty()) { append("_"); append(p.territory); }
-  if (p.normal[0] != '\0') { append("."); append(p.normal); }
-  if (!p.modifier.empty()) { append("@"); append(p.modifier); }
+  if (!p.territory.empty()) {
+    append("_");
+    append(p.territory);
+  }
+  if (p.normal[0] != '\0') {
+    append(".");
+    append(p.normal);
+  }
+  if (!p.modifier.empty()) {
+    append("@");
+    append(p.modifier);
+  }
   for (const std::string_view candidate : {name, std::string_view(filed, n)}) {
     const char* paths = std::getenv("LOCPATH");
     if (paths != nullptr && paths[0] != '\0') {
@@ -120,7 +129,8 @@ NameParts SplitLocaleName(std::string_view name) {
   bool digitsOnly = true;
   for (const char c : p.codeset) {
     const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z', digit = c >= '0' && c <= '9';
-    if ((letter || digit) && n + 4 < sizeof p.normal) p.normal[n++] = letter ? static_cast<char>(c | 0x20) : c;
+    if ((letter || digit) && n + 4 < sizeof p.normal)
+      p.normal[n++] = letter ? static_cast<char>(c | 0x20) : c;
     digitsOnly = digitsOnly && !letter;
   }
   if (digitsOnly && n > 0) {  // "8859-1" is known as "iso88591"
@@ -129,7 +139,6 @@ NameParts SplitLocaleName(std::string_view name) {
   }
   return p;
 }
-
 
 // The C library reports a converter that it could not load for want of
 // memory as one it does not have (EINVAL). A request for as much memory as

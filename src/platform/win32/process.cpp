@@ -58,7 +58,8 @@ OutputResult WriteStandardOutput(const char* data, size_t count) {
     DWORD written = 0;
     if (!::WriteFile(output, data, piece, &written, nullptr)) {
       const DWORD error = ::GetLastError();
-      return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? OutputResult::ReaderGone : OutputResult::Failed;
+      return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA ? OutputResult::ReaderGone
+                                                                  : OutputResult::Failed;
     }
     if (written == 0) return OutputResult::Failed;
     data += written;
