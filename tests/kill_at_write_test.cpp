@@ -85,15 +85,16 @@ TEST(KillAtWrite, EachFileHoldsTheBlocksWrittenBeforeTheKill) {
 // While a run goes on, after seven 29-byte lines have been handed to each
 // file, each holds exactly 128 bytes: four lines whole, then the fifth
 // line's counter, its three blanks and the first eight characters of its
-// real text; after one to four lines, nothing.
+// real text; after one to four lines, nothing. The kill comes as the walk
+// enters the month after them, as another program would look.
 TEST(KillAtWrite, SevenShortLinesShowOneBlock) {
   for (int months = 1; months <= 7; ++months) {
-    const testing::Prepare prepare = testing::WithSettings(testing::Months(months, "1.5", "."));
+    // One month more, which the walk enters after the seven.
+    const testing::Prepare prepare = testing::WithSettings(testing::Months(months + 1, "1.5", "."));
     const FaultRun clean = KilledAt(prepare, 0);
-    ASSERT_EQ(clean.seriesA.size(), 29u * months);
-    // The kill comes at the first write of the walk's end: a block of each
-    // file before it when more than four lines were handed over.
-    const FaultRun run = KilledAt(prepare, months > 4 ? 3 : 1);
+    ASSERT_EQ(clean.seriesA.size(), 29u * (months + 1));
+    const FaultRun run = testing::RunWithFaults(
+        prepare, "", {"LC_ALL=C", "ORV_KILL_AT_MONTH=" + std::to_string(months)}, ORV_EXPORT_FAULTS_BINARY);
     const std::string where = std::to_string(months) + " lines";
     EXPECT_TRUE(testing::EndedByKill(run.result)) << where << ": status " << run.result.status;
     if (months <= 4) {
@@ -108,6 +109,31 @@ TEST(KillAtWrite, SevenShortLinesShowOneBlock) {
     EXPECT_EQ(run.seriesA.substr(116), "4    4.25000") << where;
     EXPECT_EQ(run.seriesB.substr(116), "4    1.50000") << where;
     EXPECT_EQ(run.seriesB, clean.seriesB.substr(0, 128)) << where;
+  }
+}
+
+// Killed as the walk enters a month, each file holds exactly the whole
+// blocks of the lines of the months before it: each line reaches its file
+// as it is handed over, none held back for later.
+TEST(KillAtWrite, AKillAtAMonthLeavesTheBlocksOfTheMonthsBefore) {
+  const testing::Prepare prepare = testing::WithSettings(testing::Months(1100, "1.5", "."));
+  const FaultRun clean = KilledAt(prepare, 0);
+  ASSERT_EQ(clean.result.status, 0) << clean.result.err;
+  const std::vector<std::string> a = testing::Lines(clean.seriesA), b = testing::Lines(clean.seriesB);
+  size_t handedA = 0, handedB = 0;
+  for (int month = 0; month < 1100; ++month) {
+    if (month % 37 == 0 || month < 12 || month > 1090) {
+      const FaultRun run = testing::RunWithFaults(
+          prepare, "", {"LC_ALL=C", "ORV_KILL_AT_MONTH=" + std::to_string(month)}, ORV_EXPORT_FAULTS_BINARY);
+      const std::string where = "killed entering month " + std::to_string(month);
+      EXPECT_TRUE(testing::EndedByKill(run.result)) << where << ": status " << run.result.status;
+      EXPECT_EQ(run.seriesA, clean.seriesA.substr(0, handedA / kSeriesBufferSize * kSeriesBufferSize))
+          << where;
+      EXPECT_EQ(run.seriesB, clean.seriesB.substr(0, handedB / kSeriesBufferSize * kSeriesBufferSize))
+          << where;
+    }
+    handedA += a[month].size() + 1;  // getline took the line feed
+    handedB += b[month].size() + 1;
   }
 }
 

@@ -29,7 +29,17 @@ class MonthWalk {
   // The counter of the month about to be exported, 0 for the first; raises
   // EConvertError when the walk has exported the month before, or when the
   // counter would pass 2147483647.
-  int32_t Enter() { return guard_.Enter(key_); }
+  int32_t Enter() {
+    const int32_t counter = guard_.Enter(key_);
+    if (enteredHook != nullptr) [[unlikely]]
+      enteredHook(counter);
+    return counter;
+  }
+
+  // Called with the counter as each month is entered, where a test build of
+  // the program sets it (to end the process at a month and see what the
+  // series files hold then); null in the program.
+  static inline void (*enteredHook)(int32_t counter) = nullptr;
 
   // The section name of the month three on, where its key follows for sure
   // (regular keys step without fail); else null. For look-ahead only.

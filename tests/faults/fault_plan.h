@@ -16,6 +16,9 @@
 //                           just before its N-th write, as a user or the
 //                           system might end it; writes are counted on
 //                           both series files together
+//   ORV_KILL_AT_MONTH=M     the process is killed as the walk enters the
+//                           month of counter M, all lines of the months
+//                           before it handed over
 //   ORV_FAULT_LOG=path      one line per failed call: "file CALL NAME ERROR",
 //                           for a write with its byte count: "file write
 //                           OrvA.dat 28 128" or "file write OrvA.dat half 128"
@@ -66,6 +69,8 @@ class FaultPlan {
     failFrom_ = EnvNumber("ORV_FAIL_FILE_FROM") != 0;
     half_ = EnvNumber("ORV_FAIL_FILE_HALF") != 0;
     killAt_ = EnvNumber("ORV_KILL_AT_WRITE");
+    killAtMonth_ =
+        std::getenv("ORV_KILL_AT_MONTH") != nullptr ? static_cast<long>(EnvNumber("ORV_KILL_AT_MONTH")) : -1;
     if (std::getenv("ORV_FAIL_FILE_ERRNO") != nullptr)
       errnoValue_ = static_cast<int>(EnvNumber("ORV_FAIL_FILE_ERRNO"));
     log_ = std::getenv("ORV_FAULT_LOG");
@@ -75,6 +80,8 @@ class FaultPlan {
 
   // True when the process is to end before this write.
   bool KillsAtThisWrite() { return killAt_ != 0 && ++writes_ == killAt_; }
+  // The month whose entry ends the process, or -1.
+  long KillAtMonth() const { return killAtMonth_; }
 
   // Whether the call passes, fails, or (a write) writes half its bytes;
   // error is what a failure gives, as logged.
@@ -110,6 +117,7 @@ class FaultPlan {
   }
 
   unsigned long count_ = 0, failAt_ = 0, writes_ = 0, killAt_ = 0;
+  long killAtMonth_ = -1;
   bool failFrom_ = false, half_ = false;
   int errnoValue_ = EIO;
   const char* log_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+#include "export/month_walk.h"
 #include "fault_plan.h"
 #include "platform/posix/file_calls.h"
 
@@ -97,9 +98,14 @@ int LinkStat(const char* path, struct stat* info) {
 const platform::FileCalls faultCalls = {Open, Read, Write, Close, Stat, FileStat, LinkStat};
 
 // Before main, so that every file call of the run meets the plan.
+void KillAtMonth(int32_t counter) {
+  if (counter == plan.KillAtMonth()) ::kill(::getpid(), SIGKILL);
+}
+
 [[maybe_unused]] const bool installed = [] {
   plan.Read();
   platform::fileCalls = &faultCalls;
+  if (plan.KillAtMonth() >= 0) MonthWalk::enteredHook = &KillAtMonth;
   return true;
 }();
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "export/month_walk.h"
 #include "fault_plan.h"
 #include "platform/win32/file_calls.h"
 
@@ -145,9 +146,14 @@ const platform::FileCalls faultCalls = {CreateFileA,    ReadFile,    WriteFile, 
                                         FindFirstFileA, GetFileType, GetFileSizeEx};
 
 // Before main, so that every file call of the run meets the plan.
+void KillAtMonth(int32_t counter) {
+  if (counter == plan.KillAtMonth()) ::TerminateProcess(::GetCurrentProcess(), kKilledStatus);
+}
+
 [[maybe_unused]] const bool installed = [] {
   plan.Read();
   platform::fileCalls = &faultCalls;
+  if (plan.KillAtMonth() >= 0) MonthWalk::enteredHook = &KillAtMonth;
   return true;
 }();
 
