@@ -42,11 +42,16 @@ std::vector<std::string> CommandFor(const std::string& program) {
 // A coverage run collects the program's profile under a directory that
 // every user may write, since a run as nobody cannot write the build tree.
 // The profiler's own complaints go to a file there, not into the report.
-void AddProfileDirectory(std::vector<std::string>& environment) {
+// A run under a file-size limit cannot write its profile whole, and a
+// profile cut short would spoil the others it is merged with: its profile
+// goes to a directory of its own that is not merged.
+void AddProfileDirectory(std::vector<std::string>& environment, bool fileSizeLimited) {
   const char* prefix = std::getenv("ORV_PROGRAM_GCOV_PREFIX");
   if (prefix == nullptr) return;
-  environment.push_back(std::string("GCOV_PREFIX=") + prefix);
-  environment.push_back(std::string("GCOV_ERROR_FILE=") + prefix + "/profile-errors.log");
+  const std::string directory = std::string(prefix) + (fileSizeLimited ? "/discarded" : "");
+  environment.push_back("GCOV_PREFIX=" + directory);
+  environment.push_back("GCOV_ERROR_FILE=" + directory +
+                        (fileSizeLimited ? "-errors.log" : "/profile-errors.log"));
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
@@ -67,7 +72,7 @@ RunResult RunProgram(const std::string& built, const RunOptions& options) {
   std::vector<std::string> argv = CommandFor(program);
   argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
   std::vector<std::string> envp = options.environment;
-  AddProfileDirectory(envp);
+  AddProfileDirectory(envp, options.fileSizeLimit != 0);
   std::vector<char*> args = Pointers(argv), env = Pointers(envp);
 
   int pipeEnds[2] = {-1, -1}, outPipeEnds[2] = {-1, -1};
