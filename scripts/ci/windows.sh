@@ -95,12 +95,11 @@ cmake --preset windows-test >/dev/null
 cmake --build --preset windows-test -j "$jobs"
 ctest --preset windows-test
 
-native=build/release/src/orvexport
-if [ ! -x "$native" ]; then
-  cmake --preset app >/dev/null
-  cmake --build --preset app -j "$jobs"
-  native=build/app/src/orvexport
-fi
+# The program alone, built here, as other parts may be building theirs
+# beside this one.
+cmake --preset app >/dev/null
+cmake --build --preset app -j "$jobs"
+native=build/app/src/orvexport
 scratch=$(mktemp -d)
 cp examples/A_Orvalek.orv "$scratch/"
 (cd "$scratch" && LC_ALL=de_DE.UTF-8 "$OLDPWD/$native")
