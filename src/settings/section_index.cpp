@@ -11,7 +11,7 @@
 namespace orv {
 
 void ZeroedSlots::Assign(size_t count) {
-  data_.reset();
+  data_.reset();  // before the new slots are asked for, not after
   data_.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
   if (data_ == nullptr) throw std::bad_alloc();
   size_ = count;
