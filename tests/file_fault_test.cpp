@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,28 +17,17 @@
 #include "series/io_check.h"
 #include "series/series_file.h"
 #include "support/fault_loop.h"
+#include "support/file_fault_series.h"
 
 namespace orv {
 namespace {
 
+using testing::Fault;
 using testing::FaultCounts;
 using testing::FaultRun;
+using testing::Outcome;
 using testing::Prepare;
 using testing::TempDir;
-
-// One logged fault: "file CALL NAME DETAIL [BYTES]".
-struct Fault {
-  std::string call, name, detail;
-  size_t bytes = 0;
-};
-
-Fault Parse(const std::string& line) {
-  Fault f;
-  std::istringstream in(line);
-  std::string file;
-  in >> file >> f.call >> f.name >> f.detail >> f.bytes;
-  return f;
-}
 
 struct Mode {
   int error;
@@ -48,12 +36,6 @@ struct Mode {
     return std::string(half ? "half write, then " : "") + std::strerror(error) +
            (from ? ", from call " : ", call ");
   }
-};
-
-struct Outcome {
-  std::optional<Fault> fault;  // the fault that ended the run, if one did
-  std::string kind, message;   // its report
-  bool blockOfALine = false;   // the fault is the failed write of a line's block, or of its rest
 };
 
 class FileFaults : public ::testing::Test {
@@ -71,7 +53,7 @@ class FileFaults : public ::testing::Test {
     const bool ownFailure = clean.result.status != 0;
     bool afterHalf = false;
     for (const std::string& line : run.faults) {
-      const Fault f = Parse(line);
+      const Fault f = testing::ParseFault(line);
       if (f.detail == "half") {
         afterHalf = f.bytes == kSeriesBufferSize;  // the rest of a block of a line
         continue;
@@ -112,67 +94,7 @@ class FileFaults : public ::testing::Test {
       EXPECT_TRUE(std::regex_match(r.err, testing::ReportOf(expected.kind, expected.message)))
           << where << ": " << r.err << " instead of " << expected.message;
     }
-    CheckSeries(run, clean, mode, expected, where);
-  }
-
-  static void CheckSeries(const FaultRun& run, const FaultRun& clean, const Mode& mode,
-                          const Outcome& expected, const std::string& where) {
-    if (clean.seriesA == testing::kOldA) {  // the run never gets as far as its series files
-      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB) << where;
-      return;
-    }
-    if (expected.fault && (expected.fault->name == "A_Orvalek.orv" ||
-                           (expected.fault->name == "OrvA.dat" && expected.fault->call == "open"))) {
-      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB)
-          << where << ": earlier series";
-      return;
-    }
-    if (expected.fault && expected.fault->call != "write" && expected.fault->call != "close") {
-      // Creating a series file failed: the ones made before it are empty.
-      const bool seriesBMade = expected.fault->name == "OrvB.dat" && expected.fault->call == "fstat";
-      EXPECT_EQ(run.seriesA, "") << where;
-      EXPECT_EQ(run.seriesB, seriesBMade ? "" : testing::kOldB) << where;
-      return;
-    }
-    // How many lines each file was handed: all the clean run has, unless a
-    // block write of a line failed.
-    size_t handedA = testing::LineCount(clean.seriesA), handedB = testing::LineCount(clean.seriesB);
-    if (expected.blockOfALine) {
-      const bool atA = expected.fault->name == "OrvA.dat";
-      const std::string& failed = atA ? run.seriesA : run.seriesB;
-      const std::string& full = atA ? clean.seriesA : clean.seriesB;
-      const size_t blockEnd = failed.size() / kSeriesBufferSize * kSeriesBufferSize + kSeriesBufferSize;
-      if (blockEnd <= full.size()) {
-        const size_t line = testing::LineCount(full.substr(0, blockEnd - 1));
-        handedA = line + 1;
-        handedB = atA ? line : line + 1;
-      }
-    }
-    CheckFile("OrvA.dat", run.seriesA, clean.seriesA, handedA, run, mode, where);
-    CheckFile("OrvB.dat", run.seriesB, clean.seriesB, handedB, run, mode, where);
-  }
-
-  static void CheckFile(const std::string& name, const std::string& held, const std::string& full,
-                        size_t handed, const FaultRun& run, const Mode& mode, const std::string& where) {
-    ASSERT_TRUE(full.starts_with(held)) << where << ": " << name << " is no prefix of the clean run's";
-    bool failedWrite = false;
-    size_t halfBytes = 0;
-    for (const std::string& line : run.faults) {
-      const Fault f = Parse(line);
-      if (f.name != name || f.call != "write") continue;
-      if (f.detail == "half")
-        halfBytes = f.bytes / 2;
-      else if (std::stoi(f.detail) != EINTR)
-        failedWrite = true;
-    }
-    if (failedWrite) {
-      const size_t rest = held.size() % kSeriesBufferSize;
-      EXPECT_TRUE(rest == 0 || (mode.half && rest == halfBytes))
-          << where << ": " << name << " ends at byte " << held.size() << ", inside a block";
-    } else {
-      EXPECT_EQ(held, testing::FirstLines(full, handed))
-          << where << ": " << name << " lacks lines handed to it";
-    }
+    testing::CheckSeriesFiles(run, clean, mode.half, EINTR, expected, where);
   }
 
   static FaultCounts counts_;

@@ -10,36 +10,22 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/platform.h"
 #include "series/io_check.h"
 #include "series/series_file.h"
 #include "support/fault_loop.h"
+#include "support/file_fault_series.h"
 
 namespace orv {
 namespace {
 
+using testing::Fault;
 using testing::FaultCounts;
 using testing::FaultRun;
+using testing::Outcome;
 
-// One logged fault: "file CALL NAME CODE [BYTES]", CODE the system's.
-struct Fault {
-  std::string call, name, detail;
-  size_t bytes = 0;
-};
-
-Fault Parse(const std::string& line) {
-  Fault f;
-  std::istringstream in(line);
-  std::string file;
-  in >> file >> f.call >> f.name >> f.detail >> f.bytes;
-  return f;
-}
-
-// An errno value for the fault table, and the system's code it stands for.
 struct Mode {
   int error;
   DWORD code;
@@ -48,12 +34,6 @@ struct Mode {
     return std::string(half ? "half write, then " : "") + "code " + std::to_string(code) +
            (from ? ", from call " : ", call ");
   }
-};
-
-struct Outcome {
-  std::optional<Fault> fault;
-  std::string kind, message;  // the message as the console shows it
-  bool blockOfALine = false;
 };
 
 std::string ForConsole(const std::string& text) {
@@ -81,7 +61,7 @@ class FileFaultsOnWindows : public ::testing::Test {
     const bool ownFailure = clean.result.status != 0;
     bool afterHalf = false;
     for (const std::string& line : run.faults) {
-      const Fault f = Parse(line);
+      const Fault f = testing::ParseFault(line);
       if (f.detail == "half") {
         afterHalf = f.bytes == kSeriesBufferSize;
         continue;
@@ -117,64 +97,7 @@ class FileFaultsOnWindows : public ::testing::Test {
           << where << ": " << r.err << " instead of " << expected.message;
     }
     EXPECT_EQ(r.out, "") << where;
-    CheckSeries(run, clean, mode, expected, where);
-  }
-
-  static void CheckSeries(const FaultRun& run, const FaultRun& clean, const Mode& mode,
-                          const Outcome& expected, const std::string& where) {
-    if (clean.seriesA == testing::kOldA) {
-      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB) << where;
-      return;
-    }
-    if (expected.fault && (expected.fault->name == "A_Orvalek.orv" ||
-                           (expected.fault->name == "OrvA.dat" && expected.fault->call == "open"))) {
-      EXPECT_TRUE(run.seriesA == testing::kOldA && run.seriesB == testing::kOldB)
-          << where << ": earlier series";
-      return;
-    }
-    if (expected.fault && expected.fault->call != "write" && expected.fault->call != "close") {
-      const bool seriesBMade = expected.fault->name == "OrvB.dat" && expected.fault->call == "fstat";
-      EXPECT_EQ(run.seriesA, "") << where;
-      EXPECT_EQ(run.seriesB, seriesBMade ? "" : testing::kOldB) << where;
-      return;
-    }
-    size_t handedA = testing::LineCount(clean.seriesA), handedB = testing::LineCount(clean.seriesB);
-    if (expected.blockOfALine) {
-      const bool atA = expected.fault->name == "OrvA.dat";
-      const std::string& failed = atA ? run.seriesA : run.seriesB;
-      const std::string& full = atA ? clean.seriesA : clean.seriesB;
-      const size_t blockEnd = failed.size() / kSeriesBufferSize * kSeriesBufferSize + kSeriesBufferSize;
-      if (blockEnd <= full.size()) {
-        const size_t line = testing::LineCount(full.substr(0, blockEnd - 1));
-        handedA = line + 1;
-        handedB = atA ? line : line + 1;
-      }
-    }
-    CheckFile("OrvA.dat", run.seriesA, clean.seriesA, handedA, run, mode, where);
-    CheckFile("OrvB.dat", run.seriesB, clean.seriesB, handedB, run, mode, where);
-  }
-
-  static void CheckFile(const std::string& name, const std::string& held, const std::string& full,
-                        size_t handed, const FaultRun& run, const Mode& mode, const std::string& where) {
-    ASSERT_TRUE(full.starts_with(held)) << where << ": " << name << " is no prefix of the clean run's";
-    bool failedWrite = false;
-    size_t halfBytes = 0;
-    for (const std::string& line : run.faults) {
-      const Fault f = Parse(line);
-      if (f.name != name || f.call != "write") continue;
-      if (f.detail == "half")
-        halfBytes = f.bytes / 2;
-      else
-        failedWrite = true;
-    }
-    if (failedWrite) {
-      const size_t rest = held.size() % kSeriesBufferSize;
-      EXPECT_TRUE(rest == 0 || (mode.half && rest == halfBytes))
-          << where << ": " << name << " ends at byte " << held.size() << ", inside a block";
-    } else {
-      EXPECT_EQ(held, testing::FirstLines(full, handed))
-          << where << ": " << name << " lacks lines handed to it";
-    }
+    testing::CheckSeriesFiles(run, clean, mode.half, -1, expected, where);
   }
 
   static FaultCounts counts_;
@@ -223,7 +146,8 @@ TEST_F(FileFaultsOnWindows, EveryCallFailsInTurn) {
                                   (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
         for (const std::string& line : run.faults) {
           if (line.find(" half") == std::string::npos) {
-            EXPECT_EQ(Parse(line).detail, std::to_string(mode.code)) << where << ": the system's code";
+            EXPECT_EQ(testing::ParseFault(line).detail, std::to_string(mode.code))
+                << where << ": the system's code";
           }
         }
         Check(run, clean, mode, where);

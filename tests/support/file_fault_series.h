@@ -1,0 +1,102 @@
+#pragma once
+
+// What the file-call fault loops of both platforms hold against the series
+// files a run left: the logged faults read back, and each file the clean
+// run's bytes up to a block boundary (or the half block) where its write
+// failed, else every line handed to it; never a spliced line.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "series/series_file.h"
+#include "support/fault_loop.h"
+
+namespace orv::testing {
+
+// One logged fault: "file CALL NAME DETAIL [BYTES]", DETAIL the error the
+// call gave, or "half" for a write of half its bytes.
+struct Fault {
+  std::string call, name, detail;
+  size_t bytes = 0;
+};
+
+inline Fault ParseFault(const std::string& line) {
+  Fault f;
+  std::istringstream in(line);
+  std::string file;
+  in >> file >> f.call >> f.name >> f.detail >> f.bytes;
+  return f;
+}
+
+struct Outcome {
+  std::optional<Fault> fault;  // the fault that ended the run, if one did
+  std::string kind, message;   // its report
+  bool blockOfALine = false;   // the fault is the failed write of a line's block, or of its rest
+};
+
+// One series file against the clean run's: interrupted is the error of a
+// write that is repeated, and so lost nothing (none on Windows: -1).
+inline void CheckSeriesFile(const std::string& name, const std::string& held, const std::string& full,
+                            size_t handed, const FaultRun& run, bool half, int interrupted,
+                            const std::string& where) {
+  ASSERT_TRUE(full.starts_with(held)) << where << ": " << name << " is no prefix of the clean run's";
+  bool failedWrite = false;
+  size_t halfBytes = 0;
+  for (const std::string& line : run.faults) {
+    const Fault f = ParseFault(line);
+    if (f.name != name || f.call != "write") continue;
+    if (f.detail == "half")
+      halfBytes = f.bytes / 2;
+    else if (std::stoi(f.detail) != interrupted)
+      failedWrite = true;
+  }
+  if (failedWrite) {
+    const size_t rest = held.size() % kSeriesBufferSize;
+    EXPECT_TRUE(rest == 0 || (half && rest == halfBytes))
+        << where << ": " << name << " ends at byte " << held.size() << ", inside a block";
+  } else {
+    EXPECT_EQ(held, FirstLines(full, handed)) << where << ": " << name << " lacks lines handed to it";
+  }
+}
+
+// Both series files of a run that met the expected outcome.
+inline void CheckSeriesFiles(const FaultRun& run, const FaultRun& clean, bool half, int interrupted,
+                             const Outcome& expected, const std::string& where) {
+  if (clean.seriesA == kOldA) {  // the run never gets as far as its series files
+    EXPECT_TRUE(run.seriesA == kOldA && run.seriesB == kOldB) << where;
+    return;
+  }
+  if (expected.fault && (expected.fault->name == "A_Orvalek.orv" ||
+                         (expected.fault->name == "OrvA.dat" && expected.fault->call == "open"))) {
+    EXPECT_TRUE(run.seriesA == kOldA && run.seriesB == kOldB) << where << ": earlier series";
+    return;
+  }
+  if (expected.fault && expected.fault->call != "write" && expected.fault->call != "close") {
+    // Creating a series file failed: the ones made before it are empty.
+    const bool seriesBMade = expected.fault->name == "OrvB.dat" && expected.fault->call == "fstat";
+    EXPECT_EQ(run.seriesA, "") << where;
+    EXPECT_EQ(run.seriesB, seriesBMade ? "" : kOldB) << where;
+    return;
+  }
+  // How many lines each file was handed: all the clean run has, unless a
+  // block write of a line failed.
+  size_t handedA = LineCount(clean.seriesA), handedB = LineCount(clean.seriesB);
+  if (expected.blockOfALine) {
+    const bool atA = expected.fault->name == "OrvA.dat";
+    const std::string& failed = atA ? run.seriesA : run.seriesB;
+    const std::string& full = atA ? clean.seriesA : clean.seriesB;
+    const size_t blockEnd = failed.size() / kSeriesBufferSize * kSeriesBufferSize + kSeriesBufferSize;
+    if (blockEnd <= full.size()) {
+      const size_t line = LineCount(full.substr(0, blockEnd - 1));
+      handedA = line + 1;
+      handedB = atA ? line : line + 1;
+    }
+  }
+  CheckSeriesFile("OrvA.dat", run.seriesA, clean.seriesA, handedA, run, half, interrupted, where);
+  CheckSeriesFile("OrvB.dat", run.seriesB, clean.seriesB, handedB, run, half, interrupted, where);
+}
+
+}  // namespace orv::testing
