@@ -53,16 +53,21 @@ installer_test() {  # installer_test BUILD_DIR SUFFIX
   cmake --build "$1" --target msi >/dev/null
   bash tests/win32/installer_test.sh "$msi" examples tests/win32/example
 }
-windows32() {
-  cmake --preset windows32 >/dev/null
-  cmake --build --preset windows32 -j "$jobs"
-  if i686-w64-mingw32-objdump -p build/windows32/src/orvexport.exe | grep 'DLL Name' |
+# A build of the programs for users: they must run alone on Windows, with
+# no DLL beyond those of the system; then its zip.
+release() {  # release PRESET TOOL_PREFIX SUFFIX
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  if "$2-objdump" -p "build/$1/src/orvexport.exe" | grep 'DLL Name' |
       grep -viE 'DLL Name: (KERNEL32|msvcrt|USER32)\.dll'; then
-    echo "the 32-bit orvexport.exe needs the DLLs above" >&2
+    echo "orvexport.exe of $1 needs the DLLs above" >&2
     return 1
   fi
-  (cd build/windows32 && cpack -G ZIP >/dev/null)
-  check_zip build/windows32/orvexport-$version-win32.zip
+  (cd "build/$1" && cpack -G ZIP >/dev/null)
+  check_zip "build/$1/orvexport-$version-$3.zip"
+}
+windows32() {
+  release windows32 i686-w64-mingw32 win32 || return 1
   installer_test build/windows32 win32 >"$logs/installer32.log" 2>&1 &
   local installer=$!
   cmake --preset windows32-test >/dev/null
@@ -77,17 +82,7 @@ windows32() {
 windows32 >"$logs/windows32.log" 2>&1 &
 windows32_job=$!
 
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-# It must run alone on Windows: no DLL beyond those of the system.
-if x86_64-w64-mingw32-objdump -p build/windows/src/orvexport.exe | grep 'DLL Name' |
-    grep -viE 'DLL Name: (KERNEL32|msvcrt|USER32)\.dll'; then
-  echo "orvexport.exe needs the DLLs above" >&2
-  exit 1
-fi
-
-(cd build/windows && cpack -G ZIP >/dev/null)
-check_zip build/windows/orvexport-$version-win64.zip
+release windows x86_64-w64-mingw32 win64
 installer_test build/windows win64 >"$logs/installer64.log" 2>&1 &
 installer64_job=$!
 
