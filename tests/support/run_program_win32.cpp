@@ -70,8 +70,15 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
   std::string environment = EnvironmentBlock(options.environment);
   PROCESS_INFORMATION process{};
   RunResult result;
-  const BOOL started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
-                                        environment.data(), options.directory.c_str(), &start, &process);
+  // Wine under load now and then fails to start a process with an internal
+  // error that a second try does not meet; the program has not run then.
+  BOOL started = FALSE;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) ::Sleep(200);
+    started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, environment.data(),
+                               options.directory.c_str(), &start, &process);
+    if (!started && ::GetLastError() != ERROR_INTERNAL_ERROR) break;
+  }
   ::CloseHandle(out);
   ::CloseHandle(err);
   ::CloseHandle(in);
