@@ -69,9 +69,23 @@ std::string Utf8ToWindows1252(std::string_view text) {
 }
 
 void ShowFileTextAsUtf8(bool utf8) { g_utf8 = utf8; }
+bool FileTextIsUtf8() { return g_utf8; }
 
 std::string Shown(std::string_view fileText) {
   return g_utf8 ? Utf8ToWindows1252(fileText) : std::string(fileText);
+}
+
+FileCharacter CharacterAt(std::string_view text, size_t at, bool utf8) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (utf8) {
+    uint32_t cp = 0;
+    const size_t length = SequenceAt(text, at, cp);
+    if (length != 0) return {cp, length};
+    return {0xFFFD, 1};
+  }
+  if (byte < 0x80 || byte >= 0xA0) return {byte, 1};
+  const uint16_t cp = kHighControls[byte - 0x80];
+  return {cp != 0 ? cp : 0xFFFDu, 1};
 }
 
 }  // namespace orv::check
