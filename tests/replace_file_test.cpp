@@ -1,9 +1,10 @@
+#include "platform/replace_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/replace_file.h"
 #include "support/temp_dir.h"
 
 namespace orv {

@@ -15,7 +15,8 @@ std::string Phrase(std::string_view text, const Mark& mark, char separator) {
   const bool plain = mark.codePoint < 0x80;
   switch (mark.kind) {
     case MarkKind::OtherSeparator:
-      return "Dezimaltrennzeichen " + Quoted(static_cast<char>(mark.codePoint)) + " statt " + Quoted(separator);
+      return "Dezimaltrennzeichen " + Quoted(static_cast<char>(mark.codePoint)) + " statt " +
+             Quoted(separator);
     case MarkKind::Grouping:
       if (mark.codePoint == '.' || mark.codePoint == ',')
         return "Tausendertrennzeichen " + Quoted(static_cast<char>(mark.codePoint));
@@ -45,7 +46,8 @@ size_t CountOf(const AmountReading& reading, MarkKind kind) {
 
 }  // namespace
 
-std::optional<AmountAdvice> AdviseAmount(std::string_view text, const AmountReading& reading, char separator) {
+std::optional<AmountAdvice> AdviseAmount(std::string_view text, const AmountReading& reading,
+                                         char separator) {
   using Kind = AmountReading::Kind;
   if (reading.kind == Kind::Reads || reading.kind == Kind::None) return std::nullopt;
   AmountAdvice out;

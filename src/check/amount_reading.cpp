@@ -16,7 +16,9 @@ struct Character {
 
 bool IsDigit(uint32_t cp) { return cp >= '0' && cp <= '9'; }
 bool IsAsciiLetter(uint32_t cp) { return (cp | 0x20) >= 'a' && (cp | 0x20) <= 'z'; }
-bool IsLetter(uint32_t cp) { return IsAsciiLetter(cp) || (cp >= 0xC0 && cp <= 0xFF && cp != 0xD7 && cp != 0xF7); }
+bool IsLetter(uint32_t cp) {
+  return IsAsciiLetter(cp) || (cp >= 0xC0 && cp <= 0xFF && cp != 0xD7 && cp != 0xF7);
+}
 
 // Blanks that spreadsheets and phones put between groups of digits.
 bool IsGroupingBlank(uint32_t cp) {

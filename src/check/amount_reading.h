@@ -11,22 +11,22 @@ namespace orv::check {
 // What an amount leaves out of a value text, or reads otherwise than the
 // run does.
 enum class MarkKind {
-  OtherSeparator,      // "." for "," or the other way round, as the decimal separator
-  Grouping,            // a thousands separator between groups of three digits
-  EitherSeparator,     // "." or "," that may be the decimal or a thousands separator
-  TrailingMinus,       // 573,17-: a negative amount, as accounting software writes a credit
-  Parentheses,         // (4085,14): a negative amount, as accountants write it
-  Currency,            // "€" or "EUR" before or after the number
-  Text,                // letters before or after the number, such as a unit
-  InvisibleOrQuote,    // a blank other than the space, or a quote, before or after the number
-  Unexpected,          // a character that fits nowhere in an amount
+  OtherSeparator,    // "." for "," or the other way round, as the decimal separator
+  Grouping,          // a thousands separator between groups of three digits
+  EitherSeparator,   // "." or "," that may be the decimal or a thousands separator
+  TrailingMinus,     // 573,17-: a negative amount, as accounting software writes a credit
+  Parentheses,       // (4085,14): a negative amount, as accountants write it
+  Currency,          // "€" or "EUR" before or after the number
+  Text,              // letters before or after the number, such as a unit
+  InvisibleOrQuote,  // a blank other than the space, or a quote, before or after the number
+  Unexpected,        // a character that fits nowhere in an amount
 };
 
 struct Mark {
   MarkKind kind = MarkKind::Unexpected;
-  size_t position = 0;     // of its first character in the text, counted in characters from 1
+  size_t position = 0;      // of its first character in the text, counted in characters from 1
   size_t at = 0, size = 0;  // its bytes in the text
-  uint32_t codePoint = 0;  // of its first character
+  uint32_t codePoint = 0;   // of its first character
 };
 
 // The amounts a value text that the run does not read can mean, each

@@ -55,7 +55,8 @@ std::string CharacterName(uint32_t codePoint) {
   if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0)) return "Steuerzeichen (" + code + ")";
   if (codePoint == 0xFFFD) return "Byte, das kein Zeichen ist";
   // Printable Latin-1 characters are the same bytes in Windows-1252.
-  if (codePoint > 0x20 && codePoint <= 0xFF) return "Zeichen '" + std::string(1, static_cast<char>(codePoint)) + "' (" + code + ")";
+  if (codePoint > 0x20 && codePoint <= 0xFF)
+    return "Zeichen '" + std::string(1, static_cast<char>(codePoint)) + "' (" + code + ")";
   return "Zeichen " + code;
 }
 

@@ -15,7 +15,8 @@ NumberLocale DescribeNumberLocale() {
   if (variable == nullptr) return described;
   described.variable = variable;
   described.name = std::string(name);
-  const locale_t locale = ::newlocale(LC_NUMERIC_MASK, described.name.c_str(), static_cast<locale_t>(nullptr));
+  const locale_t locale =
+      ::newlocale(LC_NUMERIC_MASK, described.name.c_str(), static_cast<locale_t>(nullptr));
   if (locale != static_cast<locale_t>(nullptr)) {
     ::freelocale(locale);
     return described;

@@ -52,7 +52,8 @@ int KeepBackup(const std::string& name, const std::string& backup, mode_t mode) 
 
 }  // namespace
 
-Replaced ReplaceFileKeepingBackup(const std::string& name, const std::string& backup, std::string_view bytes) {
+Replaced ReplaceFileKeepingBackup(const std::string& name, const std::string& backup,
+                                  std::string_view bytes) {
   struct stat info;
   if (::stat(name.c_str(), &info) != 0) return {errno, "write"};
   const mode_t mode = info.st_mode & 07777;

@@ -29,7 +29,8 @@ DWORD WriteNewFile(const std::string& name, std::string_view bytes) {
 
 }  // namespace
 
-Replaced ReplaceFileKeepingBackup(const std::string& name, const std::string& backup, std::string_view bytes) {
+Replaced ReplaceFileKeepingBackup(const std::string& name, const std::string& backup,
+                                  std::string_view bytes) {
   if (::GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES)
     return {static_cast<SystemError>(::GetLastError()), "write"};
   const std::string fresh = name + ".neu";
