@@ -329,7 +329,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=12,50 \x80\r\nSozialanteil=2\r\n",
            82),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Währungszeichen '€'): "
            "schreiben Sie 12,50 statt 12,50 €",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -339,7 +339,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        std::string(
            "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=EUR 12\r\nSozialanteil=2\r\n", 81),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: 'EUR'): "
+           "A_Orvalek.orv:4: Fehler: Summe=EUR 12 ist für orvexport keine Zahl (Währungsangabe 'EUR'): "
            "schreiben Sie 12 statt EUR 12",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -360,8 +360,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=- 12,50\r\nSozialanteil=2\r\n",
            82),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
-           "schreiben Sie -12,50 statt - 12,50",
+           "A_Orvalek.orv:4: Fehler: Summe=- 12,50 ist für orvexport keine Zahl (Leerzeichen an Stelle 2): "
+           "schreiben Sie -12,50 statt - 12,50 (ohne das Zeichen)",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Leerraum "
            "in der Zahl)",
        },
@@ -489,7 +489,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
                    "\xE2\x82\xAC\r\nSozialanteil=2\r\n",
                    84),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Währungszeichen '€'): "
            "schreiben Sie 12,50 statt 12,50 €",
            "A_Orvalek.orv:4: Hinweis: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein "
            "Zeichen (Windows-1252): '€' ist für ihn '\xC3\xA2\xE2\x80\x9A\xC2\xAC'; speichern Sie die Datei "
@@ -577,8 +577,8 @@ TEST_F(CheckLinesTest, TenYearsWithSevenMistakes) {
                 "A_Orvalek.orv:267: Fehler: Sozialanteil ist leer, der Monat geht mit -2147483648 in die "
                 "Reihe ein: "
                 "tragen Sie einen Wert ein",
-                "A_Orvalek.orv:374: Fehler: Summe=3630,02 € ist für orvexport keine Zahl (Text nach der "
-                "Zahl: '€'): "
+                "A_Orvalek.orv:374: Fehler: Summe=3630,02 € ist für orvexport keine Zahl "
+                "(Währungszeichen '€'): "
                 "schreiben Sie 3630,02 statt 3630,02 €",
                 "A_Orvalek.orv:481: Fehler: [Monat 202412] ist kein Name der Form MonatJJJJMM, orvexport "
                 "erreicht den "

@@ -410,14 +410,25 @@ TEST_F(CheckRunTest, TheExampleFile) {
       Lines(c.out).back(),
       "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
       "Sprachumgebung ist '.'");
-  // By default the hint comes first, for the whole file, before the 48
-  // findings at their lines.
+  // By default the locale is named first as the likely cause, and the
+  // values it explains are not told one by one to be rewritten: following
+  // such advice would break the file for the user's own locale.
   const RunResult d = Check({.environment = {"LC_ALL=C"}});
-  const std::vector<std::string> findings = Lines(d.out);
-  ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
-  EXPECT_EQ(findings.front(),
-            "A_Orvalek.orv: Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
-            "gelesen; das Ihrer Sprachumgebung ist '.'");
+  EXPECT_EQ(d.status, 2);
+  EXPECT_EQ(
+      Lines(d.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv: Fehler: alle 47 Werte, die orvexport nicht als Zahl liest (Zeilen 6, 7, 10 und 44 "
+          "weitere bis 99), sind mit dem Dezimaltrennzeichen ',' geschrieben, die Sprachumgebung des "
+          "Laufs hat '.': wahrscheinlich ist nicht die Datei falsch, sondern die Sprachumgebung; ändern "
+          "Sie die Werte nicht, sondern rufen Sie orvexport mit der Sprachumgebung der Datei auf: "
+          "LC_ALL=de_DE.UTF-8 orvexport",
+          "A_Orvalek.orv:33: Fehler: [MONAT202308] hat keinen Schlüssel Sozialanteil, der Monat geht mit "
+          "-2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
+          "24 Monate werden exportiert (202301 bis 202412); 48 der 48 Werte fehlen und gehen als "
+          "-2147483648 ein (47× Dezimaltrennzeichen ',', 1× Schlüssel fehlt)",
+      }))
+      << d.out;
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {

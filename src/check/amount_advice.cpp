@@ -30,7 +30,7 @@ std::string Phrase(std::string_view text, const Mark& mark, char separator) {
     case MarkKind::Currency:
       return (plain ? "W\xE4hrungsangabe '" : "W\xE4hrungszeichen '") + bytes + "'";
     case MarkKind::Text:
-      return "Text '" + bytes + "' bei der Zahl";
+      return std::string(mark.beforeNumber ? "Text vor der Zahl: '" : "Text nach der Zahl: '") + bytes + "'";
     case MarkKind::InvisibleOrQuote:
     case MarkKind::Unexpected:
       return CharacterName(mark.codePoint) + Where(mark);

@@ -72,12 +72,15 @@ class Reader {
     } else if (i < j && (chars_[i].cp == '+' || chars_[i].cp == '-')) {
       sign = std::string(1, static_cast<char>(chars_[i].cp));
       ++i;
+      // A space between the sign and its number is named, as one within it.
+      for (; i < j && chars_[i].cp == 0x20; ++i) AddMark(MarkKind::InvisibleOrQuote, i, i + 1, true);
       Edges(i, j);
     }
     if (sign.empty() && i < j && chars_[j - 1].cp == '-') {
       AddMark(MarkKind::TrailingMinus, j - 1, j);
       sign = "-";
       --j;
+      for (; j > i && chars_[j - 1].cp == 0x20; --j) AddMark(MarkKind::InvisibleOrQuote, j - 1, j);
       Edges(i, j);
     }
     if (reading_.kind == AmountReading::Kind::Unexpected) return Finish();
@@ -86,10 +89,11 @@ class Reader {
   }
 
  private:
-  void AddMark(MarkKind kind, size_t from, size_t to) {
+  void AddMark(MarkKind kind, size_t from, size_t to, bool before = false) {
     const Character& first = chars_[from];
     const Character& last = chars_[to - 1];
-    reading_.marks.push_back({kind, first.position, first.at, last.at + last.size - first.at, first.cp});
+    reading_.marks.push_back(
+        {kind, first.position, first.at, last.at + last.size - first.at, first.cp, before});
   }
   void Unexpected(size_t i) {
     AddMark(MarkKind::Unexpected, i, i + 1);
@@ -115,15 +119,15 @@ class Reader {
       if (cp == 0x20) {
         ++i;
       } else if (IsWrapping(cp)) {
-        AddMark(MarkKind::InvisibleOrQuote, i, i + 1);
+        AddMark(MarkKind::InvisibleOrQuote, i, i + 1, true);
         ++i;
       } else if (cp == 0x20AC) {
-        AddMark(MarkKind::Currency, i, i + 1);
+        AddMark(MarkKind::Currency, i, i + 1, true);
         ++i;
       } else if (IsLetter(cp)) {
         size_t end = i;
         while (end < j && IsLetter(chars_[end].cp)) ++end;
-        AddMark(WordKind(i, end), i, end);
+        AddMark(WordKind(i, end), i, end, true);
         i = end;
       } else {
         break;

@@ -24,9 +24,10 @@ enum class MarkKind {
 
 struct Mark {
   MarkKind kind = MarkKind::Unexpected;
-  size_t position = 0;      // of its first character in the text, counted in characters from 1
-  size_t at = 0, size = 0;  // its bytes in the text
-  uint32_t codePoint = 0;   // of its first character
+  size_t position = 0;        // of its first character in the text, counted in characters from 1
+  size_t at = 0, size = 0;    // its bytes in the text
+  uint32_t codePoint = 0;     // of its first character
+  bool beforeNumber = false;  // for what stands around the number: on its left
 };
 
 // The amounts a value text that the run does not read can mean, each

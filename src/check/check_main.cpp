@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "check/lint.h"
+#include "check/locale_cause.h"
 #include "check/output.h"
 #include "check/scan.h"
 #include "check/walk.h"
 #include "export/export_run.h"
 #include "failure/failure.h"
 #include "failure/handler.h"
+#include "platform/number_locale.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "series/io_check.h"
@@ -147,7 +149,9 @@ void Check(const Request& request) {
       bytes.error == 0 && bytes.bytes ? std::string_view(bytes.bytes.get(), bytes.size) : std::string_view();
   const orv::check::ScannedFile file = orv::check::ScanSettingsText(text);
   const orv::check::WalkReport report = orv::check::WalkMonths(settings, separator);
-  const std::vector<orv::check::Diagnostic> diagnostics = orv::check::Diagnose(text, file, report, separator);
+  const orv::platform::NumberLocale locale = orv::platform::DescribeNumberLocale();
+  const std::vector<orv::check::Diagnostic> diagnostics =
+      orv::check::Diagnose(text, file, report, separator, locale, orv::platform::HasLocale("de_DE.UTF-8"));
   if (request.tsv) {
     WriteStandardOutput(orv::check::FormatTsv(report, file));
   } else {
@@ -155,7 +159,9 @@ void Check(const Request& request) {
     // One cause behind most values not read, such as the decimal separator
     // of the locale, is said first, for the whole file; the listing of
     // --alle ends with it instead.
-    const std::string hint = request.all ? std::string() : orv::check::FormatHint(report, separator);
+    const bool localeCause = orv::check::FindLocaleCause(report, file, separator).likely;
+    const std::string hint =
+        request.all || localeCause ? std::string() : orv::check::FormatHint(report, separator);
     if (!hint.empty()) {
       const std::string_view lead = "Hinweis: ";
       orv::check::Diagnostic note;

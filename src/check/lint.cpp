@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "check/amount_advice.h"
+#include "check/locale_cause.h"
 #include "check/names.h"
 #include "check/output.h"
 #include "check/shown.h"
@@ -31,56 +33,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
 }
 
-std::string Without(std::string_view text, std::string_view drop) {
-  std::string kept;
-  for (const char c : text) {
-    if (drop.find(c) == npos) kept += c;
-  }
-  return kept;
-}
-
-std::string Replaced(std::string_view text, char from, char to) {
-  std::string out(text);
-  std::replace(out.begin(), out.end(), from, to);
-  return out;
-}
-
-bool Reads(std::string_view text, char separator) { return ParseRealNumber(text, separator).has_value(); }
-
-// The number the text of a value probably means, written so that the run
-// reads it; none when that is not clear.
-std::optional<std::string> NumberMeant(std::string_view text, const Diagnosis& diagnosis, char separator) {
-  std::string meant;
-  switch (diagnosis.cause) {
-    case NotANumberCause::OtherSeparator:
-      meant = Replaced(text, diagnosis.mark, separator);
-      break;
-    case NotANumberCause::ThousandsSeparator:
-      meant = Without(text, std::string(1, diagnosis.mark));
-      if (!Reads(meant, separator)) meant = Replaced(meant, OtherSeparatorOf(separator), separator);
-      break;
-    case NotANumberCause::BlankInside:
-      meant = Without(text, " \t");
-      break;
-    case NotANumberCause::LeadingText:
-    case NotANumberCause::TrailingText: {
-      const size_t at = text.find(diagnosis.detail);
-      if (at == npos) return std::nullopt;
-      std::string rest(text);
-      rest.erase(at, diagnosis.detail.size());
-      meant = std::string(ini_text::Trim(rest));
-      break;
-    }
-    default:
-      return std::nullopt;
-  }
-  if (!Reads(meant, separator)) return std::nullopt;
-  return meant;
-}
-
-std::string WhatToWrite(std::string_view text, const Diagnosis& diagnosis, char separator) {
-  if (const std::optional<std::string> meant = NumberMeant(text, diagnosis, separator))
-    return "schreiben Sie " + Shown(*meant) + " statt " + Shown(text);
+// What to write where the amount's reading tells nothing.
+std::string WhatToWrite(const Diagnosis& diagnosis, char separator) {
   const std::string sep = std::string("'") + separator + "'";
   switch (diagnosis.cause) {
     case NotANumberCause::SecondSeparator:
@@ -126,8 +80,15 @@ std::string ReasonWords(const ValueFinding& finding) {
 
 class Diagnoser {
  public:
-  Diagnoser(std::string_view text, const ScannedFile& file, const WalkReport& report, char separator)
-      : text_(text), file_(file), report_(report), separator_(separator) {}
+  Diagnoser(std::string_view text, const ScannedFile& file, const WalkReport& report, char separator,
+            const platform::NumberLocale& locale, bool germanLocale)
+      : text_(text), file_(file), report_(report), separator_(separator) {
+    localeCause_ = FindLocaleCause(report, file, separator);
+    if (localeCause_.likely)
+      Add(0, Severity::Error, LocaleCauseMessage(localeCause_, locale, separator, germanLocale));
+    else if (locale.missing)
+      Add(0, Severity::Warning, MissingLocaleMessage(locale, separator));
+  }
 
   std::vector<Diagnostic> Run() {
     Encoding();
@@ -507,12 +468,19 @@ class Diagnoser {
         Add(line->number, Severity::Error,
             name + " ist leer, der Monat geht mit -2147483648 in die Reihe ein: tragen Sie einen Wert ein");
         return;
-      case ValueStatus::NotANumber:
+      case ValueStatus::NotANumber: {
+        // Values the locale's separator explains are told in one group.
+        if (InLocaleGroup(localeCause_, finding)) return;
+        const char meant = localeCause_.likely ? localeCause_.fileSeparator : separator_;
+        const AmountReading reading = ReadAmount(line->value, meant, FileTextIsUtf8());
+        const std::optional<AmountAdvice> advice = AdviseAmount(line->value, reading, meant);
         Add(line->number, Severity::Error,
             name + "=" + Shown(line->value) + " ist f\xFCr orvexport keine Zahl (" +
-                CausePhrase(finding.diagnosis, separator_) +
-                "): " + WhatToWrite(line->value, finding.diagnosis, separator_));
+                (advice ? advice->cause + "): " + advice->advice
+                        : CausePhrase(finding.diagnosis, separator_) +
+                              "): " + WhatToWrite(finding.diagnosis, separator_)));
         return;
+      }
       case ValueStatus::TooLarge:
         Add(line->number, Severity::Error,
             name + "=" + Shown(line->value) +
@@ -638,6 +606,7 @@ class Diagnoser {
   const ScannedFile& file_;
   const WalkReport& report_;
   const char separator_;
+  LocaleCause localeCause_;
   std::vector<Diagnostic> out_;
   bool utf16_ = false;
   bool bomLine_ = false;
@@ -654,8 +623,8 @@ class Diagnoser {
 }  // namespace
 
 std::vector<Diagnostic> Diagnose(std::string_view text, const ScannedFile& file, const WalkReport& report,
-                                 char separator) {
-  return Diagnoser(text, file, report, separator).Run();
+                                 char separator, const platform::NumberLocale& locale, bool germanLocale) {
+  return Diagnoser(text, file, report, separator, locale, germanLocale).Run();
 }
 
 std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& diagnostic) {

@@ -7,6 +7,7 @@
 
 #include "check/scan.h"
 #include "check/walk.h"
+#include "platform/number_locale.h"
 
 namespace orv::check {
 
@@ -24,8 +25,11 @@ struct Diagnostic {
 // line: the text's encoding, lines the settings object takes otherwise than
 // meant, names close to those the run asks for, values it does not read,
 // and where and why the walk of the report ends before the file does.
+// The locale tells where the separator comes from; germanLocale whether
+// the system has the German one that advice may name.
 std::vector<Diagnostic> Diagnose(std::string_view text, const ScannedFile& file, const WalkReport& report,
-                                 char separator);
+                                 char separator, const platform::NumberLocale& locale = {},
+                                 bool germanLocale = true);
 
 // "DATEI:ZEILE: Fehler: ..." with its line end.
 std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& diagnostic);
