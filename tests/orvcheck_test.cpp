@@ -228,20 +228,20 @@ TEST_F(CheckRunTest, SectionsTheWalkNeverReaches) {
 TEST_F(CheckRunTest, NoSettingsFile) {
   RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(
-      r.out,
-      "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-      "aktuellen Verzeichnis an\n"
-      "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
+  EXPECT_EQ(r.out,
+            "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie "
+            "sie im "
+            "aktuellen Verzeichnis an\n"
+            "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
   std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\n");
+  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\tregel\n");
   r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(
       Lines(r.out).front(),
-      "A_Orvalek.orv: Fehler: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
+      "A_Orvalek.orv: Fehler D002: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
       "Stelle die Einstellungsdatei an");
   // A FIFO in the file's place reads as an empty file and does not hang.
   std::filesystem::remove(dir_.File("A_Orvalek.orv"));
@@ -328,17 +328,17 @@ TEST_F(CheckRunTest, TsvRowsForScripts) {
   const RunResult r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "monat\tschluessel\tstatus\ttext\tzeile\n"
-            "202301\tSumme\tgelesen\t1,5\t4\n"
-            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\t5\n"
-            "202302\tSumme\tohne-gleichheitszeichen\tSumme\t7\n"
-            "202302\tSozialanteil\tleer\t\t8\n"
-            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\t10\n"
-            "202303\tSozialanteil\tfehlt\t\t9\n"
-            "202304\tSumme\tzu-gross\t1E400\t12\n");
+            "monat\tschluessel\tstatus\ttext\tzeile\tregel\n"
+            "202301\tSumme\tgelesen\t1,5\t4\t\n"
+            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\t5\tW005\n"
+            "202302\tSumme\tohne-gleichheitszeichen\tSumme\t7\tW003\n"
+            "202302\tSozialanteil\tleer\t\t8\tW004\n"
+            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\t10\tW005\n"
+            "202303\tSozialanteil\tfehlt\t\t9\tW002\n"
+            "202304\tSumme\tzu-gross\t1E400\t12\tW006\n");
   EXPECT_EQ(ReportMessage(r.err), "Gleitkommaüberlauf.");
   for (const std::string& line : Lines(r.out)) {
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
   }
 }
 
@@ -360,13 +360,13 @@ TEST_F(CheckRunTest, TsvStatusOfEveryCause) {
       {"1E4999", "keine-zahl:ausserhalb-des-zahlbereichs"},
       {"abc", "keine-zahl:beginnt-nicht-mit-zahl"},
   };
-  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\tzeile\n";
+  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\tzeile\tregel\n";
   int month = 200001, line = 3;
   for (const auto& c : cases) {
     const std::string key = std::to_string(month++);
     settings += Month(key, std::string("Summe=") + c.text + "\r\nSozialanteil=1\r\n");
-    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\t" + std::to_string(line + 1) + "\n" + key +
-                "\tSozialanteil\tgelesen\t1\t" + std::to_string(line + 2) + "\n";
+    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\t" + std::to_string(line + 1) + "\tW005\n" +
+                key + "\tSozialanteil\tgelesen\t1\t" + std::to_string(line + 2) + "\t\n";
     line += 3;
   }
   Settings(settings);
@@ -405,9 +405,10 @@ TEST_F(CheckRunTest, TheExampleFile) {
   const RunResult d = Check({.environment = {"LC_ALL=C"}});
   const std::vector<std::string> findings = Lines(d.out);
   ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
-  EXPECT_EQ(findings.front(),
-            "A_Orvalek.orv: Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
-            "gelesen; das Ihrer Sprachumgebung ist '.'");
+  EXPECT_EQ(
+      findings.front(),
+      "A_Orvalek.orv: Hinweis H001: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
+      "gelesen; das Ihrer Sprachumgebung ist '.'");
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {
@@ -529,7 +530,7 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
   // The finding stands at the header of the month the walk comes back to.
   const RunResult findings = Check({.environment = kGerman});
   EXPECT_NE(findings.out.find(
-                "\nA_Orvalek.orv:3: Fehler: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
+                "\nA_Orvalek.orv:3: Fehler M008: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
                 "orvexport bricht hier mit EConvertError ab (Monat '100001' wurde bereits "
                 "exportiert): entfernen Sie die Monatsabschnitte, deren Schlüssel nicht JJJJMM ist\n"),
             std::string::npos);

@@ -50,7 +50,8 @@ std::string SeverityWord(Severity severity) {
 }
 
 std::string FileMissing() {
-  return "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen Verzeichnis an";
+  return "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen Verzeichnis "
+         "an";
 }
 
 std::string FileIsDirectory() {
@@ -82,8 +83,9 @@ std::string Utf8Text(std::string_view sequence) {
 
 std::string EndsForWantOf(const RuleContext& context) {
   const WalkReport& report = context.report;
-  std::string text = report.months.empty() ? "; orvexport exportiert daher nichts"
-                                           : "; der Export endet daher nach " + Shown(report.months.back().key);
+  std::string text = report.months.empty()
+                         ? "; orvexport exportiert daher nichts"
+                         : "; der Export endet daher nach " + Shown(report.months.back().key);
   if (const ScannedSection* after = context.FirstAfterEnd()) {
     const size_t count = context.AfterEndCount();
     text += ", " + Section(after->name) + AndMore(count - 1) + " danach " + (count > 1 ? "fehlen" : "fehlt") +
@@ -136,8 +138,9 @@ std::string RepeatedSectionCounts(std::string_view name, size_t firstLine) {
 }
 
 std::string LikeStartBeside(std::string_view name) {
-  return Section(name) + " ist nicht [Startdaten], orvexport liest den Abschnitt nicht: schreiben Sie "
-                         "[Startdaten]";
+  return Section(name) +
+         " ist nicht [Startdaten], orvexport liest den Abschnitt nicht: schreiben Sie "
+         "[Startdaten]";
 }
 
 std::string LikeStartMissing(std::string_view name) {
@@ -163,7 +166,8 @@ std::string NotOnTheWay(std::string_view name, std::string_view start) {
          ", orvexport exportiert den Abschnitt nicht";
 }
 
-std::string BeforeStart(std::string_view first, size_t count, std::string_view start, std::string_view earliest) {
+std::string BeforeStart(std::string_view first, size_t count, std::string_view start,
+                        std::string_view earliest) {
   return Section(first) +
          (count == 1 ? " liegt vor dem Startmonat " + Shown(start) + ", orvexport exportiert ihn nicht"
                      : AndMore(count - 1) + " liegen vor dem Startmonat " + Shown(start) +
@@ -182,8 +186,8 @@ std::string StartEmpty() {
 }
 
 std::string StartBare(std::string_view line, std::string_view value) {
-  return Quoted(line) + " hat kein '=', orvexport liest den Startmonat nicht: schreiben Sie Buchungsmonat=" +
-         Shown(value);
+  return Quoted(line) +
+         " hat kein '=', orvexport liest den Startmonat nicht: schreiben Sie Buchungsmonat=" + Shown(value);
 }
 
 std::string StartMisspelt(std::string_view key, std::string_view value) {
@@ -196,7 +200,8 @@ std::string StartNoKey() {
          "nichts: tragen Sie Buchungsmonat=JJJJMM ein";
 }
 
-std::string KeyTwice(std::string_view key, std::string_view section, size_t lastLine, std::string_view value) {
+std::string KeyTwice(std::string_view key, std::string_view section, size_t lastLine,
+                     std::string_view value) {
   return std::string(key) + " steht in " + Section(section) + " noch einmal in Zeile " + Number(lastLine) +
          "; nur der letzte Wert gilt, diesen (" + Quoted(value) +
          ") liest orvexport nicht: l\xF6schen Sie eine der Zeilen";
@@ -214,10 +219,10 @@ std::string ValueMisspelt(std::string_view name, std::string_view key, std::stri
 
 std::string ValueNoKey(std::string_view section, std::string_view name, size_t earlierLine) {
   const std::string key(name);
-  const std::string earlier =
-      earlierLine == 0
-          ? std::string()
-          : " (" + key + " steht nur im fr\xFCheren Abschnitt in Zeile " + Number(earlierLine) + ", der nicht gilt)";
+  const std::string earlier = earlierLine == 0
+                                  ? std::string()
+                                  : " (" + key + " steht nur im fr\xFCheren Abschnitt in Zeile " +
+                                        Number(earlierLine) + ", der nicht gilt)";
   return Section(section) + " hat keinen Schl\xFCssel " + key + earlier + ", der Monat geht mit " +
          keys::MissingValueText() + " in die Reihe ein: tragen Sie " + key + "=... ein";
 }
@@ -265,8 +270,9 @@ std::string WriteWithSeparator(char separator) {
 }
 
 std::string EmptyOverrides(std::string_view name, size_t otherLine, std::string_view afterEnd) {
-  return Section(name) + " hat keine Eintr\xE4ge und gilt statt des Abschnitts in Zeile " + Number(otherLine) +
-         ", der Export endet davor" + std::string(afterEnd) + ": f\xFChren Sie die Abschnitte zusammen";
+  return Section(name) + " hat keine Eintr\xE4ge und gilt statt des Abschnitts in Zeile " +
+         Number(otherLine) + ", der Export endet davor" + std::string(afterEnd) +
+         ": f\xFChren Sie die Abschnitte zusammen";
 }
 
 std::string StartMonthWithoutSection(std::string_view key, std::string_view missing) {
@@ -288,8 +294,8 @@ std::string SectionEmptyEnds(std::string_view missing, bool nothingExported, std
 std::string StartMonthWithoutSectionBefore(std::string_view key, std::string_view missing,
                                            std::string_view following, std::string_view firstKey) {
   return "f\xFCr den Startmonat " + Shown(key) + " gibt es keinen Abschnitt " + Section(missing) +
-         ", orvexport exportiert nichts; " + std::string(following) + ": erg\xE4nzen Sie " + Section(missing) +
-         " oder setzen Sie Buchungsmonat=" + Shown(firstKey);
+         ", orvexport exportiert nichts; " + std::string(following) + ": erg\xE4nzen Sie " +
+         Section(missing) + " oder setzen Sie Buchungsmonat=" + Shown(firstKey);
 }
 
 std::string Gap(std::string_view missing, std::string_view lastKey, std::string_view following) {
@@ -302,7 +308,8 @@ std::string Gap(std::string_view missing, std::string_view lastKey, std::string_
 std::string CannotStep(std::string_view key, std::string_view message, std::string_view afterEnd) {
   return "Monat " + (key.empty() ? std::string("''") : Shown(key)) +
          " l\xE4sst sich nicht weiterz\xE4hlen, orvexport bricht nach ihm mit EConvertError ab (" +
-         std::string(message) + ")" + std::string(afterEnd) + ": schreiben Sie den Monat als JJJJMM, etwa 202301";
+         std::string(message) + ")" + std::string(afterEnd) +
+         ": schreiben Sie den Monat als JJJJMM, etwa 202301";
 }
 
 std::string ComesBack(std::string_view lastKey, std::string_view key, std::string_view message) {

@@ -11,11 +11,11 @@
 // catalog words it. Texts of the file are shown as Shown() shows them.
 namespace orv::check::text {
 
-std::string Quoted(std::string_view fileText);   // 'text'
-std::string Section(std::string_view name);      // [name]
-std::string Number(size_t n);                    // 903999, as lines are numbered
-std::string Count(size_t n);                     // 903.999, as a count is written
-std::string SeverityWord(Severity severity);     // Fehler, Warnung, Hinweis
+std::string Quoted(std::string_view fileText);  // 'text'
+std::string Section(std::string_view name);     // [name]
+std::string Number(size_t n);                   // 903999, as lines are numbered
+std::string Count(size_t n);                    // 903.999, as a count is written
+std::string SeverityWord(Severity severity);    // Fehler, Warnung, Hinweis
 
 // The file as a whole.
 std::string FileMissing();
@@ -45,7 +45,8 @@ std::string LikeStartMissing(std::string_view name);
 std::string NotMonthNameBeside(std::string_view name, std::string_view meant, size_t meantLine);
 std::string NotMonthName(std::string_view name, std::string_view meant, std::string_view ends);
 std::string NotOnTheWay(std::string_view name, std::string_view start);
-std::string BeforeStart(std::string_view first, size_t count, std::string_view start, std::string_view earliest);
+std::string BeforeStart(std::string_view first, size_t count, std::string_view start,
+                        std::string_view earliest);
 
 // The start month.
 std::string NoStartSection();

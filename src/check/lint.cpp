@@ -76,7 +76,8 @@ std::vector<Finding> Diagnose(const CheckInput& input) {
   }
   DropRedundant(rules, found);
   std::vector<Finding> out;
-  for (std::vector<Finding>& findings : found) std::move(findings.begin(), findings.end(), std::back_inserter(out));
+  for (std::vector<Finding>& findings : found)
+    std::move(findings.begin(), findings.end(), std::back_inserter(out));
   std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.severity < b.severity;
   });

@@ -85,8 +85,8 @@ std::string ValuesLine(const WalkReport& report) {
   if (report.end.kind == WalkEndKind::Overflow) --missing;  // it ends the run instead
   std::string line = std::to_string(read) + " von " + std::to_string(walked) + " Werten gelesen";
   if (missing == 0) return line;
-  return line + "; " + std::to_string(missing) + (missing == 1 ? " Wert geht" : " Werte gehen") +
-         " als " + keys::MissingValueText() + " in die Reihen ein";
+  return line + "; " + std::to_string(missing) + (missing == 1 ? " Wert geht" : " Werte gehen") + " als " +
+         keys::MissingValueText() + " in die Reihen ein";
 }
 
 std::string UnreachedLine(const UnreachedSection& section, const WalkReport& report) {
@@ -219,8 +219,9 @@ std::string FormatTsv(const WalkReport& report, const ScannedFile& file) {
   std::string out = "monat\tschluessel\tstatus\ttext\tzeile\tregel\n";
   auto row = [&](const std::string& key, std::string_view name, const ValueFinding& finding) {
     const size_t line = ValueLine(file, key, name, finding);
-    out += TsvField(key) + "\t" + std::string(name) + "\t" + StatusToken(finding) + "\t" + TsvField(finding.text) + "\t" +
-           (line == 0 ? std::string() : std::to_string(line)) + "\t" + std::string(ValueRuleCode(finding)) + "\n";
+    out += TsvField(key) + "\t" + std::string(name) + "\t" + StatusToken(finding) + "\t" +
+           TsvField(finding.text) + "\t" + (line == 0 ? std::string() : std::to_string(line)) + "\t" +
+           std::string(ValueRuleCode(finding)) + "\n";
   };
   for (const MonthFindings& month : report.months) {
     row(month.key, keys::kSum, month.sum);

@@ -72,8 +72,9 @@ std::string SummaryLine(const WalkReport& report) {
     count(month.sum);
     if (month.share) count(*month.share);
   }
-  line += "; " + Number(missing) + " der " + Number(walked) + (missing == 1 ? " Werte fehlt" : " Werte fehlen") +
-          " und geh" + (missing == 1 ? "t" : "en") + " als " + keys::MissingValueText() + " ein (";
+  line += "; " + Number(missing) + " der " + Number(walked) +
+          (missing == 1 ? " Werte fehlt" : " Werte fehlen") + " und geh" + (missing == 1 ? "t" : "en") +
+          " als " + keys::MissingValueText() + " ein (";
   for (size_t i = 0; i < reasons.size(); ++i)
     line += (i > 0 ? ", " : "") + Number(reasons[i].second) + "\xD7 " + reasons[i].first;
   return line + ")\n";

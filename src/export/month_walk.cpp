@@ -1,8 +1,7 @@
 #include "export/month_walk.h"
 
-#include "settings/keys.h"
-
 #include "export/month_key.h"
+#include "settings/keys.h"
 
 namespace orv {
 

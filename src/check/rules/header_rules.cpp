@@ -32,7 +32,9 @@ std::string EndsFor(const RuleContext& context, std::string_view name) {
 
 }  // namespace
 
-std::string EndsForWantOf(const RuleContext& context, std::string_view name) { return EndsFor(context, name); }
+std::string EndsForWantOf(const RuleContext& context, std::string_view name) {
+  return EndsFor(context, name);
+}
 
 void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
   for (const size_t i : context.BrokenHeaders()) {

@@ -24,7 +24,7 @@ struct CheckInput {
   std::string_view text;  // the file's bytes
   const ScannedFile* file = nullptr;
   const WalkReport* report = nullptr;
-  char separator = ',';  // the decimal separator of the locale
+  char separator = ',';     // the decimal separator of the locale
   bool listingAll = false;  // --alle: every month is listed after the findings
 };
 

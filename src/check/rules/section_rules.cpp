@@ -34,7 +34,8 @@ void RepeatedSectionCounts(const RuleContext& context, Emit& emit) {
   std::unordered_map<std::string, size_t> firstOf;
   for (const ScannedSection& section : context.file.sections) {
     const auto [first, isFirst] = firstOf.emplace(CapitalForm(section.name), context.LineOf(section));
-    if (section.counts && !isFirst) emit.Add(context.LineOf(section), text::RepeatedSectionCounts(section.name, first->second));
+    if (section.counts && !isFirst)
+      emit.Add(context.LineOf(section), text::RepeatedSectionCounts(section.name, first->second));
   }
 }
 
@@ -67,43 +68,52 @@ void LikeStartMissing(const RuleContext& context, Emit& emit) {
 }
 
 void NotMonthNameBeside(const RuleContext& context, Emit& emit) {
-  ForUnreached(context, UnreachedKind::NotAMonthName, [&](const UnreachedSection& unreached, const ScannedSection& section) {
-    const ScannedSection* meant = unreached.meant.empty() ? nullptr : context.file.Counting(unreached.meant);
-    if (meant == nullptr) return;
-    emit.Add(context.LineOf(section),
-             text::NotMonthNameBeside(section.name, unreached.meant, context.LineOf(*meant)));
-  });
+  ForUnreached(context, UnreachedKind::NotAMonthName,
+               [&](const UnreachedSection& unreached, const ScannedSection& section) {
+                 const ScannedSection* meant =
+                     unreached.meant.empty() ? nullptr : context.file.Counting(unreached.meant);
+                 if (meant == nullptr) return;
+                 emit.Add(context.LineOf(section),
+                          text::NotMonthNameBeside(section.name, unreached.meant, context.LineOf(*meant)));
+               });
 }
 
 void NotMonthName(const RuleContext& context, Emit& emit) {
-  ForUnreached(context, UnreachedKind::NotAMonthName, [&](const UnreachedSection& unreached, const ScannedSection& section) {
-    if (!unreached.meant.empty() && context.file.Counting(unreached.meant) != nullptr) return;
-    const std::string ends = unreached.meant.empty() ? std::string() : EndsForWantOf(context, unreached.meant);
-    emit.Add(context.LineOf(section), text::NotMonthName(section.name, unreached.meant, ends),
-             unreached.meant.empty() ? std::vector<std::string>() : std::vector<std::string>{About(unreached.meant)});
-  });
+  ForUnreached(context, UnreachedKind::NotAMonthName,
+               [&](const UnreachedSection& unreached, const ScannedSection& section) {
+                 if (!unreached.meant.empty() && context.file.Counting(unreached.meant) != nullptr) return;
+                 const std::string ends =
+                     unreached.meant.empty() ? std::string() : EndsForWantOf(context, unreached.meant);
+                 emit.Add(context.LineOf(section), text::NotMonthName(section.name, unreached.meant, ends),
+                          unreached.meant.empty() ? std::vector<std::string>()
+                                                  : std::vector<std::string>{About(unreached.meant)});
+               });
 }
 
 void NotOnTheWay(const RuleContext& context, Emit& emit) {
   const std::string_view start = context.report.start.value_or(std::string_view());
   // Without a start month no month is on the way; that is named.
   if (context.report.months.empty() && start.empty()) return;
-  ForUnreached(context, UnreachedKind::NotOnTheWay, [&](const UnreachedSection&, const ScannedSection& section) {
-    emit.Add(context.LineOf(section), text::NotOnTheWay(section.name, start));
-  });
+  ForUnreached(context, UnreachedKind::NotOnTheWay,
+               [&](const UnreachedSection&, const ScannedSection& section) {
+                 emit.Add(context.LineOf(section), text::NotOnTheWay(section.name, start));
+               });
 }
 
 void BeforeStart(const RuleContext& context, Emit& emit) {
   size_t count = 0;
   const ScannedSection* first = nullptr;
   std::string_view earliest;
-  ForUnreached(context, UnreachedKind::BeforeStart, [&](const UnreachedSection&, const ScannedSection& section) {
-    const std::string_view key = keys::MonthKeyOf(section.name);
-    if (count++ == 0) first = &section;
-    if (earliest.empty() || key < earliest) earliest = key;
-  });
+  ForUnreached(context, UnreachedKind::BeforeStart,
+               [&](const UnreachedSection&, const ScannedSection& section) {
+                 const std::string_view key = keys::MonthKeyOf(section.name);
+                 if (count++ == 0) first = &section;
+                 if (earliest.empty() || key < earliest) earliest = key;
+               });
   if (count > 0)
-    emit.Add(context.LineOf(*first), text::BeforeStart(first->name, count, context.report.start.value_or(std::string_view()), earliest));
+    emit.Add(
+        context.LineOf(*first),
+        text::BeforeStart(first->name, count, context.report.start.value_or(std::string_view()), earliest));
 }
 
 }  // namespace orv::check::rules

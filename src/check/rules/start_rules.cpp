@@ -36,7 +36,8 @@ void StartBare(const RuleContext& context, Emit& emit) {
   if (start == nullptr || context.StartLine() != nullptr) return;
   const ScannedLine* line = StandIn(context, *start);
   if (line != nullptr && line->kind == ScannedLine::Bare)
-    emit.Add(line->number, text::StartBare(line->text, BareValue(line->text, keys::kStartMonth)), AboutStart());
+    emit.Add(line->number, text::StartBare(line->text, BareValue(line->text, keys::kStartMonth)),
+             AboutStart());
 }
 
 void StartMisspelt(const RuleContext& context, Emit& emit) {

@@ -37,7 +37,8 @@ void ForReadKeys(const RuleContext& context, Each each) {
 
 // The keyed lines of a key in a section, unless a broken header between
 // the first and the last explains them: that is named already.
-std::vector<size_t> Repeated(const RuleContext& context, const ScannedSection& section, std::string_view key) {
+std::vector<size_t> Repeated(const RuleContext& context, const ScannedSection& section,
+                             std::string_view key) {
   std::vector<size_t> keyed;
   for (const size_t i : section.entries) {
     const ScannedLine& line = context.file.lines[i];
@@ -47,8 +48,8 @@ std::vector<size_t> Repeated(const RuleContext& context, const ScannedSection& s
   const std::vector<size_t>& broken = context.BrokenHeaders();
   std::vector<size_t> unexplained;
   for (size_t k = 0; k + 1 < keyed.size(); ++k) {
-    const bool explained = std::any_of(broken.begin(), broken.end(),
-                                       [&](size_t b) { return b > keyed[k] && b < keyed.back(); });
+    const bool explained =
+        std::any_of(broken.begin(), broken.end(), [&](size_t b) { return b > keyed[k] && b < keyed.back(); });
     if (!explained) unexplained.push_back(keyed[k]);
   }
   if (unexplained.empty()) return {};
@@ -133,7 +134,8 @@ void ValueBare(const RuleContext& context, Emit& emit) {
 void ValueEmpty(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::Empty) return;
-    if (const ScannedLine* line = context.file.KeyedLine(section, key)) emit.Add(line->number, text::ValueEmpty(key));
+    if (const ScannedLine* line = context.file.KeyedLine(section, key))
+      emit.Add(line->number, text::ValueEmpty(key));
   });
 }
 

@@ -40,10 +40,11 @@ void EmptyOverrides(const RuleContext& context, Emit& emit) {
 void StartMonthWithoutSection(const RuleContext& context, Emit& emit) {
   const WalkReport& report = context.report;
   const ScannedLine* startLine = context.StartLine();
-  if (report.end.kind != WalkEndKind::NoSection || !report.months.empty() || context.FirstAfterEnd() != nullptr ||
-      startLine == nullptr)
+  if (report.end.kind != WalkEndKind::NoSection || !report.months.empty() ||
+      context.FirstAfterEnd() != nullptr || startLine == nullptr)
     return;
-  emit.Add(startLine->number, text::StartMonthWithoutSection(report.end.key, Missing(report)), AboutEnd(context));
+  emit.Add(startLine->number, text::StartMonthWithoutSection(report.end.key, Missing(report)),
+           AboutEnd(context));
 }
 
 void StartSectionEmpty(const RuleContext& context, Emit& emit) {
@@ -58,7 +59,8 @@ void StartSectionEmpty(const RuleContext& context, Emit& emit) {
 void SectionEmptyEnds(const RuleContext& context, Emit& emit) {
   const WalkReport& report = context.report;
   const ScannedSection* after = context.FirstAfterEnd();
-  if (report.end.kind != WalkEndKind::SectionWithoutEntries || after == nullptr || Overridden(context) != nullptr)
+  if (report.end.kind != WalkEndKind::SectionWithoutEntries || after == nullptr ||
+      Overridden(context) != nullptr)
     return;
   const ScannedSection* empty = context.file.Counting(Missing(report));
   emit.Add(empty != nullptr ? context.LineOf(*empty) : context.LineOf(*after),
@@ -71,10 +73,11 @@ void StartMonthWithoutSectionBefore(const RuleContext& context, Emit& emit) {
   const ScannedSection* after = context.FirstAfterEnd();
   if (report.end.kind != WalkEndKind::NoSection || !report.months.empty() || after == nullptr) return;
   const ScannedLine* startLine = context.StartLine();
-  emit.Add(startLine != nullptr ? startLine->number : context.LineOf(*after),
-           text::StartMonthWithoutSectionBefore(report.end.key, Missing(report), text::AfterEndNotExported(context),
-                                                keys::MonthKeyOf(after->name)),
-           AboutEnd(context));
+  emit.Add(
+      startLine != nullptr ? startLine->number : context.LineOf(*after),
+      text::StartMonthWithoutSectionBefore(report.end.key, Missing(report),
+                                           text::AfterEndNotExported(context), keys::MonthKeyOf(after->name)),
+      AboutEnd(context));
 }
 
 void Gap(const RuleContext& context, Emit& emit) {
@@ -90,8 +93,9 @@ void CannotStep(const RuleContext& context, Emit& emit) {
   const WalkReport& report = context.report;
   if (report.end.kind != WalkEndKind::KeyCannotBeStepped) return;
   const ScannedLine* startLine = context.StartLine();
-  const ScannedSection* last =
-      report.months.empty() ? nullptr : context.file.Counting(keys::MonthSectionName(report.months.back().key));
+  const ScannedSection* last = report.months.empty()
+                                   ? nullptr
+                                   : context.file.Counting(keys::MonthSectionName(report.months.back().key));
   const size_t line = report.months.size() == 1 && startLine != nullptr ? startLine->number
                       : last != nullptr                                 ? context.LineOf(*last)
                                                                         : 1;
