@@ -268,6 +268,16 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× ohne '=')",
        },
        2},
+      // The bare line of either value is that value's one finding, never
+      // also a line without "=" that is read as nothing.
+      {"ShareWithoutEquals",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil: 722,60\r\n"),
+       {
+           "A_Orvalek.orv:5: Fehler W003: 'Sozialanteil: 722,60' hat kein '=', orvexport liest den Wert "
+           "nicht: schreiben Sie Sozialanteil=722,60",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× ohne '=')",
+       },
+       2},
       {"NoteWithoutEquals",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\nbezahlt\r\n"),
        {
