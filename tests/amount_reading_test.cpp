@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "check/amount_advice.h"
+#include "check/catalog.h"
 #include "check/shown.h"
 #include "settings/real_number.h"
 
@@ -360,8 +360,11 @@ TEST(AmountReading, EachCaseGivesItsReadingsMarksAndAdvice) {
     EXPECT_EQ(marks, c.marks);
     ASSERT_EQ(reading.amounts.size(), c.meant.size());
     check::ShowFileTextAsUtf8(c.utf8);
-    const std::optional<check::AmountAdvice> advice = check::AdviseAmount(c.text, reading, c.separator);
-    EXPECT_EQ(advice ? "(" + advice->cause + "): " + advice->advice : std::string(), c.advice);
+    const bool told = reading.kind != Kind::Reads && reading.kind != Kind::None;
+    EXPECT_EQ(told ? "(" + check::text::AmountCause(c.text, reading, c.separator) +
+                         "): " + check::text::AmountAdvice(c.text, reading)
+                   : std::string(),
+              c.advice);
   }
   check::ShowFileTextAsUtf8(false);
 }

@@ -44,7 +44,7 @@ std::string OneMonth(const std::string& sum) {
 }
 
 const std::string kUtf8Note =
-    "A_Orvalek.orv:4: Hinweis: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein "
+    "A_Orvalek.orv:4: Hinweis D013: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein "
     "Zeichen (Windows-1252): ";
 const std::string kOneMissing =
     "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein ";
@@ -65,26 +65,28 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
       {"trailing minus",
        OneMonth("573,17-"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=573,17- ist für orvexport keine Zahl (Minus hinter der Zahl): "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=573,17- ist für orvexport keine Zahl (Minus hinter der Zahl): "
         "schreiben Sie -573,17 statt 573,17-",
         kOneMissing + "(1× Text bei der Zahl)"},
        2},
       {"parentheses",
        OneMonth("(4085,14)"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=(4085,14) ist für orvexport keine Zahl (Klammern um die Zahl): "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=(4085,14) ist für orvexport keine Zahl (Klammern um die Zahl): "
         "schreiben Sie -4085,14 statt (4085,14)",
         kOneMissing + "(1× keine Zahl)"},
        2},
       {"thousands or decimals",
        Start("202301") + Month("202301", "Summe=4.085\r\nSozialanteil=1.234\r\n"),
        german,
-       {"A_Orvalek.orv: Hinweis: alle 2 nicht gelesenen Werte können mit '.' Tausender oder Dezimalstellen "
+       {"A_Orvalek.orv: Hinweis H001: alle 2 nicht gelesenen Werte können mit '.' Tausender oder "
+        "Dezimalstellen "
         "abtrennen; welcher Betrag gemeint ist, steht bei jedem Wert",
-        "A_Orvalek.orv:4: Fehler: Summe=4.085 ist für orvexport keine Zahl ('.' kann Dezimal- oder "
+        "A_Orvalek.orv:4: Fehler W005: Summe=4.085 ist für orvexport keine Zahl ('.' kann Dezimal- oder "
         "Tausendertrennzeichen sein): schreiben Sie 4085 oder 4,085 statt 4.085, je nachdem, welcher Betrag "
         "gemeint ist",
-        "A_Orvalek.orv:5: Fehler: Sozialanteil=1.234 ist für orvexport keine Zahl ('.' kann Dezimal- oder "
+        "A_Orvalek.orv:5: Fehler W005: Sozialanteil=1.234 ist für orvexport keine Zahl ('.' kann Dezimal- "
+        "oder "
         "Tausendertrennzeichen sein): schreiben Sie 1234 oder 1,234 statt 1.234, je nachdem, welcher Betrag "
         "gemeint ist",
         "1 Monat wird exportiert (202301); 2 der 2 Werte fehlen und gehen als -2147483648 ein (2× "
@@ -93,7 +95,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
       {"thousands or decimals, point locale",
        OneMonth("1,234"),
        {"LC_ALL=C"},
-       {"A_Orvalek.orv:4: Fehler: Summe=1,234 ist für orvexport keine Zahl (',' kann Dezimal- oder "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=1,234 ist für orvexport keine Zahl (',' kann Dezimal- oder "
         "Tausendertrennzeichen sein): schreiben Sie 1234 oder 1.234 statt 1,234, je nachdem, welcher Betrag "
         "gemeint ist",
         kOneMissing + "(1× Dezimaltrennzeichen ',')"},
@@ -101,7 +103,8 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
       {"thousands with a decimal part",
        OneMonth("4.085,14"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=4.085,14 ist für orvexport keine Zahl (Tausendertrennzeichen '.'): "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=4.085,14 ist für orvexport keine Zahl (Tausendertrennzeichen "
+        "'.'): "
         "schreiben Sie 4085,14 statt 4.085,14",
         kOneMissing + "(1× Tausendertrennzeichen)"},
        2},
@@ -109,7 +112,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
        OneMonth("4\xC2\xA0"
                 "085,14"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=4\xC2\xA0"
+       {"A_Orvalek.orv:4: Fehler W005: Summe=4\xC2\xA0"
         "085,14 ist für orvexport keine Zahl (geschütztes Leerzeichen (U+00A0) als "
         "Tausendertrennzeichen an Stelle 2): schreiben Sie 4085,14 statt 4\xC2\xA0"
         "085,14",
@@ -121,7 +124,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
       {"a trailing non-breaking space",
        OneMonth("722,60\xC2\xA0"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
         "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
         kUtf8Note +
             "'\xC2\xA0' ist für ihn 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
@@ -131,7 +134,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
       {"a trailing non-breaking space, Windows-1252",
        OneMonth("722,60\xA0"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
         "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
         kOneMissing + "(1× Text bei der Zahl)"},
        2},
@@ -139,7 +142,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
        OneMonth("\xE2\x80\x9E"
                 "3354,48\xE2\x80\x9C"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=„3354,48“ ist für orvexport keine Zahl (typografisches "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=„3354,48“ ist für orvexport keine Zahl (typografisches "
         "Anführungszeichen „ (U+201E) an Stelle 1, typografisches Anführungszeichen “ (U+201C) an Stelle 9): "
         "schreiben Sie 3354,48 statt „3354,48“ (ohne die Zeichen)",
         kUtf8Note + "'„' ist für ihn 'â€ž'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen "
@@ -149,14 +152,15 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
       {"a tab inside",
        OneMonth("12\t5"),
        german,
-       {"A_Orvalek.orv:4: Fehler: Summe=12\t5 ist für orvexport keine Zahl (Tabulator an Stelle 3): "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=12\t5 ist für orvexport keine Zahl (Tabulator an Stelle 3): "
         "orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die Zahl ohne es",
         kOneMissing + "(1× Leerraum in der Zahl)"},
        2},
       {"the Latin-1 locale",
        OneMonth("573,17-"),
        {"LC_ALL=de_DE.ISO-8859-1"},
-       {"A_Orvalek.orv:4: Fehler: Summe=573,17- ist f\xFCr orvexport keine Zahl (Minus hinter der Zahl): "
+       {"A_Orvalek.orv:4: Fehler W005: Summe=573,17- ist f\xFCr orvexport keine Zahl (Minus hinter der "
+        "Zahl): "
         "schreiben Sie -573,17 statt 573,17-",
         "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1\xD7 Text bei "
         "der Zahl)"},
@@ -182,14 +186,15 @@ std::string GermanYear() {
 }
 
 const std::string kLocaleCause =
-    "A_Orvalek.orv: Fehler: 11 der 12 Werte, die orvexport nicht als Zahl liest (Zeilen 4, 5, 7 und 8 "
+    "A_Orvalek.orv: Fehler W020: 11 der 12 Werte, die orvexport nicht als Zahl liest (Zeilen 4, 5, 7 und 8 "
     "weitere "
     "bis 19), sind mit dem Dezimaltrennzeichen ',' geschrieben, die Sprachumgebung des Laufs hat '.'";
 const std::string kLocaleAdvice =
     ": wahrscheinlich ist nicht die Datei falsch, sondern die Sprachumgebung; ändern Sie die Werte nicht, "
     "sondern rufen Sie orvexport mit der Sprachumgebung der Datei auf: ";
 const std::string kSharpMinus =
-    "A_Orvalek.orv:20: Fehler: Sozialanteil=573,17- ist für orvexport keine Zahl (Minus hinter der Zahl): "
+    "A_Orvalek.orv:20: Fehler W005: Sozialanteil=573,17- ist für orvexport keine Zahl (Minus hinter der "
+    "Zahl): "
     "schreiben Sie -573,17 statt 573,17-";
 const std::string kTwelveMissing =
     "6 Monate werden exportiert (202301 bis 202306); 12 der 12 Werte fehlen und gehen als -2147483648 ein "
@@ -228,7 +233,8 @@ TEST_F(CheckAdviceTest, TheLocaleIsNamedAsTheCause) {
       {"a file that reads, under a locale that is not installed",
        OneMonth("3130.47"),
        {"LANG=de_AT.UTF-8"},
-       {"A_Orvalek.orv: Warnung: die Sprachumgebung de_AT.UTF-8 aus LANG gibt es auf diesem System nicht "
+       {"A_Orvalek.orv: Warnung W021: die Sprachumgebung de_AT.UTF-8 aus LANG gibt es auf diesem System "
+        "nicht "
         "(locale -a nennt die vorhandenen), orvexport liest Zahlen daher wie in der Sprachumgebung C mit dem "
         "Dezimaltrennzeichen '.': installieren Sie sie oder nennen Sie eine vorhandene",
         "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
@@ -236,7 +242,7 @@ TEST_F(CheckAdviceTest, TheLocaleIsNamedAsTheCause) {
       {"the German file under its own locale",
        GermanYear(),
        {"LC_ALL=de_DE.UTF-8"},
-       {"A_Orvalek.orv:20: Fehler: Sozialanteil=573,17- ist für orvexport keine Zahl (Minus hinter der "
+       {"A_Orvalek.orv:20: Fehler W005: Sozialanteil=573,17- ist für orvexport keine Zahl (Minus hinter der "
         "Zahl): "
         "schreiben Sie -573,17 statt 573,17-",
         "6 Monate werden exportiert (202301 bis 202306); 1 der 12 Werte fehlt und geht als -2147483648 ein "

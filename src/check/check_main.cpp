@@ -3,9 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "check/catalog.h"
 #include "check/lint.h"
-#include "check/locale_cause.h"
 #include "check/output.h"
+#include "check/rules/table.h"
 #include "check/scan.h"
 #include "check/walk.h"
 #include "export/export_run.h"
@@ -26,18 +27,19 @@ constexpr int32_t kWriteFault = 101;
 
 const char* const kHelp =
     "Aufruf: orvcheck [--alle] [--tsv] [DATEI]\n"
-    "        orvcheck --help | --version\n"
+    "        orvcheck --regeln | --help | --version\n"
     "\n"
     "Pr\xFC"
     "ft die Einstellungsdatei DATEI (ohne DATEI: A_Orvalek.orv im aktuellen\n"
     "Verzeichnis) so, wie orvexport sie liest, und nennt jeden Fehler, der\n"
     "\xE4ndert, was orvexport schreibt, mit seiner Zeile:\n"
-    "  DATEI:ZEILE: Fehler|Warnung|Hinweis: was falsch ist und was zu schreiben ist\n"
+    "  DATEI:ZEILE: Fehler|Warnung|Hinweis REGEL: was falsch ist und was zu schreiben ist\n"
     "Danach eine Zeile, die zusammenfasst. Schreibt keine Datei.\n"
     "\n"
     "  --alle, --all  danach Monat f\xFCr Monat, was aus Summe und Sozialanteil wird\n"
     "  --tsv          eine Zeile je Monat und Schl\xFCssel, durch Tabulatoren getrennt:\n"
-    "                 monat, schluessel, status, text, zeile\n"
+    "                 monat, schluessel, status, text, zeile, regel\n"
+    "  --regeln, --rules  jede Regel mit ihrem Code und Titel\n"
     "  -h, --help     diese Hilfe\n"
     "  --version      die Version\n"
     "\n"
@@ -83,7 +85,7 @@ void WriteStandardOutput(std::string_view text) {
 }
 
 struct Request {
-  enum Kind { Check, Help, Version, Wrong } kind = Check;
+  enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
   bool tsv = false;
   bool all = false;
   std::string file = kDefaultFile;
@@ -96,6 +98,10 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
   for (const std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h" || orv::platform::IsSystemHelpSwitch(argument)) {
       request.kind = Request::Help;
+      return request;
+    }
+    if (argument == "--regeln" || argument == "--rules") {
+      request.kind = Request::RuleList;
       return request;
     }
     if (argument == "--version") {
@@ -118,67 +124,79 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
   return request;
 }
 
+// Every rule with its code, severity and title, one a line.
+std::string RuleList() {
+  std::string out;
+  for (const orv::check::Rule& rule : orv::check::Rules()) {
+    std::string severity = orv::check::text::SeverityWord(rule.severity);
+    severity.resize(8, ' ');
+    out += std::string(rule.code) + "  " + severity + std::string(rule.title) + "\n";
+  }
+  return out;
+}
+
+orv::check::FileState StateOf(orv::platform::EntryKind entry) {
+  switch (entry) {
+    case orv::platform::EntryKind::Missing:
+      return orv::check::FileState::Missing;
+    case orv::platform::EntryKind::Directory:
+      return orv::check::FileState::Directory;
+    default:
+      return orv::check::FileState::Present;
+  }
+}
+
 void Check(const Request& request) {
-  const char separator = orv::platform::DecimalSeparator();
+  orv::check::CheckInput input;
+  input.separator = orv::platform::DecimalSeparator();
+  input.listingAll = request.all;
+  input.locale = orv::platform::DescribeNumberLocale();
+  input.germanLocale = orv::platform::HasLocale("de_DE.UTF-8");
   const std::string& fileName = request.file;
   const std::string shownName = orv::platform::FromSystemText(fileName);
   // Without a file the run reads an empty settings object and writes empty
   // series; a file that cannot be examined is the settings object's to report.
-  const orv::platform::EntryKind entry = orv::platform::LookUpEntry(fileName).kind;
-  if (entry == orv::platform::EntryKind::Missing || entry == orv::platform::EntryKind::Directory) {
+  input.state = StateOf(orv::platform::LookUpEntry(fileName).kind);
+  const orv::check::ScannedFile none;
+  const orv::check::WalkReport nothing;
+  if (input.state != orv::check::FileState::Present) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
       WriteStandardOutput(orv::check::FormatTsv({}, {}));
       return;
     }
-    orv::check::Diagnostic missing;
-    missing.message =
-        entry == orv::platform::EntryKind::Directory
-            ? "ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
-              "Einstellungsdatei an"
-            : "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen "
-              "Verzeichnis an";
-    WriteStandardOutput(orv::check::FormatDiagnostic(shownName, missing) + orv::check::SummaryLine({}));
+    input.file = &none;
+    input.report = &nothing;
+    std::string out;
+    for (const orv::check::Finding& finding : orv::check::Diagnose(input))
+      out += orv::check::FormatFinding(shownName, finding);
+    WriteStandardOutput(out + orv::check::SummaryLine({}));
     return;
   }
   const orv::TMemIniFile settings(fileName);
   // The same bytes once more, numbered by lines; the settings object keeps
   // no line numbers.
   const orv::platform::FileText bytes = orv::platform::ReadWholeFile(fileName);
-  const std::string_view text =
+  input.text =
       bytes.error == 0 && bytes.bytes ? std::string_view(bytes.bytes.get(), bytes.size) : std::string_view();
-  const orv::check::ScannedFile file = orv::check::ScanSettingsText(text);
-  const orv::check::WalkReport report = orv::check::WalkMonths(settings, separator);
-  const orv::platform::NumberLocale locale = orv::platform::DescribeNumberLocale();
-  const std::vector<orv::check::Diagnostic> diagnostics =
-      orv::check::Diagnose(text, file, report, separator, locale, orv::platform::HasLocale("de_DE.UTF-8"));
+  const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text);
+  const orv::check::WalkReport report = orv::check::WalkMonths(settings, input.separator);
+  input.file = &file;
+  input.report = &report;
+  const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
   if (request.tsv) {
     WriteStandardOutput(orv::check::FormatTsv(report, file));
   } else {
     std::string out;
-    // One cause behind most values not read, such as the decimal separator
-    // of the locale, is said first, for the whole file; the listing of
-    // --alle ends with it instead.
-    const bool localeCause = orv::check::FindLocaleCause(report, file, separator).likely;
-    const std::string hint =
-        request.all || localeCause ? std::string() : orv::check::FormatHint(report, separator);
-    if (!hint.empty()) {
-      const std::string_view lead = "Hinweis: ";
-      orv::check::Diagnostic note;
-      note.severity = orv::check::Severity::Note;
-      note.message = hint.substr(lead.size(), hint.size() - lead.size() - 1);
-      out += orv::check::FormatDiagnostic(shownName, note);
-    }
-    for (const orv::check::Diagnostic& diagnostic : diagnostics)
-      out += orv::check::FormatDiagnostic(shownName, diagnostic);
-    if (request.all) out += orv::check::FormatText(report, separator);
+    for (const orv::check::Finding& finding : findings) out += orv::check::FormatFinding(shownName, finding);
+    if (request.all) out += orv::check::FormatText(report, input.separator);
     out += orv::check::SummaryLine(report);
     WriteStandardOutput(out);
   }
   // The run would end here, and so does the check, with the run's report.
   if (report.failure) std::rethrow_exception(report.failure);
-  const bool error = std::any_of(diagnostics.begin(), diagnostics.end(), [](const orv::check::Diagnostic& d) {
-    return d.severity == orv::check::Severity::Error;
+  const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
+    return f.severity == orv::check::Severity::Error;
   });
   if (report.months.empty() || report.ValuesRead() != report.ValuesWalked() || error)
     g_status = kSomeValuesMissing;
@@ -193,6 +211,9 @@ void Run() {
       return;
     case Request::Version:
       WriteStandardOutput("orvcheck " ORV_VERSION "\n");
+      return;
+    case Request::RuleList:
+      WriteStandardOutput(RuleList());
       return;
     case Request::Wrong: {
       const std::string message =

@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <vector>
 
 #include "check/scan.h"
 #include "check/walk.h"
-#include "platform/number_locale.h"
 
 namespace orv::check {
 
@@ -28,15 +26,5 @@ LocaleCause FindLocaleCause(const WalkReport& report, const ScannedFile& file, c
 
 // Whether the value is one of the group: it reads with the file's separator.
 bool InLocaleGroup(const LocaleCause& cause, const ValueFinding& finding);
-
-// The finding that names the locale as the cause, with the group's lines
-// and how to set the locale; what the run uses when the locale it names
-// is missing.
-std::string LocaleCauseMessage(const LocaleCause& cause, const platform::NumberLocale& locale, char separator,
-                               bool germanLocaleInstalled);
-
-// The finding for a locale that the environment names but the system does
-// not have; empty when it has it.
-std::string MissingLocaleMessage(const platform::NumberLocale& locale, char separator);
 
 }  // namespace orv::check
