@@ -88,6 +88,16 @@ std::string LocaleIsTheCause(const LocaleCause& cause, const platform::NumberLoc
                              bool germanLocaleInstalled);
 std::string MissingLocale(const platform::NumberLocale& locale, char separator);
 
+// The fix mode (catalog_fix.cpp): each change as its finding, and what
+// became of the file.
+std::string FixedValue(std::string_view key, std::string_view old, std::string_view now);
+std::string FixedBom();
+std::string FixedHeader(std::string_view header, std::string_view rest);
+std::string FixWritten(size_t changes, std::string_view backup);
+std::string FixNothing();
+// step: "write", "backup" or "replace", as the platform layer names it.
+std::string FixFailed(std::string_view file, std::string_view step, std::string_view systemText);
+
 // Where and why the walk ends.
 std::string EmptyOverrides(std::string_view name, size_t otherLine, std::string_view afterEnd);
 std::string StartMonthWithoutSection(std::string_view key, std::string_view missing);

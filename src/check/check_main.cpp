@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "check/catalog.h"
+#include "check/fix.h"
 #include "check/lint.h"
 #include "check/output.h"
 #include "check/rules/table.h"
@@ -14,6 +15,7 @@
 #include "failure/handler.h"
 #include "platform/number_locale.h"
 #include "platform/platform.h"
+#include "platform/replace_file.h"
 #include "platform/terminal.h"
 #include "series/io_check.h"
 #include "settings/ini_file.h"
@@ -22,11 +24,14 @@ namespace {
 
 constexpr int kSomeValuesMissing = 2;
 constexpr int kUsageError = 64;
+// The corrected file could not be written; the file is as it was.
+constexpr int kNotWritten = 73;
 // The run-time library's code for a write that failed.
 constexpr int32_t kWriteFault = 101;
 
 const char* const kHelp =
     "Aufruf: orvcheck [--alle] [--tsv] [DATEI]\n"
+    "        orvcheck --korrigieren [--alle] [DATEI]\n"
     "        orvcheck --regeln | --help | --version\n"
     "\n"
     "Pr\xFC"
@@ -34,8 +39,14 @@ const char* const kHelp =
     "Verzeichnis) so, wie orvexport sie liest, und nennt jeden Fehler, der\n"
     "\xE4ndert, was orvexport schreibt, mit seiner Zeile:\n"
     "  DATEI:ZEILE: Fehler|Warnung|Hinweis REGEL: was falsch ist und was zu schreiben ist\n"
-    "Danach eine Zeile, die zusammenfasst. Schreibt keine Datei.\n"
+    "Danach eine Zeile, die zusammenfasst. Schreibt keine Datei, au\xDF"
+    "er mit --korrigieren.\n"
     "\n"
+    "  --korrigieren, --fix\n"
+    "                 schreibt DATEI neu, mit nur den Korrekturen, die eindeutig\n"
+    "                 sind (nennt jede), und beh\xE4lt die alte als DATEI.bak;\n"
+    "                 pr\xFC"
+    "ft dann die neue Datei\n"
     "  --alle, --all  danach Monat f\xFCr Monat, was aus Summe und Sozialanteil wird\n"
     "  --tsv          eine Zeile je Monat und Schl\xFCssel, durch Tabulatoren getrennt:\n"
     "                 monat, schluessel, status, text, zeile, regel\n"
@@ -48,7 +59,8 @@ const char* const kHelp =
     "wird, ein Fehler vorliegt oder die Datei fehlt; 1, wenn orvexport mit einem\n"
     "Fehlerbericht abbr\xE4"
     "che (Bericht auf der Standardfehlerausgabe);\n"
-    "64 bei falschem Aufruf.\n";
+    "64 bei falschem Aufruf; 73, wenn --korrigieren nicht schreiben konnte\n"
+    "(die Datei bleibt, wie sie war).\n";
 
 const char* const kDefaultFile = "A_Orvalek.orv";
 
@@ -88,6 +100,7 @@ struct Request {
   enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
   bool tsv = false;
   bool all = false;
+  bool fix = false;
   std::string file = kDefaultFile;
   std::string_view wrong;  // the argument not understood
 };
@@ -108,10 +121,12 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
       request.kind = Request::Version;
       return request;
     }
-    if (argument == "--tsv") {
+    if (argument == "--tsv" && !request.fix) {
       request.tsv = true;
     } else if (argument == "--alle" || argument == "--all") {
       request.all = true;
+    } else if ((argument == "--korrigieren" || argument == "--fix") && !request.tsv) {
+      request.fix = true;
     } else if (argument.empty() || argument.front() == '-' || fileGiven) {
       request.kind = Request::Wrong;
       request.wrong = argument;
@@ -144,6 +159,31 @@ orv::check::FileState StateOf(orv::platform::EntryKind entry) {
     default:
       return orv::check::FileState::Present;
   }
+}
+
+// Writes the file anew with the changes that are unambiguous and names
+// each; false when it could not, and the file is as it was.
+bool Fix(const orv::check::CheckInput& input, const std::string& fileName, const std::string& shownName) {
+  const orv::check::FixedText fixed = orv::check::FixSettingsText(orv::check::RuleContext(input));
+  if (fixed.changes.empty()) {
+    WriteStandardOutput(orv::check::text::FixNothing());
+    return true;
+  }
+  const std::string backup = fileName + ".bak";
+  const orv::platform::Replaced replaced =
+      orv::platform::ReplaceFileKeepingBackup(fileName, backup, fixed.text);
+  if (replaced.error != 0) {
+    const std::string message = Encoded(
+        orv::check::text::FixFailed(shownName, replaced.step, orv::platform::ErrorText(replaced.error)));
+    orv::platform::WriteStandardError(message.data(), message.size());
+    g_status = kNotWritten;
+    return false;
+  }
+  std::string out;
+  for (const orv::check::Finding& change : fixed.changes) out += orv::check::FormatFinding(shownName, change);
+  WriteStandardOutput(
+      out + orv::check::text::FixWritten(fixed.changes.size(), orv::platform::FromSystemText(backup)));
+  return true;
 }
 
 void Check(const Request& request) {
@@ -184,6 +224,13 @@ void Check(const Request& request) {
   input.file = &file;
   input.report = &report;
   const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
+  if (request.fix) {
+    if (!Fix(input, fileName, shownName)) return;
+    // What is left to do, on the file as it is now.
+    Request again = request;
+    again.fix = false;
+    return Check(again);
+  }
   if (request.tsv) {
     WriteStandardOutput(orv::check::FormatTsv(report, file));
   } else {
@@ -218,7 +265,7 @@ void Run() {
     case Request::Wrong: {
       const std::string message =
           Encoded("orvcheck: unbekanntes Argument '" + orv::platform::FromSystemText(request.wrong) +
-                  "'\nAufruf: orvcheck [--alle] [--tsv] [DATEI] | --help | --version\n");
+                  "'\nAufruf: orvcheck [--korrigieren] [--alle] [--tsv] [DATEI] | --help | --version\n");
       orv::platform::WriteStandardError(message.data(), message.size());
       g_status = kUsageError;
       return;
@@ -232,7 +279,8 @@ void Run() {
 }  // namespace
 
 // Reads the settings file as orvexport does and reports on standard output
-// what becomes of each value; writes no file.
+// what becomes of each value; writes no file but the corrected settings
+// file and its backup, when asked to.
 int main(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
