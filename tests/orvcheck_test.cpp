@@ -400,11 +400,22 @@ TEST_F(CheckRunTest, TheExampleFile) {
       Lines(c.out).back(),
       "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
       "Sprachumgebung ist '.'");
-  // By default the hint comes first, for the whole file, before the 48
-  // findings at their lines.
+  // By default the hint comes first, for the whole file, then the findings
+  // at their lines, those of one rule beyond three in one that counts them.
   const RunResult d = Check({.environment = {"LC_ALL=C"}});
   const std::vector<std::string> findings = Lines(d.out);
-  ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
+  ASSERT_EQ(findings.size(), 1 + 2 + 1u) << d.out;
+  EXPECT_EQ(findings[1],
+            "A_Orvalek.orv:6: Fehler W005: Summe=3130,47 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+            "',' statt '.'): schreiben Sie 3130.47 statt 3130,47 … und 46 weitere Werte dieser Art, zuletzt "
+            "in Zeile 99");
+  // --alle lists each of the 48 findings.
+  const RunResult e = Check({.environment = {"LC_ALL=C"}, .arguments = {"--alle"}});
+  const std::vector<std::string> all = Lines(e.out);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const std::string& line) { return line.rfind("A_Orvalek.orv:", 0) == 0; }),
+            48)
+      << e.out;
   EXPECT_EQ(
       findings.front(),
       "A_Orvalek.orv: Hinweis H001: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "

@@ -83,6 +83,33 @@ void WriteStandardOutput(std::string_view text) {
   orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 
+// Standard output, written as it is made, a few pages at a time; what a
+// failure interrupts is not written, so that output of less than a chunk
+// is out whole or not at all.
+class Output {
+ public:
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  void operator()(std::string_view text) {
+    pending_ += text;
+    if (pending_.size() >= kChunk) Flush();
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    const std::string text = std::move(pending_);
+    pending_.clear();
+    WriteStandardOutput(text);
+  }
+  orv::check::Write Sink() {
+    return [this](std::string_view text) { (*this)(text); };
+  }
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;
+  std::string pending_;
+};
+
 struct Request {
   enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
   bool tsv = false;
@@ -156,18 +183,20 @@ void Check(const Request& request) {
   input.state = StateOf(orv::platform::LookUpEntry(fileName).kind);
   const orv::check::ScannedFile none;
   const orv::check::WalkReport nothing;
+  Output out;
   if (input.state != orv::check::FileState::Present) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
-      WriteStandardOutput(orv::check::FormatTsv({}, {}));
+      orv::check::WriteTsv({}, {}, out.Sink());
+      out.Flush();
       return;
     }
     input.file = &none;
     input.report = &nothing;
-    std::string out;
     for (const orv::check::Finding& finding : orv::check::Diagnose(input))
-      out += orv::check::FormatFinding(shownName, finding);
-    WriteStandardOutput(out + orv::check::SummaryLine({}));
+      out(orv::check::FormatFinding(shownName, finding));
+    out(orv::check::SummaryLine({}));
+    out.Flush();
     return;
   }
   const orv::TMemIniFile settings(fileName);
@@ -182,14 +211,13 @@ void Check(const Request& request) {
   input.report = &report;
   const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
   if (request.tsv) {
-    WriteStandardOutput(orv::check::FormatTsv(report, file));
+    orv::check::WriteTsv(report, file, out.Sink());
   } else {
-    std::string out;
-    for (const orv::check::Finding& finding : findings) out += orv::check::FormatFinding(shownName, finding);
-    if (request.all) out += orv::check::FormatText(report, input.separator);
-    out += orv::check::SummaryLine(report);
-    WriteStandardOutput(out);
+    for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
+    if (request.all) orv::check::WriteText(report, input.separator, out.Sink());
+    out(orv::check::SummaryLine(report));
   }
+  out.Flush();
   // The run would end here, and so does the check, with the run's report.
   if (report.failure) std::rethrow_exception(report.failure);
   const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
