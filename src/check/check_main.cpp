@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "export/export_run.h"
 #include "failure/failure.h"
 #include "failure/handler.h"
+#include "failure/report.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "series/io_check.h"
@@ -172,6 +174,16 @@ orv::check::FileState StateOf(orv::platform::EntryKind entry) {
   }
 }
 
+// A failure of the run that the check meets as the run would is reported as
+// the run would report it, under orvexport's name, after a line that says so.
+[[noreturn]] void AsTheRunWould(std::exception_ptr failure) {
+  // In CR LF, as the report's own lines are.
+  const std::string lead = Encoded("orvcheck: so bricht orvexport mit dieser Datei ab:") + "\r\n";
+  orv::platform::WriteStandardError(lead.data(), lead.size());
+  orv::ReportInTheNameOf("orvexport");
+  std::rethrow_exception(failure);
+}
+
 void Check(const Request& request) {
   orv::check::CheckInput input;
   input.separator = orv::platform::DecimalSeparator();
@@ -199,7 +211,17 @@ void Check(const Request& request) {
     out.Flush();
     return;
   }
-  const orv::TMemIniFile settings(fileName);
+  // The settings object reads the file as the run's does, and fails where
+  // it would.
+  std::unique_ptr<const orv::TMemIniFile> loaded;
+  try {
+    loaded = std::make_unique<const orv::TMemIniFile>(fileName);
+  } catch (const orv::EOutOfMemory&) {
+    throw;
+  } catch (const orv::Exception&) {
+    AsTheRunWould(std::current_exception());
+  }
+  const orv::TMemIniFile& settings = *loaded;
   // The same bytes once more, numbered by lines; the settings object keeps
   // no line numbers.
   const orv::platform::FileText bytes = orv::platform::ReadWholeFile(fileName);
@@ -219,7 +241,7 @@ void Check(const Request& request) {
   }
   out.Flush();
   // The run would end here, and so does the check, with the run's report.
-  if (report.failure) std::rethrow_exception(report.failure);
+  if (report.failure) AsTheRunWould(report.failure);
   const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
     return f.severity == orv::check::Severity::Error;
   });
