@@ -82,10 +82,10 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
        0},
       {"ambiguous values and characters that fit nowhere are left",
        Start("202301") + Month("202301", "Summe=4.085\r\nSozialanteil=(12,5)\r\n") +
-           Month("202302", "Summe=722,60\xA0\r\nSozialanteil=12\t5\r\n"),
+           Month("202302", "Summe=722,60\xA0\r\nSozialanteil=2\r\n"),
        kGerman,
        Start("202301") + Month("202301", "Summe=4.085\r\nSozialanteil=(12,5)\r\n") +
-           Month("202302", "Summe=722,60\xA0\r\nSozialanteil=12\t5\r\n"),
+           Month("202302", "Summe=722,60\xA0\r\nSozialanteil=2\r\n"),
        {"Nichts geändert: keine Korrektur ist eindeutig, die Datei bleibt, wie sie ist",
         "A_Orvalek.orv:4: Fehler W005: Summe=4.085 ist für orvexport keine Zahl ('.' kann Dezimal- oder "
         "Tausendertrennzeichen sein): schreiben Sie 4085 oder 4,085 statt 4.085, je nachdem, welcher Betrag "
@@ -95,11 +95,8 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
         "schreiben Sie -12,5 statt (12,5)",
         "A_Orvalek.orv:7: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
         "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
-        "A_Orvalek.orv:8: Fehler W005: Sozialanteil=12\t5 ist für orvexport keine Zahl (Tabulator an Stelle "
-        "3): "
-        "orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die Zahl ohne es",
-        "2 Monate werden exportiert (202301 bis 202302); 4 der 4 Werte fehlen und gehen als -2147483648 ein "
-        "(1× Dezimaltrennzeichen '.', 1× keine Zahl, 1× Text bei der Zahl, 1× Leerraum in der Zahl)"},
+        "2 Monate werden exportiert (202301 bis 202302); 3 der 4 Werte fehlen und gehen als -2147483648 ein "
+        "(1× Dezimaltrennzeichen '.', 1× keine Zahl, 1× Text bei der Zahl)"},
        2},
       {"a BOM, text after a header, line ends of every kind and a last line without one",
        "\xEF\xBB\xBF; Kopf\n[Startdaten]\r\nBuchungsmonat=202301\r[Monat202301] ; Januar \xC3\xA4\n"

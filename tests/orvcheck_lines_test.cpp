@@ -514,8 +514,11 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
     const RunResult r = Check({.environment = kGerman});
     EXPECT_EQ(Lines(r.out), c.lines) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
-    // The run's own report follows where orvexport would end with one.
-    EXPECT_EQ(r.err.rfind("Exception ", 0) == 0, c.status == 1) << c.name << ": " << r.err;
+    // The run's own report follows where orvexport would end with one, said
+    // to be orvexport's.
+    EXPECT_EQ(r.err.rfind("orvcheck: so bricht orvexport mit dieser Datei ab:\r\nException ", 0) == 0,
+              c.status == 1)
+        << c.name << ": " << r.err;
   }
 }
 
@@ -676,9 +679,14 @@ TEST_F(CheckLinesTest, TheTsvRowsAreTheSeriesLinesOnRandomFiles) {
     const RunResult check = Check({.environment = kGerman, .arguments = {"--tsv"}});
     const RunResult run = Export({.environment = kGerman});
     ASSERT_EQ(check.status == 1, run.status == 1) << settings;
-    ASSERT_EQ(run.status == 1 ? Lines(run.err, "\r\n").at(1) : "",
-              check.status == 1 ? Lines(check.err, "\r\n").at(1) : "")
-        << settings;
+    // orvcheck shows orvexport's report after a line that says so: the same
+    // kind, module and message.
+    const auto reportOf = [](const RunResult& r, size_t first) {
+      if (r.status != 1) return std::string();
+      const std::vector<std::string> lines = Lines(r.err, "\r\n");
+      return lines.at(first).substr(0, lines.at(first).find(" bei ")) + "\n" + lines.at(first + 1);
+    };
+    ASSERT_EQ(reportOf(run, 0), reportOf(check, 1)) << settings;
     std::vector<std::vector<std::string>> rowsA, rowsB;
     std::vector<std::string> rows = Lines(check.out);
     ASSERT_FALSE(rows.empty());

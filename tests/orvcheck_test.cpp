@@ -64,8 +64,14 @@ std::vector<std::string> Lines(const std::string& text, const char* end = "\n") 
 // The second line of a failure report: the failure's message.
 std::string ReportMessage(const std::string& err) {
   const std::vector<std::string> lines = Lines(err, "\r\n");
-  return lines.size() >= 2 ? lines[1] : "(no report: " + err + ")";
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("Exception ", 0) == 0) return lines[i + 1];
+  }
+  return "(no report: " + err + ")";
 }
+
+// What orvcheck writes before the report orvexport would give.
+constexpr const char* kAsTheRunWould = "orvcheck: so bricht orvexport mit dieser Datei ab:";
 
 TEST_F(CheckRunTest, OneFindingOfEachKind) {
   Settings(
@@ -188,8 +194,12 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.lines.size()), lines.end()), c.lines)
         << r.out;
     if (c.status == 1) {
-      EXPECT_TRUE(std::regex_match(Lines(r.err, "\r\n")[0],
-                                   std::regex("Exception E[A-Za-z]+ in Modul orvcheck bei [0-9A-F]{8}\\.")))
+      // The report is orvexport's, and said to be.
+      const std::vector<std::string> err = Lines(r.err, "\r\n");
+      ASSERT_GE(err.size(), 2u) << r.err;
+      EXPECT_EQ(err[0], kAsTheRunWould);
+      EXPECT_TRUE(
+          std::regex_match(err[1], std::regex("Exception E[A-Za-z]+ in Modul orvexport bei [0-9A-F]{8}\\.")))
           << r.err;
       EXPECT_EQ(ReportMessage(r.err), c.message);
     } else {
@@ -418,6 +428,14 @@ TEST_F(CheckRunTest, TheExampleFile) {
                 "-2147483648 ein (47× Dezimaltrennzeichen ',', 1× Schlüssel fehlt)",
             }))
       << d.out;
+  // --alle lists the same findings: the locale's group is one finding.
+  const RunResult e = Check({.environment = {"LC_ALL=C"}, .arguments = {"--alle"}});
+  std::vector<std::string> all;
+  for (const std::string& line : Lines(e.out)) {
+    if (line.rfind("A_Orvalek.orv", 0) == 0) all.push_back(line);
+  }
+  const std::vector<std::string> shown = Lines(d.out);
+  EXPECT_EQ(all, std::vector<std::string>(shown.begin(), shown.end() - 1)) << e.out;
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {
@@ -518,7 +536,10 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
   const RunResult run = Export({.unprivileged = true});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, "");
-  EXPECT_NE(check.err.find("EFOpenError"), std::string::npos) << check.err;
+  EXPECT_EQ(
+      check.err.rfind(std::string(kAsTheRunWould) + "\r\nException EFOpenError in Modul orvexport bei ", 0),
+      0u)
+      << check.err;
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
 }
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "export/export_run.h"
 #include "failure/failure.h"
 #include "failure/handler.h"
+#include "failure/report.h"
 #include "platform/number_locale.h"
 #include "platform/platform.h"
 #include "platform/replace_file.h"
@@ -95,6 +97,33 @@ void WriteStandardOutput(std::string_view text) {
     return;
   orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
+
+// Standard output, written as it is made, a few pages at a time; what a
+// failure interrupts is not written, so that output of less than a chunk
+// is out whole or not at all.
+class Output {
+ public:
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  void operator()(std::string_view text) {
+    pending_ += text;
+    if (pending_.size() >= kChunk) Flush();
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    const std::string text = std::move(pending_);
+    pending_.clear();
+    WriteStandardOutput(text);
+  }
+  orv::check::Write Sink() {
+    return [this](std::string_view text) { (*this)(text); };
+  }
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;
+  std::string pending_;
+};
 
 struct Request {
   enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
@@ -186,6 +215,16 @@ bool Fix(const orv::check::CheckInput& input, const std::string& fileName, const
   return true;
 }
 
+// A failure of the run that the check meets as the run would is reported as
+// the run would report it, under orvexport's name, after a line that says so.
+[[noreturn]] void AsTheRunWould(std::exception_ptr failure) {
+  // In CR LF, as the report's own lines are.
+  const std::string lead = Encoded("orvcheck: so bricht orvexport mit dieser Datei ab:") + "\r\n";
+  orv::platform::WriteStandardError(lead.data(), lead.size());
+  orv::ReportInTheNameOf("orvexport");
+  std::rethrow_exception(failure);
+}
+
 void Check(const Request& request) {
   orv::check::CheckInput input;
   input.separator = orv::platform::DecimalSeparator();
@@ -199,21 +238,33 @@ void Check(const Request& request) {
   input.state = StateOf(orv::platform::LookUpEntry(fileName).kind);
   const orv::check::ScannedFile none;
   const orv::check::WalkReport nothing;
+  Output out;
   if (input.state != orv::check::FileState::Present) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
-      WriteStandardOutput(orv::check::FormatTsv({}, {}));
+      orv::check::WriteTsv({}, {}, out.Sink());
+      out.Flush();
       return;
     }
     input.file = &none;
     input.report = &nothing;
-    std::string out;
     for (const orv::check::Finding& finding : orv::check::Diagnose(input))
-      out += orv::check::FormatFinding(shownName, finding);
-    WriteStandardOutput(out + orv::check::SummaryLine({}));
+      out(orv::check::FormatFinding(shownName, finding));
+    out(orv::check::SummaryLine({}));
+    out.Flush();
     return;
   }
-  const orv::TMemIniFile settings(fileName);
+  // The settings object reads the file as the run's does, and fails where
+  // it would.
+  std::unique_ptr<const orv::TMemIniFile> loaded;
+  try {
+    loaded = std::make_unique<const orv::TMemIniFile>(fileName);
+  } catch (const orv::EOutOfMemory&) {
+    throw;
+  } catch (const orv::Exception&) {
+    AsTheRunWould(std::current_exception());
+  }
+  const orv::TMemIniFile& settings = *loaded;
   // The same bytes once more, numbered by lines; the settings object keeps
   // no line numbers.
   const orv::platform::FileText bytes = orv::platform::ReadWholeFile(fileName);
@@ -232,16 +283,15 @@ void Check(const Request& request) {
     return Check(again);
   }
   if (request.tsv) {
-    WriteStandardOutput(orv::check::FormatTsv(report, file));
+    orv::check::WriteTsv(report, file, out.Sink());
   } else {
-    std::string out;
-    for (const orv::check::Finding& finding : findings) out += orv::check::FormatFinding(shownName, finding);
-    if (request.all) out += orv::check::FormatText(report, input.separator);
-    out += orv::check::SummaryLine(report);
-    WriteStandardOutput(out);
+    for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
+    if (request.all) orv::check::WriteText(report, input.separator, out.Sink());
+    out(orv::check::SummaryLine(report));
   }
+  out.Flush();
   // The run would end here, and so does the check, with the run's report.
-  if (report.failure) std::rethrow_exception(report.failure);
+  if (report.failure) AsTheRunWould(report.failure);
   const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
     return f.severity == orv::check::Severity::Error;
   });
