@@ -261,7 +261,10 @@ x_high = last_month + 0.5
 # Steps of 1, 2, 2.5 or 5 times a power of ten, one label per 40 pixels of
 # a panel at most.
 top_margin = 62.0
-bottom_margin = strlen(axis_note) || gaps > 0 ? 75.0 : 45.0
+# The key below the lower panel: a line for the missing values, a line for
+# the note.
+key_rows = (gaps > 0 ? 1 : 0) + (strlen(axis_note) ? 1 : 0)
+bottom_margin = 45.0 + (key_rows > 0 ? 14.0 + 18.0 * key_rows : 0)
 gap_margin = 45.0
 panel_labels = ((height - top_margin - bottom_margin - gap_margin) / 2) / 40
 step_power(raw) = 10 ** floor(log10(raw))
@@ -293,7 +296,7 @@ do for [series in "A B"] {
 panel_range(values, low, high, ticks) = values > 0 \
     ? sprintf("set yrange [%.17g:%.17g]; set ytics nomirror (%s); unset label 1", \
               padded_low(low, high), padded_high(low, high), ticks) \
-    : 'set yrange [0:1]; unset ytics; set label 1 "alle Werte fehlen (-2147483648); orvcheck sagt, warum" at graph 0.5, 0.5 center'
+    : 'set yrange [0:1]; unset ytics; set label 1 "alle Werte fehlen (-2147483648); orvcheck sagt, warum" at graph 0.5, 0.5 center front boxed'
 
 # ---- The picture. The three terminals are scaled to give one font size and
 # one line width in pixels (a PDF at 96 pixels to the inch): the SVG terminal
@@ -318,10 +321,11 @@ set border lw 1 lc rgb "#444444"
 set xtics nomirror
 set xrange [x_low:x_high]
 set style fill solid 1.0 noborder
+set style textbox opaque noborder margins 4, 2
 
 gap_colour = "#f3c6c6"
 gap_entry = gaps > 0 ? sprintf(', keyentry with boxes fc rgb "%s" title "Wert fehlt (siehe orvcheck)"', gap_colour) : ""
-note_entry = strlen(axis_note) ? ", keyentry with points pt -1 title axis_note" : ""
+note_entry = strlen(axis_note) ? ", keyentry with lines lt nodraw title axis_note" : ""
 
 # What each panel plots, in this order (what was drawn is read back so): the
 # missing values as a band across the panel, the curve with a small point for
@@ -356,7 +360,7 @@ plot @plot_A
 
 eval "set xtics (" . labelled_ticks . ")"
 set title "Sozialanteil (OrvB.dat)" noenhanced textcolor rgb "#d9641e"
-set key below center horizontal noenhanced samplen 1.5
+set key below center vertical Left reverse noenhanced samplen 1.5
 eval panel_range(values_B, low_B, high_B, y_ticks_B)
 plot @plot_B @gap_entry @note_entry
 
