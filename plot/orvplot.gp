@@ -133,18 +133,24 @@ lone_A(n) = value_A[n] == value_A[n] && (n == 1 || value_A[n - 1] != value_A[n -
 lone_B(n) = value_B[n] == value_B[n] && (n == 1 || value_B[n - 1] != value_B[n - 1]) \
             && (n == months || value_B[n + 1] != value_B[n + 1])
 
-# ---- The months, as orvcheck names them. On Windows the whole command is
-# quoted once more, as cmd takes off the outer quotes.
+# ---- How orvcheck is called: its command lines, from the script's own
+# folder or by name on the PATH. On Windows, gnuplot hands a command to cmd,
+# which takes off the outer pair of quotes, so the whole line is quoted once
+# more. These lines only define; tests/win32/plot_commands.sh runs them with
+# on_windows set and the commands they give through cmd under Wine.
 last_slash(s) = (ls_at = 0, ls_i = strlen(s), last_slash_from(s))
 last_slash_from(s) = ls_i < 1 ? ls_at : (s[ls_i:ls_i] eq "/" || s[ls_i:ls_i] eq "\\" ? ls_i : (ls_i = ls_i - 1, last_slash_from(s)))
 script_dir = exists("ARG0") && last_slash(ARG0) > 0 ? ARG0[1:last_slash(ARG0)] : ""
+beside_script = script_dir . (on_windows ? "orvcheck.exe" : "orvcheck")
+on_path = on_windows ? "orvcheck.exe" : "orvcheck"
 quiet = on_windows ? " 2>NUL" : " 2>/dev/null"
 command_of(program, arguments) = on_windows ? sprintf('""%s" %s%s"', program, arguments, quiet) \
                                             : sprintf("'%s' %s%s", program, arguments, quiet)
+
+# ---- The months, as orvcheck names them.
 answers(program) = strlen(program) > 0 && system(command_of(program, "--version"))[1:8] eq "orvcheck"
 if (!exists("orvcheck") || orvcheck eq "") {
-  orvcheck = script_dir . (on_windows ? "orvcheck.exe" : "orvcheck")
-  if (!answers(orvcheck)) { orvcheck = on_windows ? "orvcheck.exe" : "orvcheck" }
+  orvcheck = answers(beside_script) ? beside_script : on_path
 }
 orvcheck_found = answers(orvcheck)
 # gnuplot warns on a table with no line below its header, so the lines are
