@@ -85,6 +85,14 @@ if (last_A < 0 && last_B < 0) {
   exit status 1
 }
 last_month = last_A > last_B ? last_A : last_B
+# Every month gets an element below; a counter no walk reaches (the year
+# 9999 ends it after some 120000 months) is a damaged file, not a picture.
+most_months = 1200000
+if (last_month >= most_months) {
+  print sprintf("orvplot: %s nennt Monat %d, mehr als %d Monate zeichnet orvplot nicht; orvexport im Ordner von A_Orvalek.orv neu laufen lassen", \
+                last_A > last_B ? "OrvA.dat" : "OrvB.dat", last_month, most_months)
+  exit status 1
+}
 months = last_month + 1
 
 # ---- Each series as an array over every month, element n + 1 for month n:

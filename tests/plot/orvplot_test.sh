@@ -34,10 +34,11 @@ only_files() {
 
 # A series file as orvexport writes it. Each word is one month: a whole
 # number k stands for k thousand, "-" for the missing value, "." for a month
-# that has no line in this file.
+# that has no line in this file; "C:k" puts k at the month counter C.
 series() {
   local counter=0 word
   for word in $1; do
+    case "$word" in *:*) counter=${word%%:*}; word=${word#*:} ;; esac
     case "$word" in
       .) ;;
       -) printf '%d   -2.14748364800000E+0009\r\n' "$counter" ;;
@@ -292,6 +293,7 @@ all values missing|- - -|- - -|alle Werte fehlen (-2147483648), es gibt nichts z
 one month missing|-|-|alle Werte fehlen
 no series files|none|none|OrvA.dat fehlt im Ordner; zuerst orvexport
 OrvB.dat missing|3 4|none|OrvB.dat fehlt im Ordner
+a counter no walk reaches|3 4|1 2 1200000:5|OrvB.dat nennt Monat 1200000, mehr als 1200000 Monate
 CASES
 
 # ---- gnuplot failing part-way, having written half a picture: the earlier
