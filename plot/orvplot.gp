@@ -326,6 +326,8 @@ if (format eq "svg") {
     set terminal pngcairo size width, height enhanced font "Sans,10.5" fontscale 1 linewidth 1
   }
 }
+# Points come out smaller in an SVG and larger in a PDF than in the PNG.
+point_scale = format eq "svg" ? 1.3 : format eq "pdf" ? 0.75 : 1
 set encoding utf8
 set output output
 set style line 100 lc rgb "#dcdcdc" lw 1 dt solid
@@ -347,9 +349,10 @@ note_entry = strlen(axis_note) ? ", keyentry with lines lt nodraw title axis_not
 band_low(values, low, high) = values > 0 ? padded_low(low, high) : 0
 band_high(values, low, high) = values > 0 ? padded_high(low, high) : 1
 series_plot(series, colour, low, high) = sprintf('gap_%s using ($1 - 1):(gap_%s[$1] == 1 ? %.17g : NaN):($1 - 1.4):($1 - 0.6):(%.17g):(%.17g) with boxxyerror fc rgb "%s" notitle, \
-    value_%s using ($1 - 1):2 with linespoints lw 2 pt 7 ps 0.5 lc rgb "%s" notitle, \
-    value_%s using ($1 - 1):(lone_%s(int($1)) ? $2 : NaN) with points pt 7 ps 1.1 lc rgb "%s" notitle', \
-    series, series, (low + high) / 2, low, high, gap_colour, series, colour, series, series, colour)
+    value_%s using ($1 - 1):2 with linespoints lw 2 pt 7 ps %g lc rgb "%s" notitle, \
+    value_%s using ($1 - 1):(lone_%s(int($1)) ? $2 : NaN) with points pt 7 ps %g lc rgb "%s" notitle', \
+    series, series, (low + high) / 2, low, high, gap_colour, series, 0.5 * point_scale, colour, \
+    series, series, 1.1 * point_scale, colour)
 plot_A = series_plot("A", "#1f6fb4", band_low(values_A, low_A, high_A), band_high(values_A, low_A, high_A))
 plot_B = series_plot("B", "#d9641e", band_low(values_B, low_B, high_B), band_high(values_B, low_B, high_B))
 
