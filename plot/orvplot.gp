@@ -161,10 +161,11 @@ if (!exists("orvcheck") || orvcheck eq "") {
   orvcheck = answers(beside_script) ? beside_script : on_path
 }
 orvcheck_found = answers(orvcheck)
-# gnuplot warns on a table with no line below its header, so the lines are
-# looked at first.
 tsv_command = command_of(orvcheck, "--tsv")
 
+# The key of each month, from the rows of Summe, which every month of the
+# walk has; the columns are found by the names in the header. gnuplot warns
+# on a table with no line below its header, so the lines are looked at first.
 array month_key[months]
 walked = 0
 walked_month(key) = (walked = walked + 1, walked <= months ? (month_key[walked] = key, 0) : 0)
