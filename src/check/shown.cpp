@@ -33,16 +33,14 @@ std::string Shown(std::string_view fileText) {
 }
 
 FileCharacter CharacterAt(std::string_view text, size_t at, bool utf8) {
-  const auto byte = static_cast<unsigned char>(text[at]);
   if (utf8) {
     uint32_t cp = 0;
-    const size_t length = SequenceAt(text, at, cp);
+    const size_t length = base::Utf8SequenceAt(text, at, cp);
     if (length != 0) return {cp, length};
     return {0xFFFD, 1};
   }
-  if (byte < 0x80 || byte >= 0xA0) return {byte, 1};
-  const uint16_t cp = kHighControls[byte - 0x80];
-  return {cp != 0 ? cp : 0xFFFDu, 1};
+  const uint32_t cp = base::Windows1252CodePoint(static_cast<unsigned char>(text[at]));
+  return {cp != 0 || text[at] == '\0' ? cp : 0xFFFDu, 1};
 }
 
 }  // namespace orv::check
