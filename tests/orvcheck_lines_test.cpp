@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -540,6 +542,38 @@ TEST_F(CheckLinesTest, AFileGivenByName) {
       Lines(none.out).front(),
       "fehlt.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
       "aktuellen Verzeichnis an");
+}
+
+// Beyond three findings of one rule, the first stands for them all, with
+// their count in German digits and the last line; --alle lists each.
+TEST_F(CheckLinesTest, ARulesManyFindingsInOne) {
+  std::string settings = Start("200001");
+  for (int i = 0; i < 1500; ++i) {
+    char key[8];
+    std::snprintf(key, sizeof key, "%04d%02d", 2000 + i / 12, i % 12 + 1);
+    settings += Month(key, "Summe=1,5 kg\r\nSozialanteil=2\r\n");
+  }
+  Settings(settings);
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv: Hinweis H001: alle 1500 nicht gelesenen Werte haben hinter der Zahl den Text "
+          "'kg'; hinter der Zahl darf nichts stehen",
+          "A_Orvalek.orv:4: Fehler W005: Summe=1,5 kg ist für orvexport keine Zahl (Text nach der Zahl: "
+          "'kg'): schreiben Sie 1,5 statt 1,5 kg … und 1.499 weitere Werte dieser Art, zuletzt in Zeile "
+          "4501",
+          "1500 Monate werden exportiert (200001 bis 212412); 1500 der 3000 Werte fehlen und gehen als "
+          "-2147483648 ein (1500× Text bei der Zahl)",
+      }));
+  const RunResult all = Check({.environment = kGerman, .arguments = {"--alle"}});
+  const std::vector<std::string> lines = Lines(all.out);
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find(": Fehler W005: ") != std::string::npos; }),
+            1500);
+  EXPECT_EQ(lines.back(), Lines(r.out).back());
 }
 
 // Ten years of months with seven mistakes: by default the seven findings

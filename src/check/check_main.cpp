@@ -242,7 +242,7 @@ void Check(const Request& request) {
   if (input.state != orv::check::FileState::Present) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
-      orv::check::WriteTsv({}, {}, out.Sink());
+      orv::check::WriteTsv(nothing, none, out.Sink());
       out.Flush();
       return;
     }
@@ -250,7 +250,7 @@ void Check(const Request& request) {
     input.report = &nothing;
     for (const orv::check::Finding& finding : orv::check::Diagnose(input))
       out(orv::check::FormatFinding(shownName, finding));
-    out(orv::check::SummaryLine({}));
+    out(orv::check::SummaryLine(nothing));
     out.Flush();
     return;
   }
@@ -265,11 +265,9 @@ void Check(const Request& request) {
     AsTheRunWould(std::current_exception());
   }
   const orv::TMemIniFile& settings = *loaded;
-  // The same bytes once more, numbered by lines; the settings object keeps
-  // no line numbers.
-  const orv::platform::FileText bytes = orv::platform::ReadWholeFile(fileName);
-  input.text =
-      bytes.error == 0 && bytes.bytes ? std::string_view(bytes.bytes.get(), bytes.size) : std::string_view();
+  // The settings object's own text, numbered by lines: it keeps no line
+  // numbers.
+  input.text = settings.Text();
   const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text);
   const orv::check::WalkReport report = orv::check::WalkMonths(settings, input.separator);
   input.file = &file;

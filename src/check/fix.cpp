@@ -54,14 +54,15 @@ void ValueEdits(const RuleContext& context, std::string_view text, std::vector<E
     if (!section.counts || !keys::HasMonthPrefix(section.name)) continue;
     for (const std::string_view key : {keys::kSum, keys::kShare}) {
       const ScannedLine* line = file.KeyedLine(section, key);
-      if (line == nullptr || line->value.empty() || ParseRealNumber(line->value, context.separator)) continue;
-      if (locale.likely && ParseRealNumber(line->value, locale.fileSeparator)) continue;
-      const AmountReading reading = ReadAmount(line->value, separator, FileTextIsUtf8());
+      if (line == nullptr || line->Value().empty() || ParseRealNumber(line->Value(), context.separator))
+        continue;
+      if (locale.likely && ParseRealNumber(line->Value(), locale.fileSeparator)) continue;
+      const AmountReading reading = ReadAmount(line->Value(), separator, FileTextIsUtf8());
       if (!reading.Unambiguous() || (locale.likely && reading.Has(MarkKind::OtherSeparator))) continue;
       const std::string& amount = reading.amounts[0];
       edits.push_back(
-          {Offset(text, line->value), line->value.size(), amount,
-           Finding{line->number, Severity::Note, "W005", text::FixedValue(key, line->value, amount), {}},
+          {Offset(text, line->Value()), line->Value().size(), amount,
+           Finding{line->number, Severity::Note, "W005", text::FixedValue(key, line->Value(), amount), {}},
            false});
     }
   }
@@ -122,14 +123,14 @@ bool ReadsTheSame(const RuleContext& context, std::string_view fixed) {
   const ScannedFile file = ScanSettingsText(fixed);
   const ScannedSection* start = file.Counting(keys::kStartSection);
   const ScannedLine* startLine = start == nullptr ? nullptr : file.KeyedLine(*start, keys::kStartMonth);
-  if (startLine == nullptr || !context.report.start || startLine->value != *context.report.start)
+  if (startLine == nullptr || !context.report.start || startLine->Value() != *context.report.start)
     return false;
   const auto same = [&](const ScannedSection& section, std::string_view key, const ValueFinding& before) {
     if (before.status != ValueStatus::Read) return true;
     const ScannedLine* line = file.KeyedLine(section, key);
     if (line == nullptr) return false;
     const std::optional<double> old = Read(before.text, context.separator);
-    const std::optional<double> now = Read(line->value, context.separator);
+    const std::optional<double> now = Read(line->Value(), context.separator);
     return now && std::bit_cast<uint64_t>(*now) == std::bit_cast<uint64_t>(*old);
   };
   for (const MonthFindings& month : context.report.months) {

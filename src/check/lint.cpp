@@ -188,7 +188,7 @@ size_t ValueLine(const ScannedFile& file, std::string_view monthKey, std::string
     const ScannedLine& line = file.lines[i];
     if (finding.status == ValueStatus::Bare && line.kind == ScannedLine::Bare && line.text == finding.text)
       return line.number;
-    if (!finding.similarKey.empty() && line.kind == ScannedLine::Keyed && line.key == finding.similarKey)
+    if (!finding.similarKey.empty() && line.kind == ScannedLine::Keyed && line.Key() == finding.similarKey)
       return line.number;
   }
   return file.LineNumber(*section);
