@@ -349,3 +349,24 @@ TEST_F(CheckFixTest, AfterTheFixEveryValueReadIsTheSameAndEveryChangeTheAmountMe
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// The listing for scripts and the fix do not go together: a wrong call,
+// and the file is left alone.
+TEST_F(CheckFixTest, TheFixAndTheTsvListingAreAWrongCall) {
+  const std::string before = Start("202301") + Month("202301", "Summe=573,17-\r\nSozialanteil=2\r\n");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--tsv"}, std::vector<std::string>{"--fix", "--tsv"}}) {
+    const RunResult r = Fix(before, {.environment = kGerman, .arguments = arguments});
+    EXPECT_EQ(r.status, 64);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("orvcheck: --korrigieren und --tsv gehen nicht zusammen\n", 0), 0u) << r.err;
+    EXPECT_EQ(ReadFile(File()), before);
+    EXPECT_FALSE(Exists(Backup()));
+  }
+}
+
+}  // namespace
+}  // namespace orv

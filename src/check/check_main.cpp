@@ -132,6 +132,7 @@ struct Request {
   bool fix = false;
   std::string file = kDefaultFile;
   std::string_view wrong;  // the argument not understood
+  bool together = false;   // understood, but not with the others
 };
 
 Request RequestOf(const std::vector<std::string_view>& arguments) {
@@ -159,6 +160,7 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
     } else if (argument.empty() || argument.front() == '-' || fileGiven) {
       request.kind = Request::Wrong;
       request.wrong = argument;
+      request.together = argument == "--tsv" || argument == "--korrigieren" || argument == "--fix";
       return request;
     } else {
       request.file = std::string(argument);
@@ -313,9 +315,12 @@ void Run() {
       WriteStandardOutput(RuleList());
       return;
     case Request::Wrong: {
+      const std::string wrong = orv::platform::FromSystemText(request.wrong);
       const std::string message =
-          Encoded("orvcheck: unbekanntes Argument '" + orv::platform::FromSystemText(request.wrong) +
-                  "'\nAufruf: orvcheck [--korrigieren] [--alle] [--tsv] [DATEI] | --help | --version\n");
+          Encoded("orvcheck: " +
+                  (request.together ? std::string("--korrigieren und --tsv gehen nicht zusammen")
+                                    : "unbekanntes Argument '" + wrong + "'") +
+                  "\nAufruf: orvcheck [--korrigieren] [--alle] [--tsv] [DATEI] | --help | --version\n");
       orv::platform::WriteStandardError(message.data(), message.size());
       g_status = kUsageError;
       return;
