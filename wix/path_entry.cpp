@@ -25,8 +25,8 @@ const wchar_t kEnvironment[] = L"System\\CurrentControlSet\\Control\\Session Man
 const wchar_t kName[] = L"Path";
 
 bool SameEntry(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+  return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                              TRUE) == CSTR_EQUAL;
 }
 
 struct Entry {
@@ -108,7 +108,8 @@ int wmain() {
   if (!ReadCommandLine(action, folder)) return 64;
 
   HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEnvironment, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEnvironment, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key) !=
+      ERROR_SUCCESS)
     return 1;
   DWORD type = REG_EXPAND_SZ;
   DWORD size = 0;

@@ -57,7 +57,7 @@ check_zip() {  # check_zip ZIP
 installer_test() {  # installer_test BUILD_DIR SUFFIX
   local msi=$1/orvexport-$version-$2.msi
   cmake --build "$1" --target msi >/dev/null
-  bash tests/win32/installer_test.sh "$msi" examples tests/win32/example
+  bash tests/win32/installer_test.sh "$msi" examples tests/win32/example docs/Anleitung.md
 }
 # A build of the programs for users: they must run alone on Windows, with
 # no DLL beyond those of the system; then its zip.
