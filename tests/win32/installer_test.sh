@@ -109,6 +109,12 @@ done
 status=0
 (cd "$scratch/books" && LC_ALL=de_DE.UTF-8 wine cmd /c orvcheck >"$scratch/check" 2>&1 </dev/null) || status=$?
 [ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
+# The texts open in Notepad: CR LF, and the guide's text starts with a byte
+# order mark.
+for file in Anleitung.html LIESMICH.txt README.txt LICENSE.txt A_Orvalek.orv; do
+  [ "$(grep -c $'\r$' "$unix_dir/$file")" = "$(wc -l <"$unix_dir/$file")" ] || fail "$file has lines without CR LF"
+done
+[ "$(head -c 3 "$unix_dir/LIESMICH.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "LIESMICH.txt has no byte order mark"
 bash "$here/guide_commands.sh" "$guide" "$examples" "$expected" "$scratch/guide" || fail "the guide's commands"
 msiexec /x "$(winepath -w "$msi")"
 expect_removed "after the removal" "$path_before"
