@@ -63,8 +63,9 @@ for n in $(seq 1 "$blocks"); do
       status=0
       (cd "$run" && "$orvcheck" >"$run/out" 2>&1) || status=$?
       findings=$(grep -c '^A_Orvalek\.orv:[0-9]*:' "$run/out")
-      [ "$status" = 0 ] && [ "$findings" = 0 ] ||
+      if [ "$status" != 0 ] || [ "$findings" != 0 ]; then
         fail "block $n (ini): orvcheck ended with status $status and $findings findings: $(cat "$run/out")"
+      fi
       ;;
     "text reihen")
       [ -n "$first_ini" ] || { fail "block $n (text reihen): the guide has no settings file"; continue; }
@@ -73,8 +74,10 @@ for n in $(seq 1 "$blocks"); do
       # The header names the two files; each line below holds the line of
       # OrvA.dat, padded to the column of OrvB.dat, and the line of OrvB.dat.
       column=$(head -n 1 "$block" | awk '{ print index($0, "OrvB.dat") }')
-      [ "$(head -n 1 "$block" | tr -s ' ')" = "OrvA.dat OrvB.dat" ] && [ "$column" -gt 1 ] ||
+      if [ "$(head -n 1 "$block" | tr -s ' ')" != "OrvA.dat OrvB.dat" ] || [ "$column" -le 1 ]; then
         fail "block $n (text reihen): header $(head -n 1 "$block")"
+        continue
+      fi
       tail -n +2 "$block" | cut -c "1-$((column - 1))" | sed 's/ *$//' >"$run/shown.a"
       tail -n +2 "$block" | cut -c "$column-" >"$run/shown.b"
       for series in a b; do

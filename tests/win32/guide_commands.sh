@@ -88,6 +88,7 @@ done < <(find "$folder" -name OrvA.dat)
 calls=0
 if [ -f "$folder/gnuplot-calls.txt" ]; then
   while IFS= read -r call; do
+    arguments=()
     eval "arguments=($call)"
     [ "${arguments[0]}" = -c ] || { fail "gnuplot called without -c: $call"; continue; }
     script=$(winepath -u "${arguments[1]}" 2>/dev/null)
