@@ -55,7 +55,7 @@ def tag(element):
     return element.tag[len(NS):] if element.tag.startswith(NS) else element.tag
 
 
-def inline_text(element, in_code=False):
+def inline_text(element):
     """The text of inline content, without markup."""
     kind = tag(element)
     if kind == "text":
@@ -66,7 +66,7 @@ def inline_text(element, in_code=False):
         return " "
     if kind == "linebreak":
         return "\n"
-    if kind in ("html_inline",):
+    if kind == "html_inline":
         return ""
     inner = "".join(inline_text(child) for child in element)
     if kind == "link":
