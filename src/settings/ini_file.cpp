@@ -23,14 +23,6 @@ std::string CutEndOfErrorText(std::string text) {
                     CutEndOfErrorText(platform::ErrorText(error))));
 }
 
-// Whether the line from p, its first character not white, is a header.
-bool IsHeaderLine(const char* p, const char* end) {
-  if (*p != '[') return false;
-  const char* last = ini_text::LineEnd(p, end);
-  while (ini_text::IsWhite(last[-1])) --last;
-  return last - p >= 2 && last[-1] == ']';
-}
-
 }  // namespace
 
 double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
@@ -57,9 +49,7 @@ void TMemIniFile::Load() {
   platform::FileText file = platform::ReadWholeFile(fileName_);
   if (file.error != 0) RaiseOpenError(fileName_, file.error);
   text_ = std::move(file.bytes);
-  // The text ends at its first byte 0.
-  const void* zero = text_ ? std::memchr(text_.get(), 0, file.size) : nullptr;
-  length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : file.size;
+  length_ = ini_text::UpToFirstZero(std::string_view(text_.get(), file.size)).size();
   index_.Build(text_.get(), length_);
 }
 
@@ -86,7 +76,7 @@ const char* TMemIniFile::FirstEntryLine(size_t section) const {
   for (;;) {
     p = ini_text::SkipWhite(p, end);
     if (p == end) return nullptr;
-    if (*p != ';') return IsHeaderLine(p, end) ? nullptr : p;
+    if (*p != ';') return ini_text::IsHeaderLineAt(p, end) ? nullptr : p;
     p = ini_text::LineEnd(p, end);
   }
 }
@@ -120,11 +110,12 @@ bool TMemIniFile::ToldAtLineStart(std::string_view key) const {
 void TMemIniFile::ReadAskedValues() const {
   for (AskedKey& k : found_.keys) k.value.reset();
   if (!found_.keysToldAtLineStart) {
-    ReadSectionLines(found_.name).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
-      for (AskedKey& k : found_.keys) {
-        if (capitals_.Same(lineKey, k.name)) k.value = value;
-      }
-    });
+    ReadSectionLines(found_.name).ForEachKeyed(
+        [&](std::string_view lineKey, std::string_view value) {
+          for (AskedKey& k : found_.keys) {
+            if (capitals_.Same(lineKey, k.name)) k.value = value;
+          }
+        });
     return;
   }
   const auto white = [](char c) { return ini_text::IsWhite(c) && c != '\r' && c != '\n'; };
@@ -134,8 +125,8 @@ void TMemIniFile::ReadAskedValues() const {
     p = ini_text::SkipWhite(p, end);
     if (p == end) return;
     const char* lineEnd = nullptr;
-    if (*p == '[' && IsHeaderLine(p, end)) return;  // the next section's
-    if (*p != ';') {                                // not a comment
+    if (ini_text::IsHeaderLineAt(p, end)) return;  // the next section's
+    if (*p != ';') {                               // not a comment
       for (AskedKey& k : found_.keys) {
         const size_t n = k.name.size();
         // Mostly told by the one character after where the key would end.

@@ -46,10 +46,9 @@ void ForEachHeader(const char* base, const char* p, const char* end, Visit visit
       continue;
     }
     const char* const lineEnd = ini_text::LineEnd(bracket, end);
-    const char* last = lineEnd;
-    while (ini_text::IsWhite(last[-1])) --last;
-    if (last - bracket >= 2 && last[-1] == ']')
-      visit(bracket, ini_text::Trim(std::string_view(bracket + 1, static_cast<size_t>(last - bracket - 2))));
+    const std::string_view line(bracket,
+                                static_cast<size_t>(ini_text::TrimmedEnd(bracket, lineEnd) - bracket));
+    if (ini_text::IsHeader(line)) visit(bracket, ini_text::HeaderName(line));
     p = lineEnd;
   }
 }
@@ -215,8 +214,7 @@ void SectionIndex::Add(Entry entry) {
 std::string_view SectionIndex::NameAt(size_t offset) const {
   const char* const begin = text_ + offset;
   const char* const lineEnd = ini_text::LineEnd(begin, text_ + length_);
-  const std::string_view line = ini_text::Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
-  return ini_text::Trim(line.substr(1, line.size() - 2));
+  return ini_text::HeaderName(ini_text::Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin))));
 }
 
 // Mostly the header is the name in brackets and nothing else on its line;
