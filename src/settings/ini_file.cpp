@@ -56,8 +56,11 @@ void TMemIniFile::Load() {
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {
   found_.section = index_.Find(name);
   found_.entry = found_.section ? FirstEntryLine(*found_.section) : nullptr;
-  found_.name.assign(name);
-  found_.selected = true;
+  // A name of a length no section name has in practice, such as a start
+  // month of many megabytes, is not held a further time: it is found anew
+  // when asked again.
+  found_.selected = name.size() <= kRememberedNameMax;
+  if (found_.selected) found_.name.assign(name);
   found_.valuesRead = false;
   return found_.section;
 }
@@ -110,7 +113,7 @@ bool TMemIniFile::ToldAtLineStart(std::string_view key) const {
 void TMemIniFile::ReadAskedValues() const {
   for (AskedKey& k : found_.keys) k.value.reset();
   if (!found_.keysToldAtLineStart) {
-    ReadSectionLines(found_.name).ForEachKeyed(
+    SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
         [&](std::string_view lineKey, std::string_view value) {
           for (AskedKey& k : found_.keys) {
             if (capitals_.Same(lineKey, k.name)) k.value = value;

@@ -114,6 +114,8 @@ class TMemIniFile final : public TCustomIniFile {
   // The run asks for the same few keys in every section; more are looked up
   // without being remembered.
   static constexpr size_t kAskedKeys = 4;
+  // The longest section name remembered with its section.
+  static constexpr size_t kRememberedNameMax = 4096;
 
   void Load();
   // The last matching section, remembered until a different name is asked.
