@@ -54,8 +54,9 @@ void TMemIniFile::Load() {
 }
 
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {
-  found_.section = index_.Find(name);
-  found_.entry = found_.section ? FirstEntryLine(*found_.section) : nullptr;
+  const char* headerEnd;
+  found_.section = index_.Find(name, headerEnd);
+  found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
   // A name of a length no section name has in practice, such as a start
   // month of many megabytes, is not held a further time: it is found anew
   // when asked again.
@@ -72,10 +73,10 @@ std::string_view TMemIniFile::TextOf(size_t section) const {
 
 // The first line after the header that is neither white nor a comment is
 // an entry line, unless it is the next header.
-const char* TMemIniFile::FirstEntryLine(size_t section) const {
+const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) const {
   const std::string_view text = TextOf(section);
   const char* const end = text.data() + text.size();
-  const char* p = ini_text::LineEnd(text.data(), end);  // after the header
+  const char* p = headerEnd != nullptr ? headerEnd : ini_text::LineEnd(text.data(), end);
   for (;;) {
     p = ini_text::SkipWhite(p, end);
     if (p == end) return nullptr;

@@ -220,7 +220,7 @@ std::string_view SectionIndex::NameAt(size_t offset) const {
 // Mostly the header is the name in brackets and nothing else on its line;
 // then the name is compared where it stands, and read out in full only
 // otherwise.
-bool SectionIndex::IsNamed(size_t offset, std::string_view name) const {
+bool SectionIndex::IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const {
   const char* const p = text_ + offset + 1;
   const char* const end = text_ + length_;
   const size_t n = name.size();
@@ -229,8 +229,10 @@ bool SectionIndex::IsNamed(size_t offset, std::string_view name) const {
       (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
     // Mostly the name is written as it is asked for.
     const std::string_view written(p, n);
+    headerEnd = p + n + 1;
     return ini_text::SameText(written, name) || capitals_.Same(written, name);
   }
+  headerEnd = nullptr;
   return capitals_.Same(NameAt(offset), name);
 }
 
@@ -241,7 +243,8 @@ std::vector<std::string_view> SectionIndex::NamesInFileOrder() const {
   return names;
 }
 
-std::optional<size_t> SectionIndex::Find(std::string_view name) const {
+std::optional<size_t> SectionIndex::Find(std::string_view name, const char*& headerEnd) const {
+  headerEnd = nullptr;
   if (entries_.empty()) return std::nullopt;
   const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
   for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
@@ -249,7 +252,7 @@ std::optional<size_t> SectionIndex::Find(std::string_view name) const {
     if (held == 0) return std::nullopt;
     if (SlotTag(held) != TagOf(hash)) continue;
     const size_t entry = SlotEntry(held);
-    if (HashOf(entries_[entry]) == hash && IsNamed(OffsetOf(entries_[entry]), name)) return entry;
+    if (HashOf(entries_[entry]) == hash && IsNamed(OffsetOf(entries_[entry]), name, headerEnd)) return entry;
   }
 }
 
