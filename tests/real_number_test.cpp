@@ -191,7 +191,7 @@ TEST(ParseRealNumber, EveryTextOfFiveBytesReadShortAsDigitByDigit) {
     }
   }
   EXPECT_EQ(failures, 0);
-  EXPECT_GT(read, 1000);
+  EXPECT_GT(read, 500);  // 935 texts of up to four bytes are of the short form
 }
 
 // Texts of six to nine bytes after the sign, at random, with a digit or two
@@ -204,11 +204,11 @@ TEST(ParseRealNumber, TextsOfAboutEightBytesReadShortAsDigitByDigit) {
   for (int i = 0; i < testing::RandomCount(1'000'000); ++i) {
     std::string text;
     if (rng() % 3 == 0) text += rng() % 2 ? '-' : '+';
-    const size_t length = 6 + rng() % 4;
+    const auto length = static_cast<size_t>(6 + rng() % 4);
     std::string body;
     for (size_t j = 0; j < length; ++j) body += static_cast<char>('0' + rng() % 10);
-    if (rng() % 4 != 0) body[rng() % length] = ',';
-    if (rng() % 6 == 0) body[rng() % length] = kOther[rng() % (sizeof kOther - 1)];
+    if (rng() % 4 != 0) body[static_cast<size_t>(rng() % length)] = ',';
+    if (rng() % 6 == 0) body[static_cast<size_t>(rng() % length)] = kOther[rng() % (sizeof kOther - 1)];
     text += body;
     double value = 0;
     if (!ReadShortRealNumber(text, ',', value)) continue;
