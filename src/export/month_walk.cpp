@@ -14,7 +14,7 @@ const std::string* MonthWalk::SectionAhead() {
     const std::string& last = names_[(at_ + known_ - 1) % kAhead];
     std::string& next = names_[(at_ + known_) % kAhead];
     if (last.size() != 11) return nullptr;  // the prefix and six characters
-    // A name of that size already holds "Monat"; only the key is written.
+    // A name of that size already holds the prefix; only the key is written.
     if (next.size() != 11) next.assign(last);
     if (!StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) return nullptr;
   }
