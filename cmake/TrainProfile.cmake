@@ -29,8 +29,16 @@ foreach(kind months sections)
 endforeach()
 file(REMOVE_RECURSE ${WORK_DIR})
 
-file(GLOB_RECURSE counts ${PROFILE_DIR}/*.gcda)
-if(NOT counts)
-  message(FATAL_ERROR "The training runs left no profile in ${PROFILE_DIR}")
+# The instrumented program names the profile file of each object it links;
+# every one of them must have been written. Objects of orvcore that only
+# orvcheck links are not among them and are compiled as without a profile.
+file(STRINGS ${TRAINEE} expected REGEX "\\.gcda$")
+if(NOT expected)
+  message(FATAL_ERROR "${TRAINEE} names no profile file: it was not built for training")
 endif()
+foreach(count IN LISTS expected)
+  if(NOT EXISTS ${count})
+    message(FATAL_ERROR "The training runs left no profile ${count}")
+  endif()
+endforeach()
 file(TOUCH ${STAMP})
