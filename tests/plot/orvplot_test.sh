@@ -16,7 +16,17 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 fail() { echo "FAIL [$case]: $*" >&2; failures=$((failures + 1)); }
-fresh() { dir=$scratch/$1 && mkdir -p "$dir" && cd "$dir"; }
+fresh() {
+  dir=$scratch/$1
+  mkdir -p "$dir" && cd "$dir" || { echo "cannot make $dir" >&2; exit 1; }
+}
+# Fails the case when the folder holds a file not named in the arguments.
+only_files() {
+  local name patterns=() left
+  for name in "$@"; do patterns+=(-e "$name"); done
+  left=$(find . -mindepth 1 -maxdepth 1 -printf '%f\n' | grep -v -x -F "${patterns[@]}")
+  [ -z "$left" ] || fail "files left: $(echo "$left" | tr '\n' ' ')"
+}
 
 # A series file as orvexport writes it. Each word is one month: a whole
 # number k stands for k thousand, "-" for the missing value, "." for a month
@@ -34,21 +44,23 @@ series() {
 }
 start_month() { printf '[Startdaten]\r\nBuchungsmonat=%s\r\n' "$1" >A_Orvalek.orv; }
 
-# What gnuplot was given, per panel (A above, B below): the points drawn as
-# "month:value" and the lines drawn as "from-to", then the script's axes.
+# What gnuplot was given, per panel (A above, B below), into d: the points
+# drawn as "month:value" and the lines drawn as "from-to", then the script's
+# axes. It runs in the test's own shell, never in a subshell, so that what
+# it finds fails the test.
 drawn() {
-  gnuplot -c "$source_dir/tests/plot/drawn.gp" "$plot_script" table.txt "$@" 2>drawn.err >axes.txt ||
+  d=
+  gnuplot -c "$source_dir/tests/plot/drawn.gp" "$plot_script" table.txt 2>drawn.err >axes.txt ||
     { fail "drawing into a table failed: $(cat drawn.err)"; return; }
   [ ! -s drawn.err ] || fail "gnuplot warned: $(cat drawn.err)"
-  awk '
+  d=$(awk '
     /^# Curve 0 of/ { panel = panel == "" ? "A" : "B" }
     /^# Curve/ { next }
     NF == 5 && $5 == "i" { lines[panel] = lines[panel] " " $1 "-" $1 + $3 }
     NF == 3 && $3 == "i" { points[panel] = points[panel] " " $1 ":" $2 }
     END { for (p = 0; p < 2; p++) { q = p ? "B" : "A"
             print q " points:" points[q]; print q " lines:" lines[q] } }
-  ' table.txt
-  cat axes.txt
+  ' table.txt && cat axes.txt) || fail "the table of what was drawn cannot be read"
 }
 expect_line() {  # expect_line TEXT PREFIX EXPECTED
   local got
@@ -79,14 +91,13 @@ LC_ALL=de_DE.UTF-8 "$orvexport" || fail "orvexport ended with status $?"
 "$orvplot" 2>stderr || fail "orvplot ended with status $?"
 [ ! -s stderr ] || fail "orvplot wrote: $(cat stderr)"
 check_png orvplot.png 960x540
-[ -z "$(ls -A | grep -v -x -e A_Orvalek.orv -e OrvA.dat -e OrvB.dat -e orvplot.png -e stderr)" ] ||
-  fail "files left beside the picture: $(ls -A)"
-d=$(drawn)
+only_files A_Orvalek.orv OrvA.dat OrvB.dat orvplot.png stderr
+drawn
 expect_line "$d" "A points: " "0:3130 1:3354 2:2893 3:4085 4:3871 5:3551 6:3042 7:3100 8:4098 9:3929 10:3071 11:3678 12:3997 13:2921 14:3740 15:3049 16:2925 17:4012 18:3220 19:3601 20:3987 21:3380 22:3403 23:3227"
-expect_line "$d" "A lines: " "$(for n in $(seq 0 22); do printf '%d-%d ' $n $((n + 1)); done | sed 's/ $//')"
+expect_line "$d" "A lines: " "$(for n in $(seq 0 22); do printf '%d-%d ' "$n" $((n + 1)); done | sed 's/ $//')"
 # August 2023 (month 7) has no Sozialanteil: no point, no line to or from it.
 expect_line "$d" "B points: " "0:573 1:619 2:556 3:833 4:723 5:669 6:557 8:840 9:802 10:581 11:743 12:825 13:579 14:730 15:592 16:609 17:788 18:667 19:744 20:779 21:669 22:629 23:660"
-expect_line "$d" "B lines: " "0-1 1-2 2-3 3-4 4-5 5-6 $(for n in $(seq 8 22); do printf '%d-%d ' $n $((n + 1)); done | sed 's/ $//')"
+expect_line "$d" "B lines: " "0-1 1-2 2-3 3-4 4-5 5-6 $(for n in $(seq 8 22); do printf '%d-%d ' "$n" $((n + 1)); done | sed 's/ $//')"
 expect_line "$d" "title=" "Summe und Sozialanteil: Januar 2023 – Dezember 2024"
 expect_line "$d" "ticks=" "0:Jan 2023|3:Apr 2023|6:Jul 2023|9:Okt 2023|12:Jan 2024|15:Apr 2024|18:Jul 2024|21:Okt 2024"
 expect_line "$d" "x=" "-0.5:23.5"
@@ -106,7 +117,7 @@ while IFS='|' read -r case a b lines_a lines_b; do
   "$orvplot" -o gaps.png 2>stderr || fail "orvplot ended with status $?"
   [ ! -s stderr ] || fail "orvplot wrote: $(cat stderr)"
   check_png gaps.png 960x540
-  d=$(drawn)
+  drawn
   expect_line "$d" "A points:" "$(expected_points "$a")"
   expect_line "$d" "B points:" "$(expected_points "$b")"
   expect_line "$d" "A lines:" "$lines_a"
@@ -130,8 +141,8 @@ while IFS='#' read -r case settings months title ticks note; do
   words=$(printf '3 %.0s' $(seq "$months"))
   series "$words" >OrvA.dat
   series "$words" >OrvB.dat
-  [ "$settings" = none ] || printf "$settings" >A_Orvalek.orv
-  d=$(drawn)
+  [ "$settings" = none ] || printf '%b' "$settings" >A_Orvalek.orv
+  drawn
   expect_line "$d" "title=" "$title"
   expect_line "$d" "ticks=" "$ticks"
   expect_line "$d" "note=" "$note"
@@ -151,7 +162,7 @@ CASES
 # A one-month file gets a y range around its value, not an empty one.
 case="one month y range"
 fresh "axis one month"
-d=$(drawn)
+drawn
 expect_line "$d" "yA=" "2700.00:3300.00"
 
 # ---- Nothing to draw: one German line that names orvcheck, status 1, and an
@@ -169,8 +180,11 @@ while IFS='|' read -r case a b message; do
   grep -q "^orvplot: $message" stderr || fail "message: $(cat stderr)"
   grep -q "orvexport\|orvcheck" stderr || fail "the message names neither orvexport nor orvcheck"
   cmp -s orvplot.png before.png || fail "the earlier picture was changed"
-  [ "$(ls -A | sort | tr '\n' ' ')" = "$(printf '%s\n' before.png orvplot.png stderr $([ "$a" = none ] || echo OrvA.dat) $([ "$b" = none ] || echo OrvB.dat) | sort | tr '\n' ' ')" ] ||
-    fail "files left: $(ls -A)"
+  kept=(before.png orvplot.png stderr)
+  [ "$a" = none ] || kept+=(OrvA.dat)
+  [ "$b" = none ] || kept+=(OrvB.dat)
+  only_files "${kept[@]}"
+  for name in "${kept[@]}"; do [ -e "$name" ] || fail "$name is gone"; done
 done <<'CASES'
 no month|||OrvA.dat und OrvB.dat enthalten keinen Monat; orvcheck
 all values missing|- - -|- - -|alle Werte fehlen (-2147483648), es gibt nichts zu zeichnen; orvcheck
@@ -199,11 +213,11 @@ PATH=$dir/bin:$PATH "$orvplot" 2>stderr || status=$?
 grep -q '^orvplot: gnuplot hat kein Bild gezeichnet' stderr || fail "message: $(cat stderr)"
 grep -q 'something went wrong' stderr || fail "gnuplot's own message is not passed on"
 [ "$(cat orvplot.png)" = "good picture" ] || fail "the earlier picture was changed"
-[ -z "$(ls -A | grep -v -x -e OrvA.dat -e OrvB.dat -e orvplot.png -e stderr -e bin)" ] || fail "files left: $(ls -A)"
+only_files OrvA.dat OrvB.dat orvplot.png stderr bin
 
 # ---- The format follows the name or --format; a name of another format is
 # refused. Columns: case, arguments, status, file written, what file(1) says.
-cd "$scratch/example"
+cd "$scratch/example" || exit 1
 while IFS='|' read -r case arguments status output kind; do
   rm -f out.* bild orvplot.svg orvplot.pdf
   got=0
@@ -213,7 +227,8 @@ while IFS='|' read -r case arguments status output kind; do
     [[ "$(file -b "$output")" == "$kind"* ]] || fail "$output: $(file -b "$output"), expected $kind"
   else
     [ "$(wc -l <stderr)" = 2 ] && grep -q '^orvplot: ' stderr || fail "expected a message and a hint: $(cat stderr)"
-    [ -z "$(ls -A | grep -e '^out' -e '^\.')" ] || fail "files written: $(ls -A)"
+    written=$(find . -mindepth 1 -maxdepth 1 \( -name 'out*' -o -name '.*' \) -printf '%f ')
+    [ -z "$written" ] || fail "files written: $written"
   fi
 done <<'CASES'
 pdf by name|-o out.pdf|0|out.pdf|PDF document
