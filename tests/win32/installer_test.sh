@@ -29,7 +29,7 @@ fail() {
 
 case "$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')" in
   x64\;*) view=/reg:64 folder='Program Files' ;;
-  Intel\;*) export WINEARCH=win32; view= folder='Program Files' ;;
+  Intel\;*) export WINEARCH=win32; view='' folder='Program Files' ;;
   *) echo "$msi: not a package for x86 or x64"; exit 1 ;;
 esac
 install_dir="C:\\$folder\\orvexport\\"
@@ -38,7 +38,7 @@ bash "$here/wine_prefix.sh" start "$WINEPREFIX"
 
 # reg ARGUMENTS...: reg.exe in the registry view of the package, without
 # carriage returns.
-reg() { wine reg "$@" $view 2>/dev/null | tr -d '\r'; }
+reg() { wine reg "$@" ${view:+"$view"} 2>/dev/null | tr -d '\r'; }
 system_path() {
   reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
     sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'
