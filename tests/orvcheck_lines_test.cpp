@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_folder.h"
 #include "support/random_count.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
@@ -34,19 +35,14 @@ std::vector<std::string> Lines(const std::string& text, const std::string& end =
   return lines;
 }
 
-class CheckLinesTest : public ::testing::Test {
- protected:
-  void Settings(const std::string& content) { testing::WriteFile(dir_.File("A_Orvalek.orv"), content); }
-  RunResult Check(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunCheck(options);
-  }
-  RunResult Export(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunExport(options);
-  }
-  testing::TempDir dir_;
-};
+// A text of ASCII characters in UTF-16, the low byte first.
+std::string Utf16(const std::string& ascii) {
+  std::string wide;
+  for (const char c : ascii) wide += std::string{c, '\0'};
+  return wide;
+}
+
+using CheckLinesTest = testing::ProgramFolderTest;
 
 // One small file for each mistake that changes what orvexport writes: the
 // findings at their lines and the summary, exactly, and the status. Under a
@@ -59,9 +55,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
     int status;
   } cases[] = {
       {"BomBeforeStartdaten",
-       std::string("\xEF\xBB\xBF[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
-                   "1\r\nSozialanteil=2\r\n",
-                   79),
+       "\xEF\xBB\xBF[Startdaten]\r\nBuchungsmonat=202301\r\n" +
+           Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:1: Fehler: vor [Startdaten] steht eine UTF-8-Signatur (BOM), mit ihr ist die Zeile "
            "für orvexport kein Abschnittskopf: speichern Sie die Datei ohne Signatur (als ANSI oder als "
@@ -70,10 +65,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"BomBeforeAComment",
-       std::string("\xEF\xBB\xBF; "
-                   "Buchungen\r\n[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
-                   "1\r\nSozialanteil=2\r\n",
-                   92),
+       "\xEF\xBB\xBF; Buchungen\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:1: Hinweis: die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet sie "
            "nicht, vor einem Abschnittskopf machte sie ihn unlesbar: speichern Sie die Datei besser ohne "
@@ -82,12 +74,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"Utf16",
-       std::string("\xFF\xFE[\x00S\x00t\x00"
-                   "a\x00r\x00t\x00"
-                   "d\x00"
-                   "a\x00t\x00"
-                   "e\x00n\x00]\x00\r\x00\n\x00",
-                   30),
+       "\xFF\xFE" + Utf16("[Startdaten]\r\n"),
        {
            "A_Orvalek.orv:1: Fehler: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
            "speichern Sie sie als ANSI (Windows-1252)",
@@ -95,10 +82,9 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"HeaderWithAComment",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302] ; "
-                   "Februar\r\nSumme=3\r\nSozialanteil=4\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   166),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Monat202302] ; Februar\r\nSumme=3\r\nSozialanteil=4\r\n" +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:6: Fehler: hinter ']' steht '; Februar', damit ist die Zeile für orvexport kein "
            "Abschnittskopf und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301, "
@@ -108,9 +94,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"HeaderWithoutItsBracket",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302\r\nSumme=3\r\nSozialanteil=4\r\n",
-                   115),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Monat202302\r\nSumme=3\r\nSozialanteil=4\r\n",
        {
            "A_Orvalek.orv:6: Fehler: dem Abschnittskopf '[Monat202302' fehlt ']', für orvexport ist die "
            "Zeile keiner und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301: "
@@ -119,8 +104,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"StartdatenMisspelt",
-       std::string("[Startdatn]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   75),
+       "[Startdatn]\r\nBuchungsmonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:1: Fehler: [Startdatn] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
            "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
@@ -128,8 +112,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"StartdatenWithABlank",
-       std::string("[Start daten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   77),
+       "[Start daten]\r\nBuchungsmonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:1: Fehler: [Start daten] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
            "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
@@ -137,10 +120,9 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"MonthWithABlank",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat "
-           "202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-           157),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Monat 202302]\r\nSumme=1\r\nSozialanteil=2\r\n" +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:6: Fehler: [Monat 202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
            "den Abschnitt nie; der Export endet daher nach 202301, [Monat202303] danach fehlt in den Reihen: "
@@ -149,9 +131,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"MonthPrefixSwapped",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Mnoat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   116),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Mnoat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
        {
            "A_Orvalek.orv:6: Fehler: [Mnoat202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
            "den Abschnitt nie; der Export endet daher nach 202301: schreiben Sie [Monat202302]",
@@ -159,9 +140,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"MonthMisspeltBesideItsRightName",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
-                   116),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
        {
            "A_Orvalek.orv:6: Warnung: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest den "
            "Abschnitt nicht; [Monat202301] steht in Zeile 3: führen Sie die Abschnitte zusammen",
@@ -169,9 +149,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"MonthOfFiveDigits",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat20232]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   115),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("20232", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:6: Fehler: [Monat20232] ist kein Name der Form MonatJJJJMM, orvexport erreicht den "
            "Abschnitt nie: schreiben Sie Jahr und Monat mit sechs Ziffern",
@@ -179,8 +158,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"BuchungsmonatMisspelt",
-       std::string("[Startdaten]\r\nBuchungsmonta=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       "[Startdaten]\r\nBuchungsmonta=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Buchungsmonta', orvexport "
            "liest den Startmonat nicht: schreiben Sie Buchungsmonat=202301",
@@ -188,8 +166,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"BuchungsmonatWithoutEquals",
-       std::string("[Startdaten]\r\nBuchungsmonat 202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       "[Startdaten]\r\nBuchungsmonat 202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:2: Fehler: 'Buchungsmonat 202301' hat kein '=', orvexport liest den Startmonat "
            "nicht: schreiben Sie Buchungsmonat=202301",
@@ -197,8 +174,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"SummeLetterLeftOut",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSume=1\r\nSozialanteil=2\r\n",
-                   75),
+       Start("202301") + Month("202301", "Sume=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: der Schlüssel heißt Summe, nicht 'Sume', orvexport liest den Wert "
            "nicht: schreiben Sie Summe=1",
@@ -207,8 +183,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"SozialanteilLetterAdded",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteile=2\r\n",
-                   77),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteile=2\r\n"),
        {
            "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', orvexport "
            "liest den Wert nicht: schreiben Sie Sozialanteil=2",
@@ -217,8 +192,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"SozialanteilLettersSwapped",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozailanteil=2\r\n",
-                   76),
+       Start("202301") + Month("202301", "Summe=1\r\nSozailanteil=2\r\n"),
        {
            "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozailanteil', orvexport liest "
            "den Wert nicht: schreiben Sie Sozialanteil=2",
@@ -227,7 +201,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"SozialanteilMissing",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\n", 60),
+       Start("202301") + Month("202301", "Summe=1\r\n"),
        {
            "A_Orvalek.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht mit "
            "-2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
@@ -236,9 +210,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"SectionTwice",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202301]\r\nSumme=5\r\nSozialanteil=6\r\n",
-                   116),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202301", "Summe=5\r\nSozialanteil=6\r\n"),
        {
            "A_Orvalek.orv:3: Warnung: [Monat202301] steht noch einmal in Zeile 6; nur der letzte Abschnitt "
            "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
@@ -248,9 +221,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"SectionTwiceLaterEmpty",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202302]\r\n; leer\r\n",
-                   139),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n") + Month("202302", "; leer\r\n"),
        {
            "A_Orvalek.orv:6: Warnung: [Monat202302] steht noch einmal in Zeile 9; nur der letzte Abschnitt "
            "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
@@ -262,9 +234,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"KeyTwice",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\nSumme=3\r\n",
-                   85),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\nSumme=3\r\n"),
        {
            "A_Orvalek.orv:4: Warnung: Summe steht in [Monat202301] noch einmal in Zeile 6; nur der letzte "
            "Wert gilt, diesen ('1') liest orvexport nicht: löschen Sie eine der Zeilen",
@@ -273,9 +243,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"ValueWithoutEquals",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme 2893,12\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe 2893,12\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: 'Summe 2893,12' hat kein '=', orvexport liest den Wert nicht: schreiben "
            "Sie Summe=2893,12",
@@ -283,9 +251,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"NoteWithoutEquals",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\nbezahlt\r\n",
-                   85),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\nbezahlt\r\n"),
        {
            "A_Orvalek.orv:6: Warnung: 'bezahlt' hat kein '=', orvexport liest die Zeile nicht: schreiben Sie "
            "Schlüssel=Wert, oder ';' davor für einen Kommentar",
@@ -293,9 +259,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"LinesBeforeTheFirstHeader",
-       std::string("Buchungsmonat=202301\r\n[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
-                   "1\r\nSozialanteil=2\r\n",
-                   98),
+       "Buchungsmonat=202301\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:1: Warnung: die Zeile steht vor dem ersten Abschnittskopf, orvexport liest sie "
            "nicht: setzen Sie sie unter den Abschnitt, zu dem sie gehört",
@@ -303,9 +267,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"OtherDecimalSeparator",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=3130.47\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe=3130.47\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=3130.47 ist für orvexport keine Zahl (Dezimaltrennzeichen '.' "
            "statt ','): schreiben Sie 3130,47 statt 3130.47",
@@ -314,9 +276,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"ThousandsSeparator",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1.234,56\r\nSozialanteil=2\r\n",
-           83),
+       Start("202301") + Month("202301", "Summe=1.234,56\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=1.234,56 ist für orvexport keine Zahl (Tausendertrennzeichen "
            "'.'): schreiben Sie 1234,56 statt 1.234,56",
@@ -325,9 +285,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"CurrencySign",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=12,50 \x80\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe=12,50 \x80\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
            "schreiben Sie 12,50 statt 12,50 €",
@@ -336,8 +294,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"CurrencyWord",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=EUR 12\r\nSozialanteil=2\r\n", 81),
+       Start("202301") + Month("202301", "Summe=EUR 12\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: 'EUR'): "
            "schreiben Sie 12 statt EUR 12",
@@ -346,8 +303,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"Unit",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=3,5 kg\r\nSozialanteil=2\r\n", 81),
+       Start("202301") + Month("202301", "Summe=3,5 kg\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=3,5 kg ist für orvexport keine Zahl (Text nach der Zahl: 'kg'): "
            "schreiben Sie 3,5 statt 3,5 kg",
@@ -356,9 +312,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"BlankInside",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=- 12,50\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe=- 12,50\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
            "schreiben Sie -12,50 statt - 12,50",
@@ -367,8 +321,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"SecondSeparator",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1,2,3\r\nSozialanteil=2\r\n", 80),
+       Start("202301") + Month("202301", "Summe=1,2,3\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=1,2,3 ist für orvexport keine Zahl (zweites Dezimaltrennzeichen): "
            "eine Zahl hat hö"
@@ -378,8 +331,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"EmptyValue",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=\r\nSozialanteil=2\r\n",
-                   75),
+       Start("202301") + Month("202301", "Summe=\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe ist leer, der Monat geht mit -2147483648 in die Reihe ein: tragen "
            "Sie einen Wert ein",
@@ -387,9 +339,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"TooLarge",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
-                   "1E400\r\n[Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   120),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=1E400\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:5: Fehler: Sozialanteil=1E400 ist zu groß für eine 64-Bit-Gleitkommazahl, "
            "orvexport bricht hier mit EOverflow ab; [Monat202302] danach erreicht er nicht: schreiben Sie "
@@ -398,8 +349,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        1},
       {"StartCannotBeStepped",
-       std::string("[Startdaten]\r\nBuchungsmonat=2023AB\r\n[Monat2023AB]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       Start("2023AB") + Month("2023AB", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:2: Fehler: Monat 2023AB lässt sich nicht weiterzählen, orvexport bricht nach ihm "
            "mit EConvertError ab ('AB' ist kein gültiger Integerwert): schreiben Sie den Monat als JJJJMM, "
@@ -408,10 +358,10 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        1},
       {"Gap",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202304]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\n[Monat202305]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   196),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202304", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202305", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:9: Fehler: Lü"
            "cke: es gibt keinen Abschnitt [Monat202303], der Export endet nach 202302; [Monat202304] und 1 "
@@ -420,8 +370,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"NoSectionForTheStart",
-       std::string("[Startdaten]\r\nBuchungsmonat=202401\r\n[Monat202402]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       Start("202401") + Month("202402", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:2: Fehler: für den Startmonat 202401 gibt es keinen Abschnitt [Monat202401], "
            "orvexport exportiert nichts; [Monat202402] danach exportiert er nicht: ergänzen Sie "
@@ -430,7 +379,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"NoMonthAtAll",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n", 36),
+       Start("202301"),
        {
            "A_Orvalek.orv:2: Fehler: für den Startmonat 202301 gibt es keinen Abschnitt [Monat202301], "
            "orvexport exportiert nichts: ergänzen Sie [Monat202301]",
@@ -438,7 +387,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"StartMonthWithoutEntries",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\n; offen\r\n", 60),
+       Start("202301") + Month("202301", "; offen\r\n"),
        {
            "A_Orvalek.orv:3: Fehler: [Monat202301] hat keine Einträge, orvexport exportiert nichts: tragen "
            "Sie Summe= und Sozialanteil= ein",
@@ -446,7 +395,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"EmptyFile",
-       std::string("", 0),
+       "",
        {
            "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
            "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
@@ -454,10 +403,9 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"MonthsBeforeTheStart",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202303\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-           "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-           156),
+       Start("202303") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:3: Warnung: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem Startmonat "
            "202303, orvexport exportiert sie nicht: ist Buchungsmonat=202301 gemeint?",
@@ -465,9 +413,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"NotOnTheWay",
-       std::string("[Startdaten]\r\nBuchungsmonat=200312xyz\r\n[Monat200312xyz]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\n[Monat200312]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   122),
+       Start("200312xyz") + Month("200312xyz", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("200312", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:6: Warnung: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
            "200312xyz, orvexport exportiert den Abschnitt nicht",
@@ -475,9 +422,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        0},
       {"SectionWithoutEntries",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302]\r\n; offen\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   140),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + Month("202302", "; offen\r\n") +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:6: Fehler: [Monat202302] hat keine Einträge, der Export endet davor; [Monat202303] "
            "danach exportiert er nicht: tragen Sie Summe= und Sozialanteil= ein",
@@ -485,9 +431,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"Utf8Text",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=12,50 "
-                   "\xE2\x82\xAC\r\nSozialanteil=2\r\n",
-                   84),
+       Start("202301") + Month("202301", "Summe=12,50 \xE2\x82\xAC\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
            "schreiben Sie 12,50 statt 12,50 €",
@@ -499,7 +443,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"NoStartdaten",
-       std::string("[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 40),
+       Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
            "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
@@ -507,7 +451,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"EmptyBuchungsmonat",
-       std::string("[Startdaten]\r\nBuchungsmonat=\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 70),
+       Start("") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:2: Fehler: Buchungsmonat ist leer, orvexport sucht daher [Monat] und exportiert "
            "nichts: tragen Sie den ersten Monat ein, etwa Buchungsmonat=202301",
@@ -515,7 +459,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"StartdatenWithoutBuchungsmonat",
-       std::string("[Startdaten]\r\nMonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 68),
+       "[Startdaten]\r\nMonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
            "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Monat', orvexport liest den "
            "Startmonat nicht: schreiben Sie Buchungsmonat=202301",

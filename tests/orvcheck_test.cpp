@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/export_settings.h"
+#include "support/program_folder.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
 #include "support/temp_dir.h"
@@ -23,13 +25,8 @@ using testing::Start;
 const std::vector<std::string> kGerman = {"LC_ALL=de_DE.UTF-8"};
 
 // orvcheck and orvexport, each run in the same fresh directory.
-class CheckRunTest : public ::testing::Test {
+class CheckRunTest : public testing::ProgramFolderTest {
  protected:
-  void Settings(const std::string& content) { testing::WriteFile(dir_.File("A_Orvalek.orv"), content); }
-  RunResult Check(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunCheck(options);
-  }
   // The month-by-month listing of --alle alone, without the findings before
   // it and the summary after it.
   RunResult CheckAll(RunOptions options = {}) {
@@ -51,13 +48,6 @@ class CheckRunTest : public ::testing::Test {
     r.out = listing;
     return r;
   }
-  RunResult Export(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunExport(options);
-  }
-  std::string Series(const std::string& name) const { return testing::ReadFile(dir_.File(name)); }
-
-  testing::TempDir dir_;
 };
 
 std::vector<std::string> Lines(const std::string& text, const char* end = "\n") {
@@ -554,41 +544,13 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
 // missing value exactly where it says a value is not read, and on a failure
 // the same message.
 TEST_F(CheckRunTest, TheWalkEndsWhereTheRunEnds) {
-  std::string nineMonths;
-  for (int m = 1; m <= 9; ++m)
-    nineMonths += Month("20040" + std::to_string(m), "Summe=" + std::to_string(m) + "\r\n");
-  const std::string settings[] = {
-      "",
-      Start("200311") + "; Testdaten\r\n" + Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +
-          Month("200311", "Summe=1234,56\r\nSozialanteil=12\r\n") + Month("200312", "summe = -7\r\n") +
-          Month("200403", "Summe=99\r\n"),
-      "[Monat200401]\r\nSumme=1\r\n",
-      Start("") + Month("200401", "Summe=1\r\n"),
-      Start("200401") + Month("200402", "Summe=1\r\n"),
-      Start("200401") + "[Monat200401]\r\n; nichts\r\n",
-      Start("2003AB"),
-      Start("200311") + Month("200311", "Summe=1\r\n") + Month("200312", "Summe=2\r\n"),
-      Start("200400") + Month("200400", "Summe=1\r\n") + Month("200401", "Summe=2\r\n"),
-      Start("200413") + Month("200413", "Summe=1\r\n") + Month("200501", "Summe=2\r\n"),
-      Start("2003-1") + Month("2003-1", "Summe=1\r\n") + Month("200300", "Summe=2\r\n"),
-      Start("2003$A") + Month("2003$A", "Summe=1\r\n") + Month("200311", "Summe=2\r\n"),
-      Start("200312xyz") + Month("200312xyz", "Summe=1\r\n") + Month("200401", "Summe=2\r\n"),
-      Start("999912") + Month("999912", "Summe=1\r\n") + Month("1000001", "Summe=2\r\n"),
-      Start("200301") + Month("200301", "Summe=1\r\n") + Month("200302", "Summe=2\r\n") +
-          Month("200304", "Summe=4\r\n"),
-      Start("") + "[Monat]\r\nSumme=1\r\n",
-      Start("2003AB") + Month("2003AB", "Summe=1\r\n"),
-      Start("000101") + Month("000101", "Summe=1\r\n") + Month("102", "Summe=1\r\n"),
-      Start("20O301") + Month("20O301", "Summe=1\r\n"),
-      Start("2004xg") + Month("2004xg", "Summe=1\r\nSozialanteil=2\r\n"),
-      Start("200401") + nineMonths + Month("200410", "Summe=1E400\r\n"),
-      Start("200401") + Month("200401", "Summe=1E400\r\nSozialanteil=1\r\n"),
-      Start("200401") + Month("200401", "Summe=-1e400\r\nSozialanteil=1\r\n"),
-      Start("200401") + Month("200401", "Summe=1,8e308\r\nSozialanteil=1\r\n"),
-      Start("200401") + Month("200401", "Summe=1,79e308\r\nSozialanteil=1E-400\r\n"),
-      Start("200401") + Month("200401", "Summe=1\r\nSozialanteil=1E400\r\n") + Month("200402", "Summe=1\r\n"),
-      Start("200401") + Month("200401", "Summe=1\r\n") + "[Monat200402]\r\nSumme=2\r\n[Monat200402]\r\n",
-  };
+  std::vector<std::string> settings = testing::export_settings::All();
+  // Beyond the export tests' files: a failure after the first month, and a
+  // section given twice whose second copy is empty.
+  settings.push_back(Start("200401") + Month("200401", "Summe=1\r\nSozialanteil=1E400\r\n") +
+                     Month("200402", "Summe=1\r\n"));
+  settings.push_back(Start("200401") + Month("200401", "Summe=1\r\n") +
+                     "[Monat200402]\r\nSumme=2\r\n[Monat200402]\r\n");
   for (const std::string& content : settings) {
     std::filesystem::remove(dir_.File("A_Orvalek.orv"));
     if (!content.empty()) Settings(content);
