@@ -9,7 +9,7 @@ clang-format --dry-run --Werror "${files[@]}"
 echo "format: ${#files[@]} files as clang-format writes them"
 
 # The scripts: those of scripts/ and .ci/ by their first line (some have no
-# extension), every .sh of the tests.
+# extension), every .sh of the tests and benchmarks.
 scripts=()
 while read -r file; do
   case "$file" in
@@ -18,6 +18,6 @@ while read -r file; do
          scripts+=("$file")
        fi ;;
   esac
-done < <(git ls-files -- .ci 'scripts/*' 'tests/*.sh')
+done < <(git ls-files -- .ci 'scripts/*' 'tests/*.sh' 'bench/*.sh')
 shellcheck --external-sources "${scripts[@]}"
 echo "format: ${#scripts[@]} shell scripts without a shellcheck finding"
