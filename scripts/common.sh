@@ -31,67 +31,82 @@ make_locales() {
   done
 }
 
-# run_parts AT_ONCE COMMAND... -- PART...
+# run_parts [--of WHAT] AT_ONCE COMMAND... -- PART...
 # Runs `COMMAND... PART` for each PART, AT_ONCE of them side by side, in
 # the order given; each part's output goes to a log of its own, shown whole
 # once the part ends. A line says when each part starts and ends, and every
 # 30 s which parts are still running. Every part runs, whatever became of
 # the ones before, so that one run shows all that fails; the summary at the
-# end gives each part's result and time, then the total. Returns 1 when any
+# end ("== summary", or "== summary of WHAT" for the steps of one part)
+# gives each part's result and time, then the total. Returns 1 when any
 # part failed. A part's status is taken as a condition, so set -e is off
 # within it: a function given as COMMAND ends each of its steps with
 # `|| return 1`; a script run by COMMAND has its own set -e.
 run_parts() {
-  local at_once=$1 command=() parts=() logs part pid seconds status running
+  # The names start with rp_: a function given as COMMAND sees them (bash
+  # scopes locals by call), and must not find its own variables taken.
+  local rp_title="== summary" rp_at_once rp_command=() rp_parts=() rp_logs rp_part rp_pid rp_seconds rp_status
+  local rp_result rp_running rp_width=11
+  if [ "${1:-}" = --of ]; then
+    rp_title+=" of $2"
+    shift 2
+  fi
+  rp_at_once=$1
   shift
-  while [ $# -gt 0 ] && [ "$1" != -- ]; do command+=("$1"); shift; done
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do rp_command+=("$1"); shift; done
   [ $# -gt 0 ] || { echo "run_parts: no -- before the parts" >&2; return 1; }
   shift
-  parts=("$@")
-  logs=$(mktemp -d) || return 1
-  local -A pid_of=() started=() line_of=()
-  local start=$SECONDS next_note=$((SECONDS + 30)) failed=0 queue=("${parts[@]}")
-  while [ ${#queue[@]} -gt 0 ] || [ ${#pid_of[@]} -gt 0 ]; do
-    while [ ${#queue[@]} -gt 0 ] && [ ${#pid_of[@]} -lt "$at_once" ]; do
-      part=${queue[0]}
-      queue=("${queue[@]:1}")
-      echo "== $part started"
-      started[$part]=$SECONDS
+  rp_parts=("$@")
+  for rp_part in "${rp_parts[@]}"; do [ ${#rp_part} -le "$rp_width" ] || rp_width=${#rp_part}; done
+  rp_logs=$(mktemp -d) || return 1
+  local -A rp_pid_of=() rp_started=() rp_line_of=()
+  local rp_start=$SECONDS rp_next_note=$((SECONDS + 30)) rp_failed=0 rp_queue=("${rp_parts[@]}")
+  while [ ${#rp_queue[@]} -gt 0 ] || [ ${#rp_pid_of[@]} -gt 0 ]; do
+    while [ ${#rp_queue[@]} -gt 0 ] && [ ${#rp_pid_of[@]} -lt "$rp_at_once" ]; do
+      rp_part=${rp_queue[0]}
+      rp_queue=("${rp_queue[@]:1}")
+      echo "== $rp_part started"
+      rp_started[$rp_part]=$SECONDS
+      # The part in a subshell of its own, so that even a fatal error of
+      # the shell (an unset variable) ends only the part; the job's status
+      # is the part's, the file says that it has ended.
       {
-        "${command[@]}" "$part" >"$logs/$part.log" 2>&1 </dev/null && status=0 || status=$?
-        echo "$status" >"$logs/$part.status"
+        ("${rp_command[@]}" "$rp_part") >"$rp_logs/$rp_part.log" 2>&1 </dev/null && rp_status=0 || rp_status=$?
+        : >"$rp_logs/$rp_part.ended"
+        exit "$rp_status"
       } &
-      pid_of[$part]=$!
+      rp_pid_of[$rp_part]=$!
     done
     sleep 1
-    for part in "${!pid_of[@]}"; do
-      [ -f "$logs/$part.status" ] || continue
-      pid=${pid_of[$part]}
-      unset "pid_of[$part]"
-      wait "$pid" || { echo "run_parts: the runner of $part ended with status $?" >&2; failed=1; }
-      status=$(cat "$logs/$part.status")
-      seconds=$((SECONDS - started[$part]))
-      local result=passed
-      [ "$status" = 0 ] || { result=FAILED; failed=1; }
-      echo "== $part: output"
-      cat "$logs/$part.log"
-      if [ "$status" = 0 ]; then
-        echo "== $part $result after $seconds s"
+    for rp_part in "${!rp_pid_of[@]}"; do
+      rp_pid=${rp_pid_of[$rp_part]}
+      # A job that ended without the file (killed) is seen by its process.
+      [ -f "$rp_logs/$rp_part.ended" ] || ! kill -0 "$rp_pid" 2>/dev/null || continue
+      unset "rp_pid_of[$rp_part]"
+      wait "$rp_pid" && rp_status=0 || rp_status=$?
+      rp_seconds=$((SECONDS - rp_started[$rp_part]))
+      rp_result=passed
+      [ "$rp_status" = 0 ] || { rp_result=FAILED; rp_failed=1; }
+      echo "== $rp_part: output"
+      cat "$rp_logs/$rp_part.log"
+      if [ "$rp_status" = 0 ]; then
+        echo "== $rp_part $rp_result after $rp_seconds s"
       else
-        echo "== $part $result after $seconds s (status $status)"
+        echo "== $rp_part $rp_result after $rp_seconds s (status $rp_status)"
       fi
-      line_of[$part]=$(printf '%-11s %-6s %5d s' "$part" "$result" "$seconds")
+      rp_line_of[$rp_part]=$(printf '%-*s %-6s %5d s' "$rp_width" "$rp_part" "$rp_result" "$rp_seconds")
     done
-    if [ ${#pid_of[@]} -gt 0 ] && [ "$SECONDS" -ge "$next_note" ]; then
-      running=
-      for part in "${!pid_of[@]}"; do running+=" $part ($((SECONDS - started[$part])) s)"; done
-      echo "== still running:$running"
-      next_note=$((SECONDS + 30))
+    if [ ${#rp_pid_of[@]} -gt 0 ] && [ "$SECONDS" -ge "$rp_next_note" ]; then
+      rp_running=
+      for rp_part in "${!rp_pid_of[@]}"; do rp_running+=" $rp_part ($((SECONDS - rp_started[$rp_part])) s)"; done
+      echo "== still running:$rp_running"
+      rp_next_note=$((SECONDS + 30))
     fi
   done
-  rm -rf "$logs"
-  echo "== summary"
-  for part in "${parts[@]}"; do echo "${line_of[$part]}"; done
-  printf '%-11s %-6s %5d s\n' all "$([ "$failed" = 0 ] && echo passed || echo FAILED)" "$((SECONDS - start))"
-  return "$failed"
+  rm -rf "$rp_logs"
+  echo "$rp_title"
+  for rp_part in "${rp_parts[@]}"; do echo "${rp_line_of[$rp_part]}"; done
+  printf '%-*s %-6s %5d s\n' "$rp_width" all "$([ "$rp_failed" = 0 ] && echo passed || echo FAILED)" \
+    "$((SECONDS - rp_start))"
+  return "$rp_failed"
 }

@@ -21,4 +21,4 @@ build_and_test() {
   cmake --build --preset "$1" -j "$jobs" || return 1
   ctest --preset "$1" -j "$jobs" || return 1
 }
-run_parts "$at_once" build_and_test -- "${targets[@]}"
+run_parts --of "the cross builds" "$at_once" build_and_test -- "${targets[@]}"

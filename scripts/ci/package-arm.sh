@@ -22,7 +22,7 @@ build_package() {
   rm -rf "build/package-$1/dist" || return 1
   cmake --workflow --preset "package-$1" --fresh || return 1
 }
-run_parts "$at_once" build_package -- "${targets[@]%%:*}" || die "a package did not build"
+run_parts --of "the ARM packages" "$at_once" build_package -- "${targets[@]%%:*}" || die "a package did not build"
 
 for target in "${targets[@]}"; do
   arch=${target%%:*} qemu=${target#*:}

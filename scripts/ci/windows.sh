@@ -76,11 +76,12 @@ native_example() {
 # 64 bits, and the example of the Linux build.
 step() {
   case "$1" in
-    windows) users_build windows x86_64-w64-mingw32 win64 ;;
-    windows32) users_build windows32 i686-w64-mingw32 win32 ;;
-    windows-test | windows32-test) tests_under_wine "$1" ;;
-    native-example) native_example ;;
+    users-win64) users_build windows x86_64-w64-mingw32 win64 ;;
+    users-win32) users_build windows32 i686-w64-mingw32 win32 ;;
+    tests-win64) tests_under_wine windows-test ;;
+    tests-win32) tests_under_wine windows32-test ;;
+    linux-example) native_example ;;
   esac
 }
-steps=(windows-test windows32-test windows windows32 native-example)
-run_parts "$(( $(nproc) >= 10 ? ${#steps[@]} : 1 ))" step -- "${steps[@]}"
+steps=(tests-win64 tests-win32 users-win64 users-win32 linux-example)
+run_parts --of "the Windows steps" "$(( $(nproc) >= 10 ? ${#steps[@]} : 1 ))" step -- "${steps[@]}"
