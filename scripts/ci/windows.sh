@@ -11,31 +11,41 @@ jobs=$(nproc)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 version=$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# The zip for Windows users holds the programs, the German guide, a short
-# English README for users, the licence, the example and the plot script;
-# the texts with CR LF for Notepad.
-zip_members=(orvexport.exe orvcheck.exe LIESMICH.txt README.txt LICENSE A_Orvalek.orv orvplot.gp)
+# The zip for Windows users holds the programs, the German guide as a page
+# and as text, a short English README for users, the licence, the example
+# and the plot script; the texts with CR LF for Notepad, the guide's text
+# with a byte order mark and no Markdown left in it.
+zip_members=(orvexport.exe orvcheck.exe Anleitung.html LIESMICH.txt README.txt LICENSE.txt A_Orvalek.orv orvplot.gp)
 check_zip() {  # check_zip ZIP
   local listing member text
   listing=$(unzip -l "$1") || { echo "unzip cannot list $1" >&2; return 1; }
   for member in "${zip_members[@]}"; do
     grep -q "/$member\$" <<<"$listing" || { echo "$1 lacks $member" >&2; return 1; }
   done
-  for member in LIESMICH.txt README.txt LICENSE; do
+  for member in Anleitung.html LIESMICH.txt README.txt LICENSE.txt; do
     # The x keeps the text's last line end.
     text=$(unzip -p "$1" "*/$member" && echo x) || { echo "unzip cannot read $member of $1" >&2; return 1; }
     text=${text%x}
     if [ -z "$text" ] || [ "$(printf '%s' "$text" | grep -c $'\r$')" -ne "$(printf '%s' "$text" | grep -c '')" ]; then
       echo "$1: $member does not end its lines with CR LF" >&2; return 1
     fi
-    if [ "$member" = LIESMICH.txt ] && ! cmp -s <(printf '%s' "$text" | tr -d '\r') docs/Anleitung.md; then
-      echo "$1: LIESMICH.txt is not docs/Anleitung.md" >&2; return 1
-    fi
+    case "$member" in
+      LIESMICH.txt)
+        [ "$(printf '%s' "$text" | head -c 3 | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+          { echo "$1: LIESMICH.txt does not start with a byte order mark" >&2; return 1; }
+        # shellcheck disable=SC2016 # the backquotes are Markdown's, not the shell's
+        if printf '%s' "$text" | grep -nE '^ *(#|```|\|)|\*\*|`|^ *- ' >&2; then
+          echo "$1: LIESMICH.txt holds the Markdown above" >&2; return 1
+        fi ;;
+      Anleitung.html)
+        grep -q '<table>' <<<"$text" || { echo "$1: Anleitung.html sets no table" >&2; return 1; } ;;
+    esac
   done
 }
 installer_test() {  # installer_test BUILD_DIR SUFFIX
   cmake --build "$1" --target msi >/dev/null || return 1
-  bash tests/win32/installer_test.sh "$1/orvexport-$version-$2.msi" examples tests/win32/example || return 1
+  bash tests/win32/installer_test.sh "$1/orvexport-$version-$2.msi" examples tests/win32/example docs/Anleitung.md ||
+    return 1
 }
 # A build of the programs for users: they must run alone on Windows, with
 # no DLL beyond those of the system; then its zip, then its installer's
