@@ -70,6 +70,7 @@ for asked in '/?' -h --help; do
   head -c 43 "$dir.out" | cmp -s - <(printf 'Aufruf: orvcheck [--alle] [--tsv] [DATEI]\r\n') ||
     fail "output: $(head -n 2 "$dir.out" | cat -v)"
   # Every line ends with CR LF, none with LF alone.
+  # shellcheck disable=SC2094 # both read the file
   if tr -d '\r' <"$dir.out" | cmp -s - "$dir.out" || grep -q $'[^\r]$' "$dir.out"; then
     fail "a line without CR: $(cat -v "$dir.out" | head -n 3)"
   fi
