@@ -163,11 +163,11 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
                    "Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
                    116),
        {
-           "A_Orvalek.orv:6: Warnung: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest den "
+           "A_Orvalek.orv:6: Fehler: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest den "
            "Abschnitt nicht; [Monat202301] steht in Zeile 3: führen Sie die Abschnitte zusammen",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"MonthOfFiveDigits",
        std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
                    "Monat20232]\r\nSumme=1\r\nSozialanteil=2\r\n",
@@ -459,21 +459,23 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
            156),
        {
-           "A_Orvalek.orv:3: Warnung: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem Startmonat "
+           "A_Orvalek.orv:3: Fehler: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem Startmonat "
            "202303, orvexport exportiert sie nicht: ist Buchungsmonat=202301 gemeint?",
            "1 Monat wird exportiert (202303), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"NotOnTheWay",
        std::string("[Startdaten]\r\nBuchungsmonat=200312xyz\r\n[Monat200312xyz]\r\nSumme=1\r\nSozialanteil="
                    "2\r\n[Monat200312]\r\nSumme=1\r\nSozialanteil=2\r\n",
                    122),
        {
-           "A_Orvalek.orv:6: Warnung: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
+           "A_Orvalek.orv:2: Warnung: Buchungsmonat=200312xyz ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat200312xyz] und endet vor [Monat200401]: ist Buchungsmonat=200312 gemeint?",
+           "A_Orvalek.orv:6: Fehler: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
            "200312xyz, orvexport exportiert den Abschnitt nicht",
            "1 Monat wird exportiert (200312xyz), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"SectionWithoutEntries",
        std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
                    "Monat202302]\r\n; offen\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",

@@ -186,7 +186,7 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
            Month("200312", "Summe=1\r\n"),
        {"Ende nach 1 Monat (200312xyz): kein Abschnitt [Monat200401]", "Alle 2 Werte gelesen",
         "Abschnitt [Monat200312] wird nicht erreicht: der Weg führt an ihm vorbei"},
-       0,
+       2,
        ""},
   };
   for (const auto& c : cases) {

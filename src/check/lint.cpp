@@ -9,6 +9,7 @@
 #include "check/names.h"
 #include "check/output.h"
 #include "check/shown.h"
+#include "check/start_findings.h"
 #include "settings/ini_lines.h"
 #include "settings/ini_text.h"
 #include "settings/real_number.h"
@@ -132,6 +133,7 @@ class Diagnoser {
   std::vector<Diagnostic> Run() {
     Encoding();
     if (!utf16_) {
+      StartForm();
       AfterEnd();
       BrokenHeaders();
       BeforeFirstHeader();
@@ -201,6 +203,20 @@ class Diagnoser {
         "die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein Zeichen (Windows-1252): " +
             Q(sequence) + " ist f\xFCr ihn '" + std::string(sequence) +
             "'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten");
+  }
+
+  // A start month not written JJJJMM explains why the walk finds none of
+  // the months, which are then not named one by one.
+  void StartForm() {
+    std::optional<Diagnostic> finding = StartMonthFinding(file_, report_);
+    if (!finding) return;
+    startForm_ = finding->severity == Severity::Error;
+    out_.push_back(std::move(*finding));
+  }
+
+  // A section that holds values and is not exported loses them.
+  Severity LossOf(const ScannedSection& section) const {
+    return HoldsValues(file_, section) ? Severity::Error : Severity::Warning;
   }
 
   // The month sections after the end of the walk, the first of them kept.
@@ -322,6 +338,7 @@ class Diagnoser {
     }
     const std::string start = Shown(report_.start.value_or(std::string_view()));
     size_t before = 0;
+    bool beforeLoses = false;
     const ScannedSection* firstBefore = nullptr;
     std::string earliest;
     for (const UnreachedSection& unreached : report_.unreached) {
@@ -329,9 +346,13 @@ class Diagnoser {
       if (section == nullptr || !section->counts) continue;
       switch (unreached.kind) {
         case UnreachedKind::NotAMonthName:
+          if (const std::string noSuchMonth = NoSuchMonthText(section->name); !noSuchMonth.empty()) {
+            Add(LineOf(*section), LossOf(*section), noSuchMonth);
+            break;
+          }
           if (!unreached.meant.empty() && file_.Counting(unreached.meant) != nullptr) {
             // The month is there under its right name as well.
-            Add(LineOf(*section), Severity::Warning,
+            Add(LineOf(*section), LossOf(*section),
                 Sec(section->name) +
                     " ist kein Name der Form MonatJJJJMM, orvexport liest den Abschnitt nicht; " +
                     Sec(unreached.meant) + " steht in Zeile " + N(LineOf(*file_.Counting(unreached.meant))) +
@@ -348,14 +369,15 @@ class Diagnoser {
           break;
         case UnreachedKind::NotOnTheWay:
           // Without a start month no month is on the way; that is named.
-          if (report_.months.empty() && start.empty()) break;
-          Add(LineOf(*section), Severity::Warning,
+          if ((report_.months.empty() && start.empty()) || startForm_) break;
+          Add(LineOf(*section), LossOf(*section),
               Sec(section->name) + " liegt auf keinem Schritt des Wegs ab dem Startmonat " + start +
                   ", orvexport exportiert den Abschnitt nicht");
           break;
         case UnreachedKind::BeforeStart: {
           const std::string key(section->name.substr(5));
           if (before++ == 0) firstBefore = section;
+          beforeLoses |= HoldsValues(file_, *section);
           if (earliest.empty() || key < earliest) earliest = key;
           break;
         }
@@ -364,7 +386,7 @@ class Diagnoser {
       }
     }
     if (before > 0) {
-      Add(LineOf(*firstBefore), Severity::Warning,
+      Add(LineOf(*firstBefore), beforeLoses ? Severity::Error : Severity::Warning,
           Sec(firstBefore->name) +
               (before == 1
                    ? std::string(" liegt vor dem Startmonat ") + start + ", orvexport exportiert ihn nicht"
@@ -572,7 +594,7 @@ class Diagnoser {
       case WalkEndKind::NoSection:
       case WalkEndKind::SectionWithoutEntries: {
         if (end.kind == WalkEndKind::SectionWithoutEntries && EmptyOverridesEntries(missing)) return;
-        if (Explained(missing) || (report_.months.empty() && startReported_)) return;
+        if (Explained(missing) || (report_.months.empty() && (startReported_ || startForm_))) return;
         if (after_ == nullptr) {
           // A walk that ends after its months is the export's regular end;
           // one that finds no first month exports nothing.
@@ -644,6 +666,7 @@ class Diagnoser {
   bool bomHeader_ = false;
   bool nearStart_ = false;
   bool startReported_ = false;
+  bool startForm_ = false;  // the start month's form is why no month is found
   std::unordered_map<std::string, std::vector<size_t>> shadowed_;  // by capital form
   std::unordered_set<std::string> explained_;                      // sections whose absence a finding names
   std::vector<size_t> broken_;             // lines that are no header but look like one
