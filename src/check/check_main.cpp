@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "check/lint.h"
 #include "check/output.h"
 #include "check/scan.h"
+#include "check/surroundings.h"
 #include "check/walk.h"
 #include "export/export_run.h"
 #include "failure/failure.h"
@@ -80,6 +82,11 @@ void WriteStandardOutput(std::string_view text) {
   orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 
+// The run's own failure where it could not create a series file.
+[[noreturn]] void RaiseSeriesFileFailure(const orv::check::SeriesFileProblem& problem) {
+  orv::Raise(orv::EInOutError(orv::IOErrorMessage(problem.code), problem.code));
+}
+
 struct Request {
   enum Kind { Check, Help, Version, Wrong } kind = Check;
   bool tsv = false;
@@ -123,20 +130,26 @@ void Check(const Request& request) {
   // Without a file the run reads an empty settings object and writes empty
   // series; a file that cannot be examined is the settings object's to report.
   const orv::platform::EntryKind entry = orv::platform::LookUpEntry(fileName).kind;
+  // The run creates the series files before its first month, so a file it
+  // cannot create ends it before any of them, with the run's report.
+  const std::optional<orv::check::SeriesFileProblem> series = orv::check::SeriesFileProblemBeside(fileName);
   if (entry == orv::platform::EntryKind::Missing || entry == orv::platform::EntryKind::Directory) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
       WriteStandardOutput(orv::check::FormatTsv({}, {}));
+      if (series) RaiseSeriesFileFailure(*series);
       return;
     }
     orv::check::Diagnostic missing;
-    missing.message =
-        entry == orv::platform::EntryKind::Directory
-            ? "ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
-              "Einstellungsdatei an"
-            : "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen "
-              "Verzeichnis an";
-    WriteStandardOutput(orv::check::FormatDiagnostic(shownName, missing) + orv::check::SummaryLine({}));
+    missing.message = orv::check::MissingFileMessage(fileName, entry);
+    std::string out = orv::check::FormatDiagnostic(shownName, missing);
+    if (series) {
+      out += orv::check::SeriesFileFinding(*series) + orv::check::SeriesFileSummary(*series);
+    } else {
+      out += orv::check::SummaryLine({});
+    }
+    WriteStandardOutput(out);
+    if (series) RaiseSeriesFileFailure(*series);
     return;
   }
   const orv::TMemIniFile settings(fileName);
@@ -150,6 +163,7 @@ void Check(const Request& request) {
   const std::vector<orv::check::Diagnostic> diagnostics = orv::check::Diagnose(text, file, report, separator);
   if (request.tsv) {
     WriteStandardOutput(orv::check::FormatTsv(report, file));
+    if (series) RaiseSeriesFileFailure(*series);
   } else {
     std::string out;
     // One cause behind most values not read, such as the decimal separator
@@ -165,9 +179,11 @@ void Check(const Request& request) {
     }
     for (const orv::check::Diagnostic& diagnostic : diagnostics)
       out += orv::check::FormatDiagnostic(shownName, diagnostic);
+    if (series) out += orv::check::SeriesFileFinding(*series);
     if (request.all) out += orv::check::FormatText(report, separator);
-    out += orv::check::SummaryLine(report);
+    out += series ? orv::check::SeriesFileSummary(*series) : orv::check::SummaryLine(report);
     WriteStandardOutput(out);
+    if (series) RaiseSeriesFileFailure(*series);
   }
   // The run would end here, and so does the check, with the run's report.
   if (report.failure) std::rethrow_exception(report.failure);
