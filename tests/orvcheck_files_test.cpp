@@ -220,3 +220,35 @@ TEST_F(CheckFilesTest, TheSeriesFilesBesideAFileGivenByName) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// A character the console's character set lacks is written by its name, so
+// that a "€" before a value is not a "?" the reader cannot tell.
+TEST_F(CheckFilesTest, ACharacterTheConsoleLacksIsWrittenByItsName) {
+  Write("A_Orvalek.orv", Start("202401") + Month("202401",
+                                                 "Summe=\x80 4085\r\nSozialanteil=\x84"
+                                                 "1\x93\r\n"));
+  const RunResult latin1 =
+      testing::RunCheck({.directory = dir_.path().string(), .environment = {"LC_ALL=de_DE.ISO-8859-1"}});
+  const std::vector<std::string> lines = Lines(latin1.out);
+  ASSERT_EQ(lines.size(), 3u) << latin1.out;
+  EXPECT_EQ(
+      lines[0],
+      "A_Orvalek.orv:4: Fehler: Summe=<Euro-Zeichen> 4085 ist f\xFCr orvexport keine Zahl (Text vor der "
+      "Zahl: '<Euro-Zeichen>'): schreiben Sie 4085 statt <Euro-Zeichen> 4085");
+  const std::string quoted =
+      "A_Orvalek.orv:5: Fehler: Sozialanteil=<Anf\xFChrungszeichen unten>1<Anf\xFChrungszeichen oben> ";
+  EXPECT_EQ(lines[1].substr(0, quoted.size()), quoted);
+  // A console that has them shows them.
+  const RunResult utf8 = testing::RunCheck({.directory = dir_.path().string(), .environment = kGerman});
+  EXPECT_NE(utf8.out.find("Summe=\xE2\x82\xAC 4085"), std::string::npos) << utf8.out;
+  EXPECT_NE(utf8.out.find("Sozialanteil=\xE2\x80\x9E"
+                          "1\xE2\x80\x9C"),
+            std::string::npos)
+      << utf8.out;
+}
+
+}  // namespace
+}  // namespace orv

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/console_text.h"
 #include "check/lint.h"
 #include "check/output.h"
 #include "check/scan.h"
@@ -67,6 +68,7 @@ std::string Encoded(std::string_view text) {
     else
       ended += c;
   }
+  ended = orv::check::ForConsole(ended, orv::platform::ConsoleShows);
   std::string encoded(ended.size() * 3, '\0');
   encoded.resize(orv::platform::EncodeForConsole(ended.data(), ended.size(), encoded.data(), encoded.size()));
   return encoded;

@@ -44,6 +44,8 @@ size_t SequenceAt(std::string_view s, size_t i, uint32_t& cp) {
 
 }  // namespace
 
+uint32_t CodePointOf(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHighControls[c - 0x80] : c; }
+
 size_t FirstUtf8Sequence(std::string_view text) {
   size_t first = std::string_view::npos;
   for (size_t i = 0; i < text.size();) {
