@@ -220,6 +220,21 @@ void Run() {
   }
 }
 
+// A window of its own closes as the program ends, before anyone has read
+// it: it waits for the Enter key first, on a clean end as after a report.
+void ShutDownAfterAPause() {
+  if (orv::platform::ConsoleClosesAtEnd()) {
+    try {
+      const std::string line = Encoded("Weiter mit der Eingabetaste \x85\n");
+      (void)orv::platform::WriteStandardOutput(line.data(), line.size());
+      orv::platform::WaitForEnter();
+    } catch (...) {
+      // Out of memory for the line: the window closes as before.
+    }
+  }
+  orv::ShutDown();
+}
+
 }  // namespace
 
 // Reads the settings file as orvexport does and reports on standard output
@@ -227,6 +242,6 @@ void Run() {
 int main(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
-  const int status = orv::CatchUnhandledFailure(Run, orv::ShutDown);
+  const int status = orv::CatchUnhandledFailure(Run, ShutDownAfterAPause);
   return status != 0 ? status : g_status;
 }
