@@ -5,25 +5,27 @@
 #include <filesystem>
 #include <string>
 
-#include "support/export_fixture.h"
+#include "support/export_settings.h"
+#include "support/program_folder.h"
+#include "support/series_line.h"
 #include "support/settings_text.h"
 
 namespace orv {
 namespace {
 
-using testing::ExportRunTest;
 using testing::Line;
 using testing::Month;
 using testing::RunResult;
 using testing::Start;
+namespace export_settings = testing::export_settings;
+
+using ExportRunTest = testing::ProgramFolderTest;
 
 const char* const kMissing = "-2.14748364800000E+0009";
 
 TEST_F(ExportRunTest, AWholeRun) {
-  Settings(Start("200311") + "; Testdaten\r\n" + Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +
-           Month("200311", "Summe=1234,56\r\nSozialanteil=12\r\n") + Month("200312", "summe = -7\r\n") +
-           Month("200403", "Summe=99\r\n"));
-  const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
+  Settings(export_settings::AWholeRun());
+  const RunResult r = Export({.environment = {"LC_ALL=de_DE.UTF-8"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.23456000000000E+0003") + Line(1, "-7.00000000000000E+0000") +
@@ -33,27 +35,14 @@ TEST_F(ExportRunTest, AWholeRun) {
 }
 
 TEST_F(ExportRunTest, NothingToExportLeavesEmptyFiles) {
-  const struct {
-    const char* name;
-    std::string settings;
-    bool directory;
-  } cases[] = {
-      {"no settings file", "", false},
-      {"a directory of that name", "", true},
-      {"no Startdaten and no section Monat", "[Monat200401]\r\nSumme=1\r\n", false},
-      {"an empty start month and no section Monat", Start("") + Month("200401", "Summe=1\r\n"), false},
-      {"the start month's section is missing", Start("200401") + Month("200402", "Summe=1\r\n"), false},
-      {"the start month's section has no entries", Start("200401") + "[Monat200401]\r\n; nichts\r\n", false},
-      {"a start month that cannot be stepped, without its section", Start("2003AB"), false},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : export_settings::NothingToExportCases()) {
     std::filesystem::remove_all(dir_.File("A_Orvalek.orv"));
     if (c.directory)
       std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
     else if (!c.settings.empty())
       Settings(c.settings);
     testing::WriteFile(dir_.File("OrvA.dat"), "old");
-    const RunResult r = Run();
+    const RunResult r = Export();
     EXPECT_EQ(r.status, 0) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
     EXPECT_TRUE(Exists("OrvA.dat") && Exists("OrvB.dat")) << c.name;
@@ -64,23 +53,15 @@ TEST_F(ExportRunTest, NothingToExportLeavesEmptyFiles) {
 
 TEST_F(ExportRunTest, AFifoInPlaceOfTheSettingsFileDoesNotHang) {
   ASSERT_EQ(::mkfifo(dir_.File("A_Orvalek.orv").c_str(), 0644), 0);
-  const RunResult r = Run();
+  const RunResult r = Export();
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Series("OrvA.dat"), "");
 }
 
 TEST_F(ExportRunTest, MonthSteps) {
-  const struct {
-    const char* start;
-    const char* next;
-  } cases[] = {
-      {"200311", "200312"}, {"200312", "200401"},    {"200400", "200401"},
-      {"200413", "200501"}, {"200399", "200401"},    {"2003-1", "200300"},
-      {"2003$A", "200311"}, {"200312xyz", "200401"}, {"999912", "1000001"},
-  };
-  for (const auto& c : cases) {
-    Settings(Start(c.start) + Month(c.start, "Summe=1\r\n") + Month(c.next, "Summe=2\r\n"));
-    const RunResult r = Run();
+  for (const auto& c : export_settings::kMonthSteps) {
+    Settings(c.Settings());
+    const RunResult r = Export();
     EXPECT_EQ(r.status, 0) << c.start;
     EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000") + Line(1, " 2.00000000000000E+0000"))
         << c.start;
@@ -89,26 +70,15 @@ TEST_F(ExportRunTest, MonthSteps) {
 }
 
 TEST_F(ExportRunTest, AGapEndsTheRun) {
-  Settings(Start("200301") + Month("200301", "Summe=1\r\n") + Month("200302", "Summe=2\r\n") +
-           Month("200304", "Summe=4\r\n"));
-  EXPECT_EQ(Run().status, 0);
+  Settings(export_settings::AGap());
+  EXPECT_EQ(Export().status, 0);
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000") + Line(1, " 2.00000000000000E+0000"));
 }
 
 TEST_F(ExportRunTest, MonthKeysThatCannotBeSteppedFailAfterTheirLines) {
-  const struct {
-    std::string settings;
-    int lines;
-    const char* quoted;
-  } cases[] = {
-      {Start("") + "[Monat]\r\nSumme=1\r\n", 1, "''"},
-      {Start("2003AB") + Month("2003AB", "Summe=1\r\n"), 1, "'AB'"},
-      {Start("000101") + Month("000101", "Summe=1\r\n") + Month("102", "Summe=1\r\n"), 2, "''"},
-      {Start("20O301") + Month("20O301", "Summe=1\r\n"), 1, "'20O3'"},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : export_settings::UnsteppableCases()) {
     Settings(c.settings);
-    const RunResult r = Run();
+    const RunResult r = Export();
     EXPECT_EQ(r.status, 1) << c.settings;
     EXPECT_NE(r.err.find(std::string("\r\n") + c.quoted + " ist kein g\xC3\xBCltiger Integerwert.\r\n"),
               std::string::npos)
@@ -124,7 +94,7 @@ TEST_F(ExportRunTest, MonthKeysThatCannotBeSteppedFailAfterTheirLines) {
 // handed before it kept.
 TEST_F(ExportRunTest, AWalkThatComesBackToAMonthEnds) {
   Settings(testing::WalkThatComesBack());
-  const RunResult r = Run({.fileSizeLimit = 16u << 20, .timeLimit = 60});
+  const RunResult r = Export({.fileSizeLimit = 16u << 20, .timeLimit = 60});
   EXPECT_EQ(r.signal, 0) << "a walk without end";
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("\r\nMonat '100001' wurde bereits exportiert.\r\n"), std::string::npos) << r.err;
@@ -145,7 +115,7 @@ TEST_F(ExportRunTest, AWritePastTheFileSizeLimitEndsInAReport) {
     months += Month(key, "Summe=" + std::to_string(m) + "\r\nSozialanteil=1\r\n");
   }
   Settings(Start("200001") + months);
-  ASSERT_EQ(Run().status, 0);
+  ASSERT_EQ(Export().status, 0);
   const std::string clean = Series("OrvA.dat");
   ASSERT_EQ(clean.size() % 128, 46u);  // the close writes the last 46 bytes
   const size_t blocks = clean.size() / 128 * 128;
@@ -159,7 +129,7 @@ TEST_F(ExportRunTest, AWritePastTheFileSizeLimitEndsInAReport) {
       {"inside the bytes written at close", blocks + 20},
   };
   for (const auto& c : cases) {
-    const RunResult r = Run({.fileSizeLimit = c.limit});
+    const RunResult r = Export({.fileSizeLimit = c.limit});
     EXPECT_EQ(r.signal, 0) << c.where;
     EXPECT_EQ(r.status, 1) << c.where;
     EXPECT_NE(r.err.find("EInOutError"), std::string::npos) << c.where << ": " << r.err;
@@ -170,7 +140,7 @@ TEST_F(ExportRunTest, AWritePastTheFileSizeLimitEndsInAReport) {
 
 TEST_F(ExportRunTest, ArgumentsAreIgnored) {
   Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
-  const RunResult r = Run({.arguments = {"--help", "-v", "OrvC.dat"}});
+  const RunResult r = Export({.arguments = {"--help", "-v", "OrvC.dat"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
@@ -181,7 +151,7 @@ TEST_F(ExportRunTest, OldSeriesFilesAreReplaced) {
   testing::WriteFile(dir_.File("OrvA.dat"), std::string(5000, 'a'));
   testing::WriteFile(dir_.File("OrvB.dat"), std::string(5000, 'b'));
   Settings(Start("200401") + Month("200401", "Summe=1\r\nSozialanteil=1\r\n"));
-  EXPECT_EQ(Run().status, 0);
+  EXPECT_EQ(Export().status, 0);
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
   EXPECT_EQ(Series("OrvB.dat"), Line(0, " 1.00000000000000E+0000"));
 }
@@ -194,7 +164,7 @@ TEST_F(ExportRunTest, SeriesFilesStayWhenTheSettingsCannotBeRead) {
   std::filesystem::permissions(dir_.File("A_Orvalek.orv"), std::filesystem::perms::owner_write);
   std::filesystem::permissions(dir_.File("OrvA.dat"), std::filesystem::perms(0666));
   std::filesystem::permissions(dir_.File("OrvB.dat"), std::filesystem::perms(0666));
-  const RunResult r = Run({.unprivileged = true});
+  const RunResult r = Export({.unprivileged = true});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("EFOpenError"), std::string::npos) << r.err;
   EXPECT_EQ(Series("OrvA.dat"), "old A");
@@ -206,7 +176,7 @@ TEST_F(ExportRunTest, AReadOnlySeriesBFileLeavesAnEmptySeriesAFile) {
   Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
   testing::WriteFile(dir_.File("OrvB.dat"), "kept");
   std::filesystem::permissions(dir_.File("OrvB.dat"), std::filesystem::perms(0444));
-  const RunResult r = Run({.unprivileged = true});
+  const RunResult r = Export({.unprivileged = true});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("\r\nDateizugriff verweigert.\r\n"), std::string::npos) << r.err;
   EXPECT_TRUE(Exists("OrvA.dat"));
@@ -215,14 +185,10 @@ TEST_F(ExportRunTest, AReadOnlySeriesBFileLeavesAnEmptySeriesAFile) {
 }
 
 TEST_F(ExportRunTest, LinesHandedOverBeforeAFailureAreKept) {
-  std::string months;
   std::string expected;
-  for (int m = 1; m <= 9; ++m) {
-    months += Month("20040" + std::to_string(m), "Summe=" + std::to_string(m) + "\r\n");
-    expected += Line(m - 1, " " + std::to_string(m) + ".00000000000000E+0000");
-  }
-  Settings(Start("200401") + months + Month("200410", "Summe=1E400\r\n"));
-  const RunResult r = Run();
+  for (int m = 1; m <= 9; ++m) expected += Line(m - 1, " " + std::to_string(m) + ".00000000000000E+0000");
+  Settings(export_settings::NineMonthsThenAnOverflow());
+  const RunResult r = Export();
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Series("OrvA.dat"), expected);
   EXPECT_EQ(Series("OrvB.dat").size(), 9 * 29u);

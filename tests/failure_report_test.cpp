@@ -11,16 +11,18 @@
 #include <string_view>
 
 #include "failure/report.h"
-#include "support/export_fixture.h"
+#include "support/export_settings.h"
+#include "support/program_folder.h"
+#include "support/series_line.h"
 
 namespace orv {
 namespace {
 
-using testing::ExportRunTest;
 using testing::Line;
 using testing::RunResult;
+namespace export_settings = testing::export_settings;
 
-class FailureReportTest : public ExportRunTest {
+class FailureReportTest : public testing::ProgramFolderTest {
  protected:
   static std::string Pattern(const std::string& kind, const std::string& message) {
     return "Exception " + kind + " in Modul orvexport bei ([0-9A-F]{8})\\.\r\n" + message + "\r\n\r\n";
@@ -31,13 +33,9 @@ class FailureReportTest : public ExportRunTest {
   }
 };
 
-std::string StartWith(const std::string& body) {
-  return "[Startdaten]\r\nBuchungsmonat=200401\r\n[Monat200401]\r\n" + body;
-}
-
 TEST_F(FailureReportTest, ConvertErrorAndWhereItWasRaised) {
-  Settings("[Startdaten]\r\nBuchungsmonat=2004xg\r\n[Monat2004xg]\r\nSumme=1\r\nSozialanteil=2\r\n");
-  const RunResult r = Run();
+  Settings(export_settings::AStartThatCannotBeStepped());
+  const RunResult r = Export();
   ExpectReport(r, "EConvertError", "'xg' ist kein g\xC3\xBCltiger Integerwert\\.");
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
   EXPECT_EQ(Series("OrvB.dat"), Line(0, " 2.00000000000000E+0000"));
@@ -55,9 +53,9 @@ TEST_F(FailureReportTest, ConvertErrorAndWhereItWasRaised) {
 }
 
 TEST_F(FailureReportTest, OverflowingValues) {
-  for (const char* value : {"1E400", "-1e400", "1,8e308"}) {
-    Settings(StartWith(std::string("Summe=") + value + "\r\nSozialanteil=1\r\n"));
-    const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
+  for (const char* value : export_settings::kOverflowingSums) {
+    Settings(export_settings::AnOverflowingSum(value));
+    const RunResult r = Export({.environment = {"LC_ALL=de_DE.UTF-8"}});
     ExpectReport(r, "EOverflow",
                  "Gleitkomma\xC3\xBC"
                  "berlauf\\.");
@@ -65,34 +63,34 @@ TEST_F(FailureReportTest, OverflowingValues) {
     EXPECT_EQ(Series("OrvA.dat"), "") << value;
     EXPECT_EQ(Series("OrvB.dat"), "") << value;
   }
-  Settings(StartWith("Summe=1,79e308\r\nSozialanteil=1E-400\r\n"));
-  const RunResult r = Run({.environment = {"LC_ALL=de_DE.UTF-8"}});
+  Settings(export_settings::TheLargestAndATooSmallValue());
+  const RunResult r = Export({.environment = {"LC_ALL=de_DE.UTF-8"}});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Series("OrvB.dat"), Line(0, " 0.00000000000000E+0000"));
 }
 
 TEST_F(FailureReportTest, AReadOnlySeriesAFile) {
   OpenToAll();
-  Settings(StartWith("Summe=1\r\n"));
+  Settings(export_settings::OneMonth("Summe=1\r\n"));
   testing::WriteFile(dir_.File("OrvA.dat"), "kept");
   std::filesystem::permissions(dir_.File("OrvA.dat"), std::filesystem::perms(0444));
-  ExpectReport(Run({.unprivileged = true}), "EInOutError", "Dateizugriff verweigert\\.");
+  ExpectReport(Export({.unprivileged = true}), "EInOutError", "Dateizugriff verweigert\\.");
   EXPECT_EQ(Series("OrvA.dat"), "kept");
   EXPECT_FALSE(Exists("OrvB.dat"));
 }
 
 TEST_F(FailureReportTest, AFullDisk) {
-  Settings(StartWith("Summe=1\r\n"));
+  Settings(export_settings::OneMonth("Summe=1\r\n"));
   std::filesystem::create_symlink("/dev/full", dir_.File("OrvA.dat"));
-  ExpectReport(Run(), "EInOutError", "E/A-Fehler 28\\.");
+  ExpectReport(Export(), "EInOutError", "E/A-Fehler 28\\.");
 }
 
 TEST_F(FailureReportTest, AnUnreadableSettingsFile) {
   OpenToAll();
-  Settings(StartWith("Summe=1\r\n"));
+  Settings(export_settings::OneMonth("Summe=1\r\n"));
   std::filesystem::permissions(dir_.File("A_Orvalek.orv"), std::filesystem::perms::owner_write);
   const std::string path = std::filesystem::canonical(dir_.path()).string() + "/A_Orvalek.orv";
-  ExpectReport(Run({.unprivileged = true}), "EFOpenError",
+  ExpectReport(Export({.unprivileged = true}), "EFOpenError",
                "Datei " + path +
                    " kann nicht ge\xC3\xB6"
                    "ffnet werden\\. Permission denied\\.");
@@ -121,9 +119,9 @@ TEST_F(FailureReportTest, ASettingsEntryThatCannotBeExamined) {
     if (c.target != nullptr)
       std::filesystem::create_symlink(c.target, dir_.File("A_Orvalek.orv"));
     else
-      Settings(StartWith("Summe=1\r\n"));
+      Settings(export_settings::OneMonth("Summe=1\r\n"));
     if (c.unsearchable) std::filesystem::permissions(dir_.path(), std::filesystem::perms(0666));
-    const RunResult r = Run({.unprivileged = c.unsearchable});
+    const RunResult r = Export({.unprivileged = c.unsearchable});
     std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
     ExpectReport(r, "EFOpenError",
                  "Datei " + path +
@@ -152,7 +150,7 @@ TEST_F(FailureReportTest, ALongReportIsCut) {
 }
 
 TEST_F(FailureReportTest, TheConsolesCharacterSet) {
-  Settings("[Startdaten]\r\nBuchungsmonat=2004xg\r\n[Monat2004xg]\r\nSumme=1\r\n");
+  Settings(export_settings::AStartThatCannotBeStepped());
   const struct {
     const char* locale;
     const char* u_umlaut;
@@ -163,7 +161,7 @@ TEST_F(FailureReportTest, TheConsolesCharacterSet) {
       {"LANG=de_DE.ISO-8859-1", "\xFC"},
   };
   for (const auto& c : cases) {
-    const RunResult r = Run({.environment = {c.locale}});
+    const RunResult r = Export({.environment = {c.locale}});
     ExpectReport(r, "EConvertError", std::string("'xg' ist kein g") + c.u_umlaut + "ltiger Integerwert\\.");
   }
 }
@@ -186,7 +184,7 @@ TEST_F(FailureReportTest, TheSystemsTextKeepsItsCharacters) {
       {"LC_ALL=de_DE.ISO-8859-1", "\xE4", "\xF6"},
   };
   for (const auto& c : cases) {
-    ExpectReport(Run({.environment = {c.locale}}), "EFOpenError",
+    ExpectReport(Export({.environment = {c.locale}}), "EFOpenError",
                  "Datei " + path + " kann nicht ge" + c.o_umlaut + "ffnet werden\\. Kein passendes Ger" +
                      c.a_umlaut + "t bzw\\. keine passende Adresse gefunden\\.");
   }
@@ -194,16 +192,16 @@ TEST_F(FailureReportTest, TheSystemsTextKeepsItsCharacters) {
 }
 
 TEST_F(FailureReportTest, AClosedStandardErrorStillEndsWithStatusOne) {
-  Settings("[Startdaten]\r\nBuchungsmonat=AB\r\n[MonatAB]\r\nSumme=1\r\n");
-  const RunResult r = Run({.closeStandardError = true});
+  Settings(export_settings::AStartOfLetters());
+  const RunResult r = Export({.closeStandardError = true});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
 }
 
 TEST_F(FailureReportTest, AReportNobodyReadsStillEndsWithStatusOne) {
-  Settings("[Startdaten]\r\nBuchungsmonat=AB\r\n[MonatAB]\r\nSumme=1\r\n");
-  EXPECT_EQ(Run({.standardErrorToClosedPipe = true}).status, 1);
+  Settings(export_settings::AStartOfLetters());
+  EXPECT_EQ(Export({.standardErrorToClosedPipe = true}).status, 1);
 }
 
 TEST_F(FailureReportTest, ExhaustedMemory) {
@@ -214,7 +212,7 @@ TEST_F(FailureReportTest, ExhaustedMemory) {
   testing::WriteFile(dir_.File("OrvB.dat"), "old B");
   Settings("[Startdaten]\r\n");
   std::filesystem::resize_file(dir_.File("A_Orvalek.orv"), 1ull << 30);  // sparse
-  const RunResult r = Run({.addressSpaceLimit = 256ul << 20});
+  const RunResult r = Export({.addressSpaceLimit = 256ul << 20});
   ExpectReport(r, "EOutOfMemory", "Zu wenig Arbeitsspeicher\\.");
   EXPECT_EQ(Series("OrvA.dat"), "old A");
   EXPECT_EQ(Series("OrvB.dat"), "old B");

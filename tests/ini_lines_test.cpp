@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "settings/ini_file.h"
-#include "settings/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace orv {
@@ -56,6 +55,16 @@ TEST(LineSplitter, LineEndsAndTheFirstByteZero) {
   for (const auto& c : cases) EXPECT_EQ(Split(c.text), c.lines) << ::testing::PrintToString(c.text);
 }
 
+// A line without the white bytes (every byte up to the blank) at its ends,
+// written apart from the scanner's own trimming.
+std::string Stripped(const std::string& line) {
+  std::string white;
+  for (int c = 0; c <= ' '; ++c) white += static_cast<char>(c);
+  const size_t first = line.find_first_not_of(white);
+  if (first == std::string::npos) return "";
+  return line.substr(first, line.find_last_not_of(white) - first + 1);
+}
+
 // The splitter finds the headers the settings object finds, in the same
 // order, and the entry lines it gives for the last section: on random texts
 // of line ends, bytes 0, brackets, comments and white bytes.
@@ -74,18 +83,14 @@ TEST(LineSplitter, SeesTheLinesTheSettingsObjectSees) {
     std::vector<std::string> headers, entries;
     std::string last;
     for (const Numbered& line : Split(text)) {
-      const std::string_view trimmed = ini_text::Trim(line.text);
-      switch (ini_text::KindOf(trimmed)) {
-        case ini_text::LineKind::Header:
-          last = std::string(ini_text::Trim(trimmed.substr(1, trimmed.size() - 2)));
-          headers.push_back(last);
-          entries.clear();
-          break;
-        case ini_text::LineKind::Entry:
-          if (!headers.empty()) entries.emplace_back(trimmed);
-          break;
-        case ini_text::LineKind::Skipped:
-          break;
+      const std::string stripped = Stripped(line.text);
+      if (stripped.empty() || stripped[0] == ';') continue;
+      if (stripped.size() >= 2 && stripped.front() == '[' && stripped.back() == ']') {
+        last = Stripped(stripped.substr(1, stripped.size() - 2));
+        headers.push_back(last);
+        entries.clear();
+      } else if (!headers.empty()) {
+        entries.push_back(stripped);
       }
     }
     std::vector<std::string> names;

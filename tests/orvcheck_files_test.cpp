@@ -70,11 +70,11 @@ TEST_F(CheckFilesTest, ALookAlikeBesideAMissingSettingsFileIsNamed) {
   for (const auto& c : cases) {
     for (const std::string& name : c.beside) Write(name, kSettings);
     const RunResult r = Check();
-    EXPECT_EQ(
-        Lines(r.out),
-        (std::vector<std::string>{
-            "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen; " + c.finding,
-            "Kein Monat wird exportiert: orvexport schreibt leere Reihen"}))
+    EXPECT_EQ(Lines(r.out),
+              (std::vector<std::string>{
+                  "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen; " +
+                      c.finding,
+                  "Kein Monat wird exportiert: orvexport schreibt leere Reihen"}))
         << c.beside.front();
     EXPECT_EQ(r.status, 2) << c.beside.front();
     for (const std::string& name : c.beside) fs::remove(dir_.File(name));
@@ -83,10 +83,10 @@ TEST_F(CheckFilesTest, ALookAlikeBesideAMissingSettingsFileIsNamed) {
   for (const char* name : {"A_Orvalek.orv.bak.txt", "A_Orvalek2.orv", "Orvalek.orv", "A_Orvalek"}) {
     Write(name, kSettings);
     const RunResult r = Check();
-    EXPECT_EQ(
-        Lines(r.out).front(),
-        "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-        "aktuellen Verzeichnis an")
+    EXPECT_EQ(Lines(r.out).front(),
+              "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen "
+              "Sie sie im "
+              "aktuellen Verzeichnis an")
         << name;
     fs::remove(dir_.File(name));
   }
@@ -110,7 +110,7 @@ TEST_F(CheckFilesTest, ASeriesFileTheRunCannotCreateEndsTheCheckWithTheRunsRepor
       {"SeriesAIsAFolder",
        [](const fs::path& dir) { fs::create_directory(dir / "OrvA.dat"); },
        false,
-       {"OrvA.dat: Fehler: ist ein Verzeichnis" + refused +
+       {"A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Verzeichnis" + refused +
             "benennen Sie das Verzeichnis um oder starten Sie orvexport in einem anderen Ordner",
         "orvexport bricht beim Anlegen von OrvA.dat mit EInOutError ab und exportiert keinen Monat"}},
       {"SeriesAIsReadOnly",
@@ -119,7 +119,8 @@ TEST_F(CheckFilesTest, ASeriesFileTheRunCannotCreateEndsTheCheckWithTheRunsRepor
          fs::permissions(dir / "OrvA.dat", fs::perms(0444));
        },
        true,
-       {"OrvA.dat: Fehler: lässt sich nicht überschreiben (schreibgeschützt oder von einem anderen Programm "
+       {"A_Orvalek.orv: Fehler D003: OrvA.dat lässt sich nicht überschreiben (schreibgeschützt oder von "
+        "einem anderen Programm "
         "gesperrt)" +
             refused +
             "heben Sie den Schreibschutz auf oder schließen Sie das Programm, das die Datei offen hält",
@@ -130,7 +131,8 @@ TEST_F(CheckFilesTest, ASeriesFileTheRunCannotCreateEndsTheCheckWithTheRunsRepor
          fs::permissions(dir / "OrvB.dat", fs::perms(0444));
        },
        true,
-       {"OrvB.dat: Fehler: lässt sich nicht überschreiben (schreibgeschützt oder von einem anderen Programm "
+       {"A_Orvalek.orv: Fehler D003: OrvB.dat lässt sich nicht überschreiben (schreibgeschützt oder von "
+        "einem anderen Programm "
         "gesperrt), orvexport legt OrvA.dat leer an und bricht beim Anlegen mit EInOutError ab "
         "(Dateizugriff verweigert): heben Sie den Schreibschutz auf oder schließen Sie das Programm, das die "
         "Datei offen hält",
@@ -139,7 +141,7 @@ TEST_F(CheckFilesTest, ASeriesFileTheRunCannotCreateEndsTheCheckWithTheRunsRepor
       {"ReadOnlyFolder",
        [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
        true,
-       {"OrvA.dat: Fehler: lässt sich in seinem Ordner nicht anlegen" + refused +
+       {"A_Orvalek.orv: Fehler D003: OrvA.dat lässt sich in seinem Ordner nicht anlegen" + refused +
             "geben Sie sich das Recht, im Ordner zu schreiben, oder starten Sie orvexport in einem anderen",
         "orvexport bricht beim Anlegen von OrvA.dat mit EInOutError ab und exportiert keinen Monat"}},
   };
@@ -194,9 +196,11 @@ TEST_F(CheckFilesTest, AMissingSettingsFileAndASeriesFileThatIsAFolder) {
   EXPECT_EQ(
       Lines(r.out),
       (std::vector<std::string>{
-          "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
+          "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie "
+          "sie im "
           "aktuellen Verzeichnis an",
-          "OrvA.dat: Fehler: ist ein Verzeichnis, orvexport bricht beim Anlegen mit EInOutError ab "
+          "A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Verzeichnis, orvexport bricht beim Anlegen mit "
+          "EInOutError ab "
           "(Dateizugriff verweigert): benennen Sie das Verzeichnis um oder starten Sie orvexport in einem "
           "anderen Ordner",
           "orvexport bricht beim Anlegen von OrvA.dat mit EInOutError ab und exportiert keinen Monat"}));
@@ -236,10 +240,10 @@ TEST_F(CheckFilesTest, ACharacterTheConsoleLacksIsWrittenByItsName) {
   ASSERT_EQ(lines.size(), 3u) << latin1.out;
   EXPECT_EQ(
       lines[0],
-      "A_Orvalek.orv:4: Fehler: Summe=<Euro-Zeichen> 4085 ist f\xFCr orvexport keine Zahl (Text vor der "
+      "A_Orvalek.orv:4: Fehler W005: Summe=<Euro-Zeichen> 4085 ist f\xFCr orvexport keine Zahl (Text vor der "
       "Zahl: '<Euro-Zeichen>'): schreiben Sie 4085 statt <Euro-Zeichen> 4085");
   const std::string quoted =
-      "A_Orvalek.orv:5: Fehler: Sozialanteil=<Anf\xFChrungszeichen unten>1<Anf\xFChrungszeichen oben> ";
+      "A_Orvalek.orv:5: Fehler W005: Sozialanteil=<Anf\xFChrungszeichen unten>1<Anf\xFChrungszeichen oben> ";
   EXPECT_EQ(lines[1].substr(0, quoted.size()), quoted);
   // A console that has them shows them.
   const RunResult utf8 = testing::RunCheck({.directory = dir_.path().string(), .environment = kGerman});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/program_folder.h"
 #include "support/random_count.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
@@ -34,19 +35,14 @@ std::vector<std::string> Lines(const std::string& text, const std::string& end =
   return lines;
 }
 
-class CheckLinesTest : public ::testing::Test {
- protected:
-  void Settings(const std::string& content) { testing::WriteFile(dir_.File("A_Orvalek.orv"), content); }
-  RunResult Check(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunCheck(options);
-  }
-  RunResult Export(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunExport(options);
-  }
-  testing::TempDir dir_;
-};
+// A text of ASCII characters in UTF-16, the low byte first.
+std::string Utf16(const std::string& ascii) {
+  std::string wide;
+  for (const char c : ascii) wide += std::string{c, '\0'};
+  return wide;
+}
+
+using CheckLinesTest = testing::ProgramFolderTest;
 
 // One small file for each mistake that changes what orvexport writes: the
 // findings at their lines and the summary, exactly, and the status. Under a
@@ -59,48 +55,41 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
     int status;
   } cases[] = {
       {"BomBeforeStartdaten",
-       std::string("\xEF\xBB\xBF[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
-                   "1\r\nSozialanteil=2\r\n",
-                   79),
+       "\xEF\xBB\xBF[Startdaten]\r\nBuchungsmonat=202301\r\n" +
+           Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: vor [Startdaten] steht eine UTF-8-Signatur (BOM), mit ihr ist die Zeile "
+           "A_Orvalek.orv:1: Fehler D011: vor [Startdaten] steht eine UTF-8-Signatur (BOM), mit ihr ist die "
+           "Zeile "
            "für orvexport kein Abschnittskopf: speichern Sie die Datei ohne Signatur (als ANSI oder als "
            "UTF-8 ohne BOM)",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"BomBeforeAComment",
-       std::string("\xEF\xBB\xBF; "
-                   "Buchungen\r\n[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
-                   "1\r\nSozialanteil=2\r\n",
-                   92),
+       "\xEF\xBB\xBF; Buchungen\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Hinweis: die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet sie "
+           "A_Orvalek.orv:1: Hinweis D012: die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet "
+           "sie "
            "nicht, vor einem Abschnittskopf machte sie ihn unlesbar: speichern Sie die Datei besser ohne "
            "Signatur",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        0},
       {"Utf16",
-       std::string("\xFF\xFE[\x00S\x00t\x00"
-                   "a\x00r\x00t\x00"
-                   "d\x00"
-                   "a\x00t\x00"
-                   "e\x00n\x00]\x00\r\x00\n\x00",
-                   30),
+       "\xFF\xFE" + Utf16("[Startdaten]\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
+           "A_Orvalek.orv:1: Fehler D010: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
            "speichern Sie sie als ANSI (Windows-1252)",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"HeaderWithAComment",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302] ; "
-                   "Februar\r\nSumme=3\r\nSozialanteil=4\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   166),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Monat202302] ; Februar\r\nSumme=3\r\nSozialanteil=4\r\n" +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: hinter ']' steht '; Februar', damit ist die Zeile für orvexport kein "
+           "A_Orvalek.orv:6: Fehler A002: hinter ']' steht '; Februar', damit ist die Zeile für orvexport "
+           "kein "
            "Abschnittskopf und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301, "
            "[Monat202303] danach fehlt in den Reihen: der Abschnittskopf muss allein in seiner Zeile stehen, "
            "setzen Sie '; Februar' in eine eigene Zeile",
@@ -108,269 +97,268 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"HeaderWithoutItsBracket",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302\r\nSumme=3\r\nSozialanteil=4\r\n",
-                   115),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Monat202302\r\nSumme=3\r\nSozialanteil=4\r\n",
        {
-           "A_Orvalek.orv:6: Fehler: dem Abschnittskopf '[Monat202302' fehlt ']', für orvexport ist die "
+           "A_Orvalek.orv:6: Fehler A001: dem Abschnittskopf '[Monat202302' fehlt ']', für orvexport ist die "
            "Zeile keiner und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301: "
            "schreiben Sie [Monat202302]",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
       {"StartdatenMisspelt",
-       std::string("[Startdatn]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   75),
+       "[Startdatn]\r\nBuchungsmonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: [Startdatn] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
+           "A_Orvalek.orv:1: Fehler A021: [Startdatn] ist nicht [Startdaten], der Abschnitt mit dem "
+           "Startmonat; "
            "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"StartdatenWithABlank",
-       std::string("[Start daten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   77),
+       "[Start daten]\r\nBuchungsmonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: [Start daten] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
+           "A_Orvalek.orv:1: Fehler A021: [Start daten] ist nicht [Startdaten], der Abschnitt mit dem "
+           "Startmonat; "
            "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"MonthWithABlank",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat "
-           "202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-           157),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Monat 202302]\r\nSumme=1\r\nSozialanteil=2\r\n" +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat 202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
+           "A_Orvalek.orv:6: Fehler A031: [Monat 202302] ist kein Name der Form MonatJJJJMM, orvexport "
+           "erreicht "
            "den Abschnitt nie; der Export endet daher nach 202301, [Monat202303] danach fehlt in den Reihen: "
            "schreiben Sie [Monat202302]",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
       {"MonthPrefixSwapped",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Mnoat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   116),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Mnoat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
        {
-           "A_Orvalek.orv:6: Fehler: [Mnoat202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
+           "A_Orvalek.orv:6: Fehler A031: [Mnoat202302] ist kein Name der Form MonatJJJJMM, orvexport "
+           "erreicht "
            "den Abschnitt nie; der Export endet daher nach 202301: schreiben Sie [Monat202302]",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
       {"MonthMisspeltBesideItsRightName",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
-                   116),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
        {
-           "A_Orvalek.orv:6: Fehler: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest den "
+           "A_Orvalek.orv:6: Fehler A030: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest "
+           "den "
            "Abschnitt nicht; [Monat202301] steht in Zeile 3: führen Sie die Abschnitte zusammen",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
       {"MonthOfFiveDigits",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat20232]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   115),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("20232", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat20232] ist kein Name der Form MonatJJJJMM, orvexport erreicht den "
+           "A_Orvalek.orv:6: Fehler A031: [Monat20232] ist kein Name der Form MonatJJJJMM, orvexport "
+           "erreicht den "
            "Abschnitt nie: schreiben Sie Jahr und Monat mit sechs Ziffern",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
       {"BuchungsmonatMisspelt",
-       std::string("[Startdaten]\r\nBuchungsmonta=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       "[Startdaten]\r\nBuchungsmonta=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Buchungsmonta', orvexport "
+           "A_Orvalek.orv:2: Fehler S004: der Schlüssel heißt Buchungsmonat, nicht 'Buchungsmonta', "
+           "orvexport "
            "liest den Startmonat nicht: schreiben Sie Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"BuchungsmonatWithoutEquals",
-       std::string("[Startdaten]\r\nBuchungsmonat 202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       "[Startdaten]\r\nBuchungsmonat 202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: 'Buchungsmonat 202301' hat kein '=', orvexport liest den Startmonat "
+           "A_Orvalek.orv:2: Fehler S003: 'Buchungsmonat 202301' hat kein '=', orvexport liest den "
+           "Startmonat "
            "nicht: schreiben Sie Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"SummeLetterLeftOut",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSume=1\r\nSozialanteil=2\r\n",
-                   75),
+       Start("202301") + Month("202301", "Sume=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: der Schlüssel heißt Summe, nicht 'Sume', orvexport liest den Wert "
+           "A_Orvalek.orv:4: Fehler W001: der Schlüssel heißt Summe, nicht 'Sume', orvexport liest den Wert "
            "nicht: schreiben Sie Summe=1",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "falsch geschrieben)",
        },
        2},
       {"SozialanteilLetterAdded",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteile=2\r\n",
-                   77),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteile=2\r\n"),
        {
-           "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', orvexport "
+           "A_Orvalek.orv:5: Fehler W001: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', orvexport "
            "liest den Wert nicht: schreiben Sie Sozialanteil=2",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "falsch geschrieben)",
        },
        2},
       {"SozialanteilLettersSwapped",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozailanteil=2\r\n",
-                   76),
+       Start("202301") + Month("202301", "Summe=1\r\nSozailanteil=2\r\n"),
        {
-           "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozailanteil', orvexport liest "
+           "A_Orvalek.orv:5: Fehler W001: der Schlüssel heißt Sozialanteil, nicht 'Sozailanteil', orvexport "
+           "liest "
            "den Wert nicht: schreiben Sie Sozialanteil=2",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "falsch geschrieben)",
        },
        2},
       {"SozialanteilMissing",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\n", 60),
+       Start("202301") + Month("202301", "Summe=1\r\n"),
        {
-           "A_Orvalek.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht mit "
+           "A_Orvalek.orv:3: Fehler W002: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht "
+           "mit "
            "-2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "fehlt)",
        },
        2},
       {"SectionTwice",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202301]\r\nSumme=5\r\nSozialanteil=6\r\n",
-                   116),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202301", "Summe=5\r\nSozialanteil=6\r\n"),
        {
-           "A_Orvalek.orv:3: Warnung: [Monat202301] steht noch einmal in Zeile 6; nur der letzte Abschnitt "
+           "A_Orvalek.orv:3: Warnung A010: [Monat202301] steht noch einmal in Zeile 6; nur der letzte "
+           "Abschnitt "
            "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
-           "A_Orvalek.orv:6: Hinweis: hier steht [Monat202301] noch einmal (zuerst in Zeile 3); dieser "
+           "A_Orvalek.orv:6: Hinweis A011: hier steht [Monat202301] noch einmal (zuerst in Zeile 3); dieser "
            "Abschnitt gilt",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        0},
       {"SectionTwiceLaterEmpty",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202302]\r\n; leer\r\n",
-                   139),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n") + Month("202302", "; leer\r\n"),
        {
-           "A_Orvalek.orv:6: Warnung: [Monat202302] steht noch einmal in Zeile 9; nur der letzte Abschnitt "
+           "A_Orvalek.orv:6: Warnung A010: [Monat202302] steht noch einmal in Zeile 9; nur der letzte "
+           "Abschnitt "
            "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
-           "A_Orvalek.orv:9: Fehler: [Monat202302] hat keine Einträge und gilt statt des Abschnitts in Zeile "
+           "A_Orvalek.orv:9: Fehler M001: [Monat202302] hat keine Einträge und gilt statt des Abschnitts in "
+           "Zeile "
            "6, der Export endet davor: führen Sie die Abschnitte zusammen",
-           "A_Orvalek.orv:9: Hinweis: hier steht [Monat202302] noch einmal (zuerst in Zeile 6); dieser "
+           "A_Orvalek.orv:9: Hinweis A011: hier steht [Monat202302] noch einmal (zuerst in Zeile 6); dieser "
            "Abschnitt gilt",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
       {"KeyTwice",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\nSumme=3\r\n",
-                   85),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\nSumme=3\r\n"),
        {
-           "A_Orvalek.orv:4: Warnung: Summe steht in [Monat202301] noch einmal in Zeile 6; nur der letzte "
+           "A_Orvalek.orv:4: Warnung W010: Summe steht in [Monat202301] noch einmal in Zeile 6; nur der "
+           "letzte "
            "Wert gilt, diesen ('1') liest orvexport nicht: löschen Sie eine der Zeilen",
-           "A_Orvalek.orv:6: Hinweis: dieser Wert von Summe gilt (Summe steht schon in Zeile 4)",
+           "A_Orvalek.orv:6: Hinweis W011: dieser Wert von Summe gilt (Summe steht schon in Zeile 4)",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        0},
       {"ValueWithoutEquals",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme 2893,12\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe 2893,12\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: 'Summe 2893,12' hat kein '=', orvexport liest den Wert nicht: schreiben "
+           "A_Orvalek.orv:4: Fehler W003: 'Summe 2893,12' hat kein '=', orvexport liest den Wert nicht: "
+           "schreiben "
            "Sie Summe=2893,12",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× ohne '=')",
        },
        2},
-      {"NoteWithoutEquals",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\nbezahlt\r\n",
-                   85),
+      // The bare line of either value is that value's one finding, never
+      // also a line without "=" that is read as nothing.
+      {"ShareWithoutEquals",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil: 722,60\r\n"),
        {
-           "A_Orvalek.orv:6: Warnung: 'bezahlt' hat kein '=', orvexport liest die Zeile nicht: schreiben Sie "
+           "A_Orvalek.orv:5: Fehler W003: 'Sozialanteil: 722,60' hat kein '=', orvexport liest den Wert "
+           "nicht: schreiben Sie Sozialanteil=722,60",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× ohne '=')",
+       },
+       2},
+      {"NoteWithoutEquals",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\nbezahlt\r\n"),
+       {
+           "A_Orvalek.orv:6: Warnung W012: 'bezahlt' hat kein '=', orvexport liest die Zeile nicht: "
+           "schreiben Sie "
            "Schlüssel=Wert, oder ';' davor für einen Kommentar",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        0},
       {"LinesBeforeTheFirstHeader",
-       std::string("Buchungsmonat=202301\r\n[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme="
-                   "1\r\nSozialanteil=2\r\n",
-                   98),
+       "Buchungsmonat=202301\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Warnung: die Zeile steht vor dem ersten Abschnittskopf, orvexport liest sie "
+           "A_Orvalek.orv:1: Warnung A003: die Zeile steht vor dem ersten Abschnittskopf, orvexport liest "
+           "sie "
            "nicht: setzen Sie sie unter den Abschnitt, zu dem sie gehört",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        0},
       {"OtherDecimalSeparator",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=3130.47\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe=3130.47\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=3130.47 ist für orvexport keine Zahl (Dezimaltrennzeichen '.' "
+           "A_Orvalek.orv:4: Fehler W005: Summe=3130.47 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+           "'.' "
            "statt ','): schreiben Sie 3130,47 statt 3130.47",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
            "Dezimaltrennzeichen '.')",
        },
        2},
       {"ThousandsSeparator",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1.234,56\r\nSozialanteil=2\r\n",
-           83),
+       Start("202301") + Month("202301", "Summe=1.234,56\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=1.234,56 ist für orvexport keine Zahl (Tausendertrennzeichen "
+           "A_Orvalek.orv:4: Fehler W005: Summe=1.234,56 ist für orvexport keine Zahl (Tausendertrennzeichen "
            "'.'): schreiben Sie 1234,56 statt 1.234,56",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
            "Tausendertrennzeichen)",
        },
        2},
       {"CurrencySign",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=12,50 \x80\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe=12,50 \x80\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: "
+           "'€'): "
            "schreiben Sie 12,50 statt 12,50 €",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
        },
        2},
       {"CurrencyWord",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=EUR 12\r\nSozialanteil=2\r\n", 81),
+       Start("202301") + Month("202301", "Summe=EUR 12\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: 'EUR'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: "
+           "'EUR'): "
            "schreiben Sie 12 statt EUR 12",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
        },
        2},
       {"Unit",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=3,5 kg\r\nSozialanteil=2\r\n", 81),
+       Start("202301") + Month("202301", "Summe=3,5 kg\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=3,5 kg ist für orvexport keine Zahl (Text nach der Zahl: 'kg'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=3,5 kg ist für orvexport keine Zahl (Text nach der Zahl: "
+           "'kg'): "
            "schreiben Sie 3,5 statt 3,5 kg",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
        },
        2},
       {"BlankInside",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=- 12,50\r\nSozialanteil=2\r\n",
-           82),
+       Start("202301") + Month("202301", "Summe=- 12,50\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
            "schreiben Sie -12,50 statt - 12,50",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Leerraum "
            "in der Zahl)",
        },
        2},
       {"SecondSeparator",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1,2,3\r\nSozialanteil=2\r\n", 80),
+       Start("202301") + Month("202301", "Summe=1,2,3\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=1,2,3 ist für orvexport keine Zahl (zweites Dezimaltrennzeichen): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=1,2,3 ist für orvexport keine Zahl (zweites "
+           "Dezimaltrennzeichen): "
            "eine Zahl hat hö"
            "chstens ein Dezimaltrennzeichen ','",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× keine "
@@ -378,122 +366,120 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"EmptyValue",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=\r\nSozialanteil=2\r\n",
-                   75),
+       Start("202301") + Month("202301", "Summe=\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe ist leer, der Monat geht mit -2147483648 in die Reihe ein: tragen "
+           "A_Orvalek.orv:4: Fehler W004: Summe ist leer, der Monat geht mit -2147483648 in die Reihe ein: "
+           "tragen "
            "Sie einen Wert ein",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× leer)",
        },
        2},
       {"TooLarge",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil="
-                   "1E400\r\n[Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   120),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=1E400\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:5: Fehler: Sozialanteil=1E400 ist zu groß für eine 64-Bit-Gleitkommazahl, "
+           "A_Orvalek.orv:5: Fehler W006: Sozialanteil=1E400 ist zu groß für eine 64-Bit-Gleitkommazahl, "
            "orvexport bricht hier mit EOverflow ab; [Monat202302] danach erreicht er nicht: schreiben Sie "
            "einen kleineren Wert",
            "orvexport bricht nach 1 Monat (202301) mit EOverflow ab, der eine Wert wird gelesen",
        },
        1},
       {"StartCannotBeStepped",
-       std::string("[Startdaten]\r\nBuchungsmonat=2023AB\r\n[Monat2023AB]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       Start("2023AB") + Month("2023AB", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: Monat 2023AB lässt sich nicht weiterzählen, orvexport bricht nach ihm "
+           "A_Orvalek.orv:2: Fehler M007: Monat 2023AB lässt sich nicht weiterzählen, orvexport bricht nach "
+           "ihm "
            "mit EConvertError ab ('AB' ist kein gültiger Integerwert): schreiben Sie den Monat als JJJJMM, "
            "etwa 202301",
            "orvexport bricht nach 1 Monat (2023AB) mit EConvertError ab, alle 2 Werte werden gelesen",
        },
        1},
       {"Gap",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202304]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\n[Monat202305]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   196),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202304", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202305", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:9: Fehler: Lü"
+           "A_Orvalek.orv:9: Fehler M006: Lü"
            "cke: es gibt keinen Abschnitt [Monat202303], der Export endet nach 202302; [Monat202304] und 1 "
            "weiterer Monatsabschnitt danach exportiert er nicht: ergänzen Sie [Monat202303]",
            "2 Monate werden exportiert (202301 bis 202302), alle 4 Werte werden gelesen",
        },
        2},
       {"NoSectionForTheStart",
-       std::string("[Startdaten]\r\nBuchungsmonat=202401\r\n[Monat202402]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   76),
+       Start("202401") + Month("202402", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: für den Startmonat 202401 gibt es keinen Abschnitt [Monat202401], "
+           "A_Orvalek.orv:2: Fehler M005: für den Startmonat 202401 gibt es keinen Abschnitt [Monat202401], "
            "orvexport exportiert nichts; [Monat202402] danach exportiert er nicht: ergänzen Sie "
            "[Monat202401] oder setzen Sie Buchungsmonat=202402",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"NoMonthAtAll",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n", 36),
+       Start("202301"),
        {
-           "A_Orvalek.orv:2: Fehler: für den Startmonat 202301 gibt es keinen Abschnitt [Monat202301], "
+           "A_Orvalek.orv:2: Fehler M002: für den Startmonat 202301 gibt es keinen Abschnitt [Monat202301], "
            "orvexport exportiert nichts: ergänzen Sie [Monat202301]",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"StartMonthWithoutEntries",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\n; offen\r\n", 60),
+       Start("202301") + Month("202301", "; offen\r\n"),
        {
-           "A_Orvalek.orv:3: Fehler: [Monat202301] hat keine Einträge, orvexport exportiert nichts: tragen "
+           "A_Orvalek.orv:3: Fehler M003: [Monat202301] hat keine Einträge, orvexport exportiert nichts: "
+           "tragen "
            "Sie Summe= und Sozialanteil= ein",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"EmptyFile",
-       std::string("", 0),
+       "",
        {
-           "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
+           "A_Orvalek.orv:1: Fehler S001: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
            "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"MonthsBeforeTheStart",
-       std::string(
-           "[Startdaten]\r\nBuchungsmonat=202303\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-           "Monat202302]\r\nSumme=1\r\nSozialanteil=2\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-           156),
+       Start("202303") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:3: Fehler: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem Startmonat "
+           "A_Orvalek.orv:3: Fehler A033: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem "
+           "Startmonat "
            "202303, orvexport exportiert sie nicht: ist Buchungsmonat=202301 gemeint?",
            "1 Monat wird exportiert (202303), alle 2 Werte werden gelesen",
        },
        2},
       {"NotOnTheWay",
-       std::string("[Startdaten]\r\nBuchungsmonat=200312xyz\r\n[Monat200312xyz]\r\nSumme=1\r\nSozialanteil="
-                   "2\r\n[Monat200312]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   122),
+       Start("200312xyz") + Month("200312xyz", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("200312", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Warnung: Buchungsmonat=200312xyz ist nicht von der Form JJJJMM; orvexport "
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=200312xyz ist nicht von der Form JJJJMM; orvexport "
            "exportiert damit [Monat200312xyz] und endet vor [Monat200401]: ist Buchungsmonat=200312 gemeint?",
-           "A_Orvalek.orv:6: Fehler: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
+           "A_Orvalek.orv:6: Fehler A032: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
            "200312xyz, orvexport exportiert den Abschnitt nicht",
            "1 Monat wird exportiert (200312xyz), alle 2 Werte werden gelesen",
        },
        2},
       {"SectionWithoutEntries",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n["
-                   "Monat202302]\r\n; offen\r\n[Monat202303]\r\nSumme=1\r\nSozialanteil=2\r\n",
-                   140),
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + Month("202302", "; offen\r\n") +
+           Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat202302] hat keine Einträge, der Export endet davor; [Monat202303] "
+           "A_Orvalek.orv:6: Fehler M004: [Monat202302] hat keine Einträge, der Export endet davor; "
+           "[Monat202303] "
            "danach exportiert er nicht: tragen Sie Summe= und Sozialanteil= ein",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        2},
       {"Utf8Text",
-       std::string("[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=12,50 "
-                   "\xE2\x82\xAC\r\nSozialanteil=2\r\n",
-                   84),
+       Start("202301") + Month("202301", "Summe=12,50 \xE2\x82\xAC\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: "
+           "'€'): "
            "schreiben Sie 12,50 statt 12,50 €",
-           "A_Orvalek.orv:4: Hinweis: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein "
+           "A_Orvalek.orv:4: Hinweis D013: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte "
+           "als ein "
            "Zeichen (Windows-1252): '€' ist für ihn '\xC3\xA2\xE2\x80\x9A\xC2\xAC'; speichern Sie die Datei "
            "als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
@@ -501,25 +487,27 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        },
        2},
       {"NoStartdaten",
-       std::string("[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 40),
+       Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
+           "A_Orvalek.orv:1: Fehler S001: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
            "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"EmptyBuchungsmonat",
-       std::string("[Startdaten]\r\nBuchungsmonat=\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 70),
+       Start("") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: Buchungsmonat ist leer, orvexport sucht daher [Monat] und exportiert "
+           "A_Orvalek.orv:2: Fehler S002: Buchungsmonat ist leer, orvexport sucht daher [Monat] und "
+           "exportiert "
            "nichts: tragen Sie den ersten Monat ein, etwa Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
        2},
       {"StartdatenWithoutBuchungsmonat",
-       std::string("[Startdaten]\r\nMonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozialanteil=2\r\n", 68),
+       "[Startdaten]\r\nMonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Monat', orvexport liest den "
+           "A_Orvalek.orv:2: Fehler S004: der Schlüssel heißt Buchungsmonat, nicht 'Monat', orvexport liest "
+           "den "
            "Startmonat nicht: schreiben Sie Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -543,15 +531,16 @@ TEST_F(CheckLinesTest, AFileGivenByName) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(Lines(r.out),
             (std::vector<std::string>{
-                "buch/2023.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der "
+                "buch/2023.orv:3: Fehler W002: [Monat202301] hat keinen Schlüssel Sozialanteil, der "
                 "Monat geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
                 "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 "
                 "ein (1× Schlüssel fehlt)"}));
   const RunResult none = Check({.environment = kGerman, .arguments = {"fehlt.orv"}});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(Lines(none.out).front(),
-            "fehlt.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-            "aktuellen Verzeichnis an");
+  EXPECT_EQ(
+      Lines(none.out).front(),
+      "fehlt.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
+      "aktuellen Verzeichnis an");
 }
 
 // Ten years of months with seven mistakes: by default the seven findings
@@ -562,35 +551,36 @@ TEST_F(CheckLinesTest, TenYearsWithSevenMistakes) {
   const RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(Lines(r.out),
-            (std::vector<std::string>{
-                "A_Orvalek.orv:14: Fehler: Summe=2983.83 ist für orvexport keine Zahl (Dezimaltrennzeichen "
-                "'.' statt "
-                "','): schreiben Sie 2983,83 statt 2983.83",
-                "A_Orvalek.orv:83: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', "
-                "orvexport liest "
-                "den Wert nicht: schreiben Sie Sozialanteil=767,16",
-                "A_Orvalek.orv:142: Fehler: Summe=3.213,02 ist für orvexport keine Zahl "
-                "(Tausendertrennzeichen '.'): "
-                "schreiben Sie 3213,02 statt 3.213,02",
-                "A_Orvalek.orv:202: Fehler: 'Summe 3557,55' hat kein '=', orvexport liest den Wert nicht: "
-                "schreiben "
-                "Sie Summe=3557,55",
-                "A_Orvalek.orv:267: Fehler: Sozialanteil ist leer, der Monat geht mit -2147483648 in die "
-                "Reihe ein: "
-                "tragen Sie einen Wert ein",
-                "A_Orvalek.orv:374: Fehler: Summe=3630,02 € ist für orvexport keine Zahl (Text nach der "
-                "Zahl: '€'): "
-                "schreiben Sie 3630,02 statt 3630,02 €",
-                "A_Orvalek.orv:481: Fehler: [Monat 202412] ist kein Name der Form MonatJJJJMM, orvexport "
-                "erreicht den "
-                "Abschnitt nie; der Export endet daher nach 202411: schreiben Sie [Monat202412]",
-                "119 Monate werden exportiert (201501 bis 202411); 6 der 238 Werte fehlen und gehen als "
-                "-2147483648 "
-                "ein (1× Dezimaltrennzeichen '.', 1× Schlüssel falsch geschrieben, 1× Tausendertrennzeichen, "
-                "1× ohne "
-                "'=', 1× leer, 1× Text bei der Zahl)",
-            }));
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv:14: Fehler W005: Summe=2983.83 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+          "'.' statt "
+          "','): schreiben Sie 2983,83 statt 2983.83",
+          "A_Orvalek.orv:83: Fehler W001: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', "
+          "orvexport liest "
+          "den Wert nicht: schreiben Sie Sozialanteil=767,16",
+          "A_Orvalek.orv:142: Fehler W005: Summe=3.213,02 ist für orvexport keine Zahl "
+          "(Tausendertrennzeichen '.'): "
+          "schreiben Sie 3213,02 statt 3.213,02",
+          "A_Orvalek.orv:202: Fehler W003: 'Summe 3557,55' hat kein '=', orvexport liest den Wert nicht: "
+          "schreiben "
+          "Sie Summe=3557,55",
+          "A_Orvalek.orv:267: Fehler W004: Sozialanteil ist leer, der Monat geht mit -2147483648 in die "
+          "Reihe ein: "
+          "tragen Sie einen Wert ein",
+          "A_Orvalek.orv:374: Fehler W005: Summe=3630,02 € ist für orvexport keine Zahl (Text nach der "
+          "Zahl: '€'): "
+          "schreiben Sie 3630,02 statt 3630,02 €",
+          "A_Orvalek.orv:481: Fehler A031: [Monat 202412] ist kein Name der Form MonatJJJJMM, orvexport "
+          "erreicht den "
+          "Abschnitt nie; der Export endet daher nach 202411: schreiben Sie [Monat202412]",
+          "119 Monate werden exportiert (201501 bis 202411); 6 der 238 Werte fehlen und gehen als "
+          "-2147483648 "
+          "ein (1× Dezimaltrennzeichen '.', 1× Schlüssel falsch geschrieben, 1× Tausendertrennzeichen, "
+          "1× ohne "
+          "'=', 1× leer, 1× Text bei der Zahl)",
+      }));
   // --alle lists every month after the findings, and still sums up last.
   const RunResult all = Check({.environment = kGerman, .arguments = {"--all"}});
   const std::vector<std::string> lines = Lines(all.out), findings = Lines(r.out);
@@ -696,14 +686,16 @@ TEST_F(CheckLinesTest, TheTsvRowsAreTheSeriesLinesOnRandomFiles) {
     std::vector<std::vector<std::string>> rowsA, rowsB;
     std::vector<std::string> rows = Lines(check.out);
     ASSERT_FALSE(rows.empty());
-    ASSERT_EQ(rows.front(), "monat\tschluessel\tstatus\ttext\tzeile");
+    ASSERT_EQ(rows.front(), "monat\tschluessel\tstatus\ttext\tzeile\tregel");
     for (size_t i = 1; i < rows.size(); ++i) {
       std::vector<std::string> fields;
       std::stringstream in(rows[i]);
       for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
       if (rows[i].back() == '\t') fields.emplace_back();
-      ASSERT_EQ(fields.size(), 5u) << rows[i];
+      ASSERT_EQ(fields.size(), 6u) << rows[i];
       ASSERT_FALSE(fields[4].empty()) << rows[i];
+      // A value not read names the rule of its finding.
+      EXPECT_EQ(fields[5].empty(), fields[2] == "gelesen") << rows[i];
       if (fields[2] == "zu-gross") continue;  // the run ends before its line
       (fields[1] == "Summe" ? rowsA : rowsB).push_back(fields);
     }

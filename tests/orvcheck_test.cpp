@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/export_settings.h"
+#include "support/program_folder.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
 #include "support/temp_dir.h"
@@ -23,13 +25,8 @@ using testing::Start;
 const std::vector<std::string> kGerman = {"LC_ALL=de_DE.UTF-8"};
 
 // orvcheck and orvexport, each run in the same fresh directory.
-class CheckRunTest : public ::testing::Test {
+class CheckRunTest : public testing::ProgramFolderTest {
  protected:
-  void Settings(const std::string& content) { testing::WriteFile(dir_.File("A_Orvalek.orv"), content); }
-  RunResult Check(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunCheck(options);
-  }
   // The month-by-month listing of --alle alone, without the findings before
   // it and the summary after it.
   RunResult CheckAll(RunOptions options = {}) {
@@ -51,13 +48,6 @@ class CheckRunTest : public ::testing::Test {
     r.out = listing;
     return r;
   }
-  RunResult Export(RunOptions options = {}) {
-    options.directory = dir_.path().string();
-    return testing::RunExport(options);
-  }
-  std::string Series(const std::string& name) const { return testing::ReadFile(dir_.File(name)); }
-
-  testing::TempDir dir_;
 };
 
 std::vector<std::string> Lines(const std::string& text, const char* end = "\n") {
@@ -238,20 +228,20 @@ TEST_F(CheckRunTest, SectionsTheWalkNeverReaches) {
 TEST_F(CheckRunTest, NoSettingsFile) {
   RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(
-      r.out,
-      "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-      "aktuellen Verzeichnis an\n"
-      "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
+  EXPECT_EQ(r.out,
+            "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie "
+            "sie im "
+            "aktuellen Verzeichnis an\n"
+            "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
   std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\n");
+  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\tregel\n");
   r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(
       Lines(r.out).front(),
-      "A_Orvalek.orv: Fehler: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
+      "A_Orvalek.orv: Fehler D002: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
       "Stelle die Einstellungsdatei an");
   // A FIFO in the file's place reads as an empty file and does not hang.
   std::filesystem::remove(dir_.File("A_Orvalek.orv"));
@@ -338,17 +328,17 @@ TEST_F(CheckRunTest, TsvRowsForScripts) {
   const RunResult r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "monat\tschluessel\tstatus\ttext\tzeile\n"
-            "202301\tSumme\tgelesen\t1,5\t4\n"
-            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\t5\n"
-            "202302\tSumme\tohne-gleichheitszeichen\tSumme\t7\n"
-            "202302\tSozialanteil\tleer\t\t8\n"
-            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\t10\n"
-            "202303\tSozialanteil\tfehlt\t\t9\n"
-            "202304\tSumme\tzu-gross\t1E400\t12\n");
+            "monat\tschluessel\tstatus\ttext\tzeile\tregel\n"
+            "202301\tSumme\tgelesen\t1,5\t4\t\n"
+            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\t5\tW005\n"
+            "202302\tSumme\tohne-gleichheitszeichen\tSumme\t7\tW003\n"
+            "202302\tSozialanteil\tleer\t\t8\tW004\n"
+            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\t10\tW005\n"
+            "202303\tSozialanteil\tfehlt\t\t9\tW002\n"
+            "202304\tSumme\tzu-gross\t1E400\t12\tW006\n");
   EXPECT_EQ(ReportMessage(r.err), "Gleitkommaüberlauf.");
   for (const std::string& line : Lines(r.out)) {
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
   }
 }
 
@@ -370,13 +360,13 @@ TEST_F(CheckRunTest, TsvStatusOfEveryCause) {
       {"1E4999", "keine-zahl:ausserhalb-des-zahlbereichs"},
       {"abc", "keine-zahl:beginnt-nicht-mit-zahl"},
   };
-  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\tzeile\n";
+  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\tzeile\tregel\n";
   int month = 200001, line = 3;
   for (const auto& c : cases) {
     const std::string key = std::to_string(month++);
     settings += Month(key, std::string("Summe=") + c.text + "\r\nSozialanteil=1\r\n");
-    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\t" + std::to_string(line + 1) + "\n" + key +
-                "\tSozialanteil\tgelesen\t1\t" + std::to_string(line + 2) + "\n";
+    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\t" + std::to_string(line + 1) + "\tW005\n" +
+                key + "\tSozialanteil\tgelesen\t1\t" + std::to_string(line + 2) + "\t\n";
     line += 3;
   }
   Settings(settings);
@@ -415,9 +405,10 @@ TEST_F(CheckRunTest, TheExampleFile) {
   const RunResult d = Check({.environment = {"LC_ALL=C"}});
   const std::vector<std::string> findings = Lines(d.out);
   ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
-  EXPECT_EQ(findings.front(),
-            "A_Orvalek.orv: Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
-            "gelesen; das Ihrer Sprachumgebung ist '.'");
+  EXPECT_EQ(
+      findings.front(),
+      "A_Orvalek.orv: Hinweis H001: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
+      "gelesen; das Ihrer Sprachumgebung ist '.'");
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {
@@ -541,7 +532,7 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
   // The finding stands at the header of the month the walk comes back to.
   const RunResult findings = Check({.environment = kGerman});
   EXPECT_NE(findings.out.find(
-                "\nA_Orvalek.orv:3: Fehler: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
+                "\nA_Orvalek.orv:3: Fehler M008: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
                 "orvexport bricht hier mit EConvertError ab (Monat '100001' wurde bereits "
                 "exportiert): entfernen Sie die Monatsabschnitte, deren Schlüssel nicht JJJJMM ist\n"),
             std::string::npos);
@@ -556,41 +547,13 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
 // missing value exactly where it says a value is not read, and on a failure
 // the same message.
 TEST_F(CheckRunTest, TheWalkEndsWhereTheRunEnds) {
-  std::string nineMonths;
-  for (int m = 1; m <= 9; ++m)
-    nineMonths += Month("20040" + std::to_string(m), "Summe=" + std::to_string(m) + "\r\n");
-  const std::string settings[] = {
-      "",
-      Start("200311") + "; Testdaten\r\n" + Month("200401", "Summe=3,5\r\nSozialanteil=0,25\r\n") +
-          Month("200311", "Summe=1234,56\r\nSozialanteil=12\r\n") + Month("200312", "summe = -7\r\n") +
-          Month("200403", "Summe=99\r\n"),
-      "[Monat200401]\r\nSumme=1\r\n",
-      Start("") + Month("200401", "Summe=1\r\n"),
-      Start("200401") + Month("200402", "Summe=1\r\n"),
-      Start("200401") + "[Monat200401]\r\n; nichts\r\n",
-      Start("2003AB"),
-      Start("200311") + Month("200311", "Summe=1\r\n") + Month("200312", "Summe=2\r\n"),
-      Start("200400") + Month("200400", "Summe=1\r\n") + Month("200401", "Summe=2\r\n"),
-      Start("200413") + Month("200413", "Summe=1\r\n") + Month("200501", "Summe=2\r\n"),
-      Start("2003-1") + Month("2003-1", "Summe=1\r\n") + Month("200300", "Summe=2\r\n"),
-      Start("2003$A") + Month("2003$A", "Summe=1\r\n") + Month("200311", "Summe=2\r\n"),
-      Start("200312xyz") + Month("200312xyz", "Summe=1\r\n") + Month("200401", "Summe=2\r\n"),
-      Start("999912") + Month("999912", "Summe=1\r\n") + Month("1000001", "Summe=2\r\n"),
-      Start("200301") + Month("200301", "Summe=1\r\n") + Month("200302", "Summe=2\r\n") +
-          Month("200304", "Summe=4\r\n"),
-      Start("") + "[Monat]\r\nSumme=1\r\n",
-      Start("2003AB") + Month("2003AB", "Summe=1\r\n"),
-      Start("000101") + Month("000101", "Summe=1\r\n") + Month("102", "Summe=1\r\n"),
-      Start("20O301") + Month("20O301", "Summe=1\r\n"),
-      Start("2004xg") + Month("2004xg", "Summe=1\r\nSozialanteil=2\r\n"),
-      Start("200401") + nineMonths + Month("200410", "Summe=1E400\r\n"),
-      Start("200401") + Month("200401", "Summe=1E400\r\nSozialanteil=1\r\n"),
-      Start("200401") + Month("200401", "Summe=-1e400\r\nSozialanteil=1\r\n"),
-      Start("200401") + Month("200401", "Summe=1,8e308\r\nSozialanteil=1\r\n"),
-      Start("200401") + Month("200401", "Summe=1,79e308\r\nSozialanteil=1E-400\r\n"),
-      Start("200401") + Month("200401", "Summe=1\r\nSozialanteil=1E400\r\n") + Month("200402", "Summe=1\r\n"),
-      Start("200401") + Month("200401", "Summe=1\r\n") + "[Monat200402]\r\nSumme=2\r\n[Monat200402]\r\n",
-  };
+  std::vector<std::string> settings = testing::export_settings::All();
+  // Beyond the export tests' files: a failure after the first month, and a
+  // section given twice whose second copy is empty.
+  settings.push_back(Start("200401") + Month("200401", "Summe=1\r\nSozialanteil=1E400\r\n") +
+                     Month("200402", "Summe=1\r\n"));
+  settings.push_back(Start("200401") + Month("200401", "Summe=1\r\n") +
+                     "[Monat200402]\r\nSumme=2\r\n[Monat200402]\r\n");
   for (const std::string& content : settings) {
     std::filesystem::remove(dir_.File("A_Orvalek.orv"));
     if (!content.empty()) Settings(content);

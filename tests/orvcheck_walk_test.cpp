@@ -49,7 +49,7 @@ TEST_F(CheckWalkTest, AStartMonthWrittenOtherwiseIsToldHowToWriteIt) {
   for (const std::string start : {"2401", "01.2024", "1/2024", "2024-01", "202401;", "0124"}) {
     const RunResult r = Check(Start(start) + kTwoMonths);
     EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
-                                "A_Orvalek.orv:2: Fehler: Buchungsmonat=" + start +
+                                "A_Orvalek.orv:2: Fehler S006: Buchungsmonat=" + start +
                                     " ist nicht von der Form JJJJMM, orvexport sucht [Monat" + start +
                                     "] und exportiert nichts: schreiben Sie Buchungsmonat=202401",
                                 "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
@@ -79,7 +79,7 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
       {"TwoReadings",
        Start("2401") + Month("192401", "Summe=1\r\n") + Month("202401", "Summe=1\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: Buchungsmonat=2401 ist nicht von der Form JJJJMM, orvexport sucht "
+           "A_Orvalek.orv:2: Fehler S006: Buchungsmonat=2401 ist nicht von der Form JJJJMM, orvexport sucht "
            "[Monat2401] und exportiert nichts: schreiben Sie den ersten Monat als JJJJMM, etwa "
            "Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
@@ -91,7 +91,7 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
            Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202302", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Warnung: Buchungsmonat=2023-01 ist nicht von der Form JJJJMM; orvexport "
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=2023-01 ist nicht von der Form JJJJMM; orvexport "
            "exportiert damit [Monat2023-01], dann [Monat202301] bis [Monat202302] und endet vor "
            "[Monat202303]: ist Buchungsmonat=202301 gemeint?",
            "3 Monate werden exportiert (2023-01 bis 202302), alle 6 Werte werden gelesen",
@@ -100,7 +100,7 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
       {"IrregularAlone",
        Start("2023-01") + Month("2023-01", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Warnung: Buchungsmonat=2023-01 ist nicht von der Form JJJJMM; orvexport "
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=2023-01 ist nicht von der Form JJJJMM; orvexport "
            "exportiert damit [Monat2023-01] und endet vor [Monat202301]",
            "1 Monat wird exportiert (2023-01), alle 2 Werte werden gelesen",
        },
@@ -109,7 +109,7 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
        Start("202313") + Month("202313", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202401", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Warnung: Buchungsmonat=202313 ist nicht von der Form JJJJMM; orvexport "
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=202313 ist nicht von der Form JJJJMM; orvexport "
            "exportiert damit [Monat202313], dann [Monat202401] und endet vor [Monat202402] (einen Monat 13 "
            "gibt es nicht)",
            "2 Monate werden exportiert (202313 bis 202401), alle 4 Werte werden gelesen",
@@ -124,7 +124,8 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
            Month("202402", "Summe=2\r\nSozialanteil=2\r\n") +
            Month("202401", "Summe=1\r\nSozialanteil=1\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat202405] und 4 weitere Monatsabschnitte liegen vor dem Startmonat "
+           "A_Orvalek.orv:6: Fehler A033: [Monat202405] und 4 weitere Monatsabschnitte liegen vor dem "
+           "Startmonat "
            "202406, orvexport exportiert sie nicht: ist Buchungsmonat=202401 gemeint?",
            "1 Monat wird exportiert (202406), alle 2 Werte werden gelesen",
        },
@@ -134,7 +135,8 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
        Start("202402") + Month("202401", "; noch offen\r\n") +
            Month("202402", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:3: Warnung: [Monat202401] liegt vor dem Startmonat 202402, orvexport exportiert "
+           "A_Orvalek.orv:3: Warnung A035: [Monat202401] liegt vor dem Startmonat 202402, orvexport "
+           "exportiert "
            "ihn "
            "nicht: ist Buchungsmonat=202401 gemeint?",
            "1 Monat wird exportiert (202402), alle 2 Werte werden gelesen",
@@ -145,7 +147,7 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
            Month("202413", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202501", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat202413] nennt einen Monat 13, den es nicht gibt: auf "
+           "A_Orvalek.orv:6: Fehler A037: [Monat202413] nennt einen Monat 13, den es nicht gibt: auf "
            "[Monat202412] "
            "folgt [Monat202501], orvexport erreicht den Abschnitt nie: schreiben Sie den Monat mit 01 bis 12",
            "2 Monate werden exportiert (202412 bis 202501), alle 4 Werte werden gelesen",
@@ -156,7 +158,8 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
            Month("202400", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202401", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat202400] nennt einen Monat 0, den es nicht gibt: auf [Monat202312] "
+           "A_Orvalek.orv:6: Fehler A037: [Monat202400] nennt einen Monat 00, den es nicht gibt: auf "
+           "[Monat202312] "
            "folgt [Monat202401], orvexport erreicht den Abschnitt nie: schreiben Sie den Monat mit 01 bis 12",
            "2 Monate werden exportiert (202312 bis 202401), alle 4 Werte werden gelesen",
        },
@@ -164,7 +167,7 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
       {"Month13WithoutValues",
        Start("202412") + Month("202412", "Summe=1\r\nSozialanteil=2\r\n") + Month("202413", "; frei\r\n"),
        {
-           "A_Orvalek.orv:6: Warnung: [Monat202413] nennt einen Monat 13, den es nicht gibt: auf "
+           "A_Orvalek.orv:6: Warnung A038: [Monat202413] nennt einen Monat 13, den es nicht gibt: auf "
            "[Monat202412] folgt [Monat202501], orvexport erreicht den Abschnitt nie: schreiben Sie den Monat "
            "mit 01 bis 12",
            "1 Monat wird exportiert (202412), alle 2 Werte werden gelesen",
@@ -174,7 +177,8 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
        Start("202401") + Month("202401", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202403", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: Lücke: es gibt keinen Abschnitt [Monat202402], der Export endet nach "
+           "A_Orvalek.orv:6: Fehler M006: Lücke: es gibt keinen Abschnitt [Monat202402], der Export endet "
+           "nach "
            "202401; [Monat202403] danach exportiert er nicht: ergänzen Sie [Monat202402]",
            "1 Monat wird exportiert (202401), alle 2 Werte werden gelesen",
        },

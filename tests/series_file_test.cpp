@@ -12,17 +12,15 @@
 #include "failure/failure.h"
 #include "series/digits.h"
 #include "series/io_check.h"
+#include "support/series_line.h"
 #include "support/temp_dir.h"
 
 namespace orv {
 namespace {
 
+using testing::Line;
 using testing::ReadFile;
 using testing::TempDir;
-
-std::string Line(const std::string& counter, const std::string& real) {
-  return counter + "   " + real + "\r\n";
-}
 
 TEST(SeriesFile, LinesHoldCounterThreeBlanksRealAndLineEnd) {
   TempDir dir;
@@ -40,9 +38,9 @@ TEST(SeriesFile, LinesHoldCounterThreeBlanksRealAndLineEnd) {
     EXPECT_FALSE(file.open);
   }
   EXPECT_EQ(ReadFile(dir.File("OrvA.dat")),
-            Line("0", " 1.23456000000000E+0003") + Line("1", "-2.14748364800000E+0009") +
-                Line("10", " 1.00000000000000E-0300") + Line("100", "-0.00000000000000E+0000") +
-                Line("-7", " 0.00000000000000E+0000"));
+            Line(0, " 1.23456000000000E+0003") + Line(1, "-2.14748364800000E+0009") +
+                Line(10, " 1.00000000000000E-0300") + Line(100, "-0.00000000000000E+0000") +
+                Line(-7, " 0.00000000000000E+0000"));
 }
 
 // Counters of every length, in lines that fall both inside a block and
@@ -62,11 +60,11 @@ TEST(SeriesFile, CountersAreWrittenInFull) {
     for (int round = 0; round < 5; ++round) {
       for (const int32_t c : counters) {
         WriteSeriesLine(file, c, 1.0);
-        expected += Line(std::to_string(c), " 1.00000000000000E+0000");
+        expected += Line(c, " 1.00000000000000E+0000");
       }
       // Shifts where the block ends fall in the lines of the next round.
       WriteSeriesLine(file, round, 2.0);
-      expected += Line(std::to_string(round), " 2.00000000000000E+0000");
+      expected += Line(round, " 2.00000000000000E+0000");
     }
     CloseSeriesFile(file);
     ASSERT_EQ(PendingIOCode, 0);
@@ -92,7 +90,7 @@ TEST(SeriesFile, OtherReadersSeeOnlyWholeBlocks) {
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(ReadFile(path), i <= 4 ? "" : all.substr(0, 128)) << "after " << i << " lines";
     WriteSeriesLine(file, i, 1.0);
-    all += Line(std::to_string(i), " 1.00000000000000E+0000");
+    all += Line(i, " 1.00000000000000E+0000");
   }
   // Four lines, then the fifth line's counter, blanks and eight characters.
   EXPECT_EQ(ReadFile(path), all.substr(0, 116) + "4    1.00000");
@@ -119,7 +117,7 @@ TEST(SeriesFile, AFileLeftOpenByAFailedRunIsWrittenOut) {
     CreateSeriesFile(file, dir.File("OrvA.dat"));
     WriteSeriesLine(file, 0, 1.0);
   }
-  EXPECT_EQ(ReadFile(dir.File("OrvA.dat")), Line("0", " 1.00000000000000E+0000"));
+  EXPECT_EQ(ReadFile(dir.File("OrvA.dat")), Line(0, " 1.00000000000000E+0000"));
 }
 
 TEST(IoCheck, MessagesForCodes) {

@@ -79,27 +79,22 @@ TEST(WordBytes, EachTestFlagsTheBytesAByteLoopFinds) {
     unsigned bound;
     std::function<uint64_t(uint64_t)> test;
     std::function<bool(unsigned char)> passes;
-    bool exactInEveryByte;
   } cases[] = {
-      {"below 14", 14, [](uint64_t w) { return BytesBelow(w, 14); }, [](unsigned char b) { return b < 14; },
-       false},
-      {"below 1", 1, [](uint64_t w) { return BytesBelow(w, 1); }, [](unsigned char b) { return b < 1; },
-       false},
+      {"below 14", 14, [](uint64_t w) { return BytesBelow(w, 14); }, [](unsigned char b) { return b < 14; }},
+      {"below 1", 1, [](uint64_t w) { return BytesBelow(w, 1); }, [](unsigned char b) { return b < 1; }},
       {"below 128", 128, [](uint64_t w) { return BytesBelow(w, 128); },
-       [](unsigned char b) { return b < 128; }, false},
-      {"above 32", 32, [](uint64_t w) { return BytesAbove(w, 32); }, [](unsigned char b) { return b > 32; },
-       false},
-      {"above 0", 0, [](uint64_t w) { return BytesAbove(w, 0); }, [](unsigned char b) { return b > 0; },
-       false},
-      {"zero", 0, [](uint64_t w) { return ZeroBytes(w); }, [](unsigned char b) { return b == 0; }, false},
+       [](unsigned char b) { return b < 128; }},
+      {"above 32", 32, [](uint64_t w) { return BytesAbove(w, 32); }, [](unsigned char b) { return b > 32; }},
+      {"above 0", 0, [](uint64_t w) { return BytesAbove(w, 0); }, [](unsigned char b) { return b > 0; }},
+      {"zero", 0, [](uint64_t w) { return ZeroBytes(w); }, [](unsigned char b) { return b == 0; }},
       {"equal CR", '\r', [](uint64_t w) { return BytesEqual(w, '\r'); },
-       [](unsigned char b) { return b == '\r'; }, false},
+       [](unsigned char b) { return b == '\r'; }},
       {"equal =", '=', [](uint64_t w) { return BytesEqual(w, '='); },
-       [](unsigned char b) { return b == '='; }, false},
+       [](unsigned char b) { return b == '='; }},
       {"equal 0xFF", 0xFF, [](uint64_t w) { return BytesEqual(w, 0xFF); },
-       [](unsigned char b) { return b == 0xFF; }, false},
+       [](unsigned char b) { return b == 0xFF; }},
       {"no digit", '0', [](uint64_t w) { return NonDigitBytes(w); },
-       [](unsigned char b) { return b < '0' || b > '9'; }, false},
+       [](unsigned char b) { return b < '0' || b > '9'; }},
   };
   for (const auto& c : cases) {
     for (const uint64_t word : HardWords(c.bound)) {

@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "check/catalog.h"
 #include "check/console_text.h"
 #include "check/lint.h"
 #include "check/output.h"
+#include "check/rules/table.h"
 #include "check/scan.h"
 #include "check/surroundings.h"
 #include "check/walk.h"
@@ -27,18 +29,19 @@ constexpr int32_t kWriteFault = 101;
 
 const char* const kHelp =
     "Aufruf: orvcheck [--alle] [--tsv] [DATEI]\n"
-    "        orvcheck --help | --version\n"
+    "        orvcheck --regeln | --help | --version\n"
     "\n"
     "Pr\xFC"
     "ft die Einstellungsdatei DATEI (ohne DATEI: A_Orvalek.orv im aktuellen\n"
     "Verzeichnis) so, wie orvexport sie liest, und nennt jeden Fehler, der\n"
     "\xE4ndert, was orvexport schreibt, mit seiner Zeile:\n"
-    "  DATEI:ZEILE: Fehler|Warnung|Hinweis: was falsch ist und was zu schreiben ist\n"
+    "  DATEI:ZEILE: Fehler|Warnung|Hinweis REGEL: was falsch ist und was zu schreiben ist\n"
     "Danach eine Zeile, die zusammenfasst. Schreibt keine Datei.\n"
     "\n"
     "  --alle, --all  danach Monat f\xFCr Monat, was aus Summe und Sozialanteil wird\n"
     "  --tsv          eine Zeile je Monat und Schl\xFCssel, durch Tabulatoren getrennt:\n"
-    "                 monat, schluessel, status, text, zeile\n"
+    "                 monat, schluessel, status, text, zeile, regel\n"
+    "  --regeln, --rules  jede Regel mit ihrem Code und Titel\n"
     "  -h, --help     diese Hilfe\n"
     "  --version      die Version\n"
     "\n"
@@ -90,7 +93,7 @@ void WriteStandardOutput(std::string_view text) {
 }
 
 struct Request {
-  enum Kind { Check, Help, Version, Wrong } kind = Check;
+  enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
   bool tsv = false;
   bool all = false;
   std::string file = kDefaultFile;
@@ -103,6 +106,10 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
   for (const std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h" || orv::platform::IsSystemHelpSwitch(argument)) {
       request.kind = Request::Help;
+      return request;
+    }
+    if (argument == "--regeln" || argument == "--rules") {
+      request.kind = Request::RuleList;
       return request;
     }
     if (argument == "--version") {
@@ -125,32 +132,59 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
   return request;
 }
 
+// Every rule with its code, severity and title, one a line.
+std::string RuleList() {
+  std::string out;
+  for (const orv::check::Rule& rule : orv::check::Rules()) {
+    std::string severity = orv::check::text::SeverityWord(rule.severity);
+    severity.resize(8, ' ');
+    out += std::string(rule.code) + "  " + severity + std::string(rule.title) + "\n";
+  }
+  return out;
+}
+
+orv::check::FileState StateOf(orv::platform::EntryKind entry) {
+  switch (entry) {
+    case orv::platform::EntryKind::Missing:
+      return orv::check::FileState::Missing;
+    case orv::platform::EntryKind::Directory:
+      return orv::check::FileState::Directory;
+    default:
+      return orv::check::FileState::Present;
+  }
+}
+
 void Check(const Request& request) {
-  const char separator = orv::platform::DecimalSeparator();
+  orv::check::CheckInput input;
+  input.separator = orv::platform::DecimalSeparator();
+  input.listingAll = request.all;
   const std::string& fileName = request.file;
   const std::string shownName = orv::platform::FromSystemText(fileName);
   // Without a file the run reads an empty settings object and writes empty
   // series; a file that cannot be examined is the settings object's to report.
-  const orv::platform::EntryKind entry = orv::platform::LookUpEntry(fileName).kind;
+  input.state = StateOf(orv::platform::LookUpEntry(fileName).kind);
   // The run creates the series files before its first month, so a file it
   // cannot create ends it before any of them, with the run's report.
   const std::optional<orv::check::SeriesFileProblem> series = orv::check::SeriesFileProblemBeside(fileName);
-  if (entry == orv::platform::EntryKind::Missing || entry == orv::platform::EntryKind::Directory) {
+  if (series) input.series = &*series;
+  const std::string summaryOfFailure = series ? orv::check::text::SeriesFileSummary(*series) : std::string();
+  const orv::check::ScannedFile none;
+  const orv::check::WalkReport nothing;
+  if (input.state != orv::check::FileState::Present) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
       WriteStandardOutput(orv::check::FormatTsv({}, {}));
       if (series) RaiseSeriesFileFailure(*series);
       return;
     }
-    orv::check::Diagnostic missing;
-    missing.message = orv::check::MissingFileMessage(fileName, entry);
-    std::string out = orv::check::FormatDiagnostic(shownName, missing);
-    if (series) {
-      out += orv::check::SeriesFileFinding(*series) + orv::check::SeriesFileSummary(*series);
-    } else {
-      out += orv::check::SummaryLine({});
-    }
-    WriteStandardOutput(out);
+    if (input.state == orv::check::FileState::Missing)
+      input.lookAlikes = orv::check::LookAlikesBeside(fileName, input.fileName);
+    input.file = &none;
+    input.report = &nothing;
+    std::string out;
+    for (const orv::check::Finding& finding : orv::check::Diagnose(input))
+      out += orv::check::FormatFinding(shownName, finding);
+    WriteStandardOutput(out + (series ? summaryOfFailure : orv::check::SummaryLine({})));
     if (series) RaiseSeriesFileFailure(*series);
     return;
   }
@@ -158,39 +192,27 @@ void Check(const Request& request) {
   // The same bytes once more, numbered by lines; the settings object keeps
   // no line numbers.
   const orv::platform::FileText bytes = orv::platform::ReadWholeFile(fileName);
-  const std::string_view text =
+  input.text =
       bytes.error == 0 && bytes.bytes ? std::string_view(bytes.bytes.get(), bytes.size) : std::string_view();
-  const orv::check::ScannedFile file = orv::check::ScanSettingsText(text);
-  const orv::check::WalkReport report = orv::check::WalkMonths(settings, separator);
-  const std::vector<orv::check::Diagnostic> diagnostics = orv::check::Diagnose(text, file, report, separator);
+  const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text);
+  const orv::check::WalkReport report = orv::check::WalkMonths(settings, input.separator);
+  input.file = &file;
+  input.report = &report;
+  const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
   if (request.tsv) {
     WriteStandardOutput(orv::check::FormatTsv(report, file));
-    if (series) RaiseSeriesFileFailure(*series);
   } else {
     std::string out;
-    // One cause behind most values not read, such as the decimal separator
-    // of the locale, is said first, for the whole file; the listing of
-    // --alle ends with it instead.
-    const std::string hint = request.all ? std::string() : orv::check::FormatHint(report, separator);
-    if (!hint.empty()) {
-      const std::string_view lead = "Hinweis: ";
-      orv::check::Diagnostic note;
-      note.severity = orv::check::Severity::Note;
-      note.message = hint.substr(lead.size(), hint.size() - lead.size() - 1);
-      out += orv::check::FormatDiagnostic(shownName, note);
-    }
-    for (const orv::check::Diagnostic& diagnostic : diagnostics)
-      out += orv::check::FormatDiagnostic(shownName, diagnostic);
-    if (series) out += orv::check::SeriesFileFinding(*series);
-    if (request.all) out += orv::check::FormatText(report, separator);
-    out += series ? orv::check::SeriesFileSummary(*series) : orv::check::SummaryLine(report);
+    for (const orv::check::Finding& finding : findings) out += orv::check::FormatFinding(shownName, finding);
+    if (request.all) out += orv::check::FormatText(report, input.separator);
+    out += series ? summaryOfFailure : orv::check::SummaryLine(report);
     WriteStandardOutput(out);
-    if (series) RaiseSeriesFileFailure(*series);
   }
+  if (series) RaiseSeriesFileFailure(*series);
   // The run would end here, and so does the check, with the run's report.
   if (report.failure) std::rethrow_exception(report.failure);
-  const bool error = std::any_of(diagnostics.begin(), diagnostics.end(), [](const orv::check::Diagnostic& d) {
-    return d.severity == orv::check::Severity::Error;
+  const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
+    return f.severity == orv::check::Severity::Error;
   });
   if (report.months.empty() || report.ValuesRead() != report.ValuesWalked() || error)
     g_status = kSomeValuesMissing;
@@ -205,6 +227,9 @@ void Run() {
       return;
     case Request::Version:
       WriteStandardOutput("orvcheck " ORV_VERSION "\n");
+      return;
+    case Request::RuleList:
+      WriteStandardOutput(RuleList());
       return;
     case Request::Wrong: {
       const std::string message =

@@ -1,7 +1,9 @@
 #include "check/output.h"
 
 #include "check/lint.h"
+#include "check/rules/table.h"
 #include "check/shown.h"
+#include "settings/keys.h"
 
 namespace orv::check {
 namespace {
@@ -83,8 +85,8 @@ std::string ValuesLine(const WalkReport& report) {
   if (report.end.kind == WalkEndKind::Overflow) --missing;  // it ends the run instead
   std::string line = std::to_string(read) + " von " + std::to_string(walked) + " Werten gelesen";
   if (missing == 0) return line;
-  return line + "; " + std::to_string(missing) + (missing == 1 ? " Wert geht" : " Werte gehen") +
-         " als -2147483648 in die Reihen ein";
+  return line + "; " + std::to_string(missing) + (missing == 1 ? " Wert geht" : " Werte gehen") + " als " +
+         keys::MissingValueText() + " in die Reihen ein";
 }
 
 std::string UnreachedLine(const UnreachedSection& section, const WalkReport& report) {
@@ -214,15 +216,16 @@ std::string FormatText(const WalkReport& report, char separator) {
 }
 
 std::string FormatTsv(const WalkReport& report, const ScannedFile& file) {
-  std::string out = "monat\tschluessel\tstatus\ttext\tzeile\n";
-  auto row = [&](const std::string& key, const char* name, const ValueFinding& finding) {
+  std::string out = "monat\tschluessel\tstatus\ttext\tzeile\tregel\n";
+  auto row = [&](const std::string& key, std::string_view name, const ValueFinding& finding) {
     const size_t line = ValueLine(file, key, name, finding);
-    out += TsvField(key) + "\t" + name + "\t" + StatusToken(finding) + "\t" + TsvField(finding.text) + "\t" +
-           (line == 0 ? std::string() : std::to_string(line)) + "\n";
+    out += TsvField(key) + "\t" + std::string(name) + "\t" + StatusToken(finding) + "\t" +
+           TsvField(finding.text) + "\t" + (line == 0 ? std::string() : std::to_string(line)) + "\t" +
+           std::string(ValueRuleCode(finding)) + "\n";
   };
   for (const MonthFindings& month : report.months) {
-    row(month.key, "Summe", month.sum);
-    if (month.share) row(month.key, "Sozialanteil", *month.share);
+    row(month.key, keys::kSum, month.sum);
+    if (month.share) row(month.key, keys::kShare, *month.share);
   }
   return out;
 }

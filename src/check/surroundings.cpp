@@ -4,7 +4,6 @@
 
 #include "check/names.h"
 #include "platform/beside.h"
-#include "series/io_check.h"
 
 namespace orv::check {
 namespace {
@@ -27,14 +26,6 @@ bool LooksLike(std::string_view wanted, std::string_view name) {
   return stem.size() < wanted.size() && Stem(name).size() < name.size() && SameName(Stem(name), stem);
 }
 
-// The series A file is made, empty, before the series B file fails.
-std::string EmptiedBefore(const SeriesFileProblem& problem) {
-  if (!problem.seriesB) return {};
-  return "legt " + platform::FromSystemText(platform::PathBeside(problem.path, "OrvA.dat")) + " leer an und ";
-}
-
-std::string Quoted(std::string_view name) { return "'" + std::string(name) + "'"; }
-
 }  // namespace
 
 std::vector<std::string> LookAlikes(std::string_view name, const std::vector<std::string>& names) {
@@ -46,67 +37,29 @@ std::vector<std::string> LookAlikes(std::string_view name, const std::vector<std
   return alike;
 }
 
-std::string MissingFileMessage(const std::string& path, platform::EntryKind kind) {
-  if (kind == platform::EntryKind::Directory)
-    return "ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
-           "Einstellungsdatei an";
-  const std::string name = path.substr(platform::PathBeside(path, "").size());
-  const std::vector<std::string> alike = LookAlikes(name, platform::NamesBeside(path));
-  if (alike.empty())
-    return "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen "
-           "Verzeichnis an";
-  std::string listed;
-  for (size_t i = 0; i < alike.size(); ++i)
-    listed += (i == 0                  ? ""
-               : i + 1 == alike.size() ? " und "
-                                       : ", ") +
-              Quoted(platform::FromSystemText(alike[i]));
-  return "die Datei gibt es nicht, orvexport schreibt leere Reihen; daneben " +
-         std::string(alike.size() == 1 ? "liegt " : "liegen ") + listed + ": benennen Sie " +
-         (alike.size() == 1 ? "sie" : "die gemeinte") + " in " + platform::FromSystemText(name) + " um";
+std::vector<std::string> LookAlikesBeside(const std::string& path, std::string& name) {
+  const std::string own = path.substr(platform::PathBeside(path, "").size());
+  name = platform::FromSystemText(own);
+  std::vector<std::string> alike = LookAlikes(own, platform::NamesBeside(path));
+  for (std::string& each : alike) each = platform::FromSystemText(each);
+  return alike;
 }
 
 std::optional<SeriesFileProblem> SeriesFileProblemBeside(const std::string& settingsPath) {
+  const std::string seriesA = platform::PathBeside(settingsPath, "OrvA.dat");
   for (const char* const name : {"OrvA.dat", "OrvB.dat"}) {
+    const std::string path = platform::PathBeside(settingsPath, name);
+    const int32_t code = platform::ProbeForWriting(path);
+    if (code == 0) continue;
     SeriesFileProblem problem;
-    problem.path = platform::PathBeside(settingsPath, name);
-    problem.seriesB = name[3] == 'B';
-    problem.code = platform::ProbeForWriting(problem.path);
-    if (problem.code == 0) continue;
-    problem.kind = platform::LookUpEntry(problem.path).kind;
+    problem.path = platform::FromSystemText(path);
+    problem.code = code;
+    problem.kind = platform::LookUpEntry(path).kind;
+    problem.seriesB = path != seriesA;
+    problem.seriesAPath = platform::FromSystemText(seriesA);
     return problem;
   }
   return std::nullopt;
-}
-
-std::string SeriesFileFinding(const SeriesFileProblem& problem) {
-  std::string what, fix;
-  switch (problem.kind) {
-    case platform::EntryKind::Directory:
-      what = "ist ein Verzeichnis";
-      fix = "benennen Sie das Verzeichnis um oder starten Sie orvexport in einem anderen Ordner";
-      break;
-    case platform::EntryKind::Missing:
-      what = "l\xE4sst sich in seinem Ordner nicht anlegen";
-      fix = "geben Sie sich das Recht, im Ordner zu schreiben, oder starten Sie orvexport in einem anderen";
-      break;
-    default:
-      what =
-          "l\xE4sst sich nicht \xFC"
-          "berschreiben (schreibgesch\xFCtzt oder von einem anderen Programm gesperrt)";
-      fix =
-          "heben Sie den Schreibschutz auf oder schlie\xDF"
-          "en Sie das Programm, das die Datei offen h\xE4lt";
-      break;
-  }
-  return platform::FromSystemText(problem.path) + ": Fehler: " + what + ", orvexport " +
-         EmptiedBefore(problem) + "bricht beim Anlegen mit EInOutError ab (" + IOErrorMessage(problem.code) +
-         "): " + fix + "\n";
-}
-
-std::string SeriesFileSummary(const SeriesFileProblem& problem) {
-  return "orvexport " + EmptiedBefore(problem) + "bricht beim Anlegen von " +
-         platform::FromSystemText(problem.path) + " mit EInOutError ab und exportiert keinen Monat\n";
 }
 
 }  // namespace orv::check

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "check/lint.h"
 #include "platform/platform.h"
 
 namespace orv::check {
@@ -17,23 +16,20 @@ namespace orv::check {
 // editors and Explorer's hidden extensions make them. Sorted.
 std::vector<std::string> LookAlikes(std::string_view name, const std::vector<std::string>& names);
 
-// What the check says of a settings file that is not there, or is a folder:
-// with the look-alikes beside it, if any.
-std::string MissingFileMessage(const std::string& path, platform::EntryKind kind);
+// The look-alikes beside the settings file of that path, in the program's
+// character set; name is set to the file's own name, without its folder.
+std::vector<std::string> LookAlikesBeside(const std::string& path, std::string& name);
 
 // A series file that the run could not create beside the settings file,
 // and why: the first of OrvA.dat and OrvB.dat that fails, as the run
 // creates them in this order.
 struct SeriesFileProblem {
-  std::string path;
+  std::string path;  // in the program's character set
   int32_t code = 0;  // the input/output code CreateForWriting would give
   platform::EntryKind kind = platform::EntryKind::Missing;
   bool seriesB = false;
+  std::string seriesAPath;  // made empty before the series B file fails
 };
 std::optional<SeriesFileProblem> SeriesFileProblemBeside(const std::string& settingsPath);
-
-// The finding for it, naming the file, and the line that sums up the run.
-std::string SeriesFileFinding(const SeriesFileProblem& problem);
-std::string SeriesFileSummary(const SeriesFileProblem& problem);
 
 }  // namespace orv::check

@@ -10,17 +10,15 @@
 #include "platform/posix/io_codes.h"
 #include "series/io_check.h"
 #include "series/series_file.h"
+#include "support/series_line.h"
 #include "support/temp_dir.h"
 
 namespace orv {
 namespace {
 
+using testing::Line;
 using testing::ReadFile;
 using testing::TempDir;
-
-std::string Line(const std::string& counter, const std::string& real) {
-  return counter + "   " + real + "\r\n";
-}
 
 // The POSIX error numbers as input/output codes, through the series file
 // writer and the mapping itself.
@@ -99,7 +97,7 @@ TEST(SeriesFile, NothingReachesAFileAfterAFailedWrite) {
       if (i == 8) ::dup2(full, fd);
       if (i == 9) ::dup2(kept, fd);
       WriteSeriesLine(file, i, 1.0);
-      all += Line(std::to_string(i), " 1.00000000000000E+0000");
+      all += Line(i, " 1.00000000000000E+0000");
       EXPECT_EQ(PendingIOCode, i == 8 || i == 13 ? 28 : 0) << "line " << i << ", a block filled at 8 and 13";
       PendingIOCode = 0;
     }

@@ -32,7 +32,7 @@ run
 [ "$status" = 2 ] || fail "status $status"
 # The German locale's OEM code page is 850, where "ü" is the byte 0x81.
 expected=$(printf '%s\r\n' \
-  'A_Orvalek.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein' \
+  'A_Orvalek.orv:3: Fehler W002: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein' \
   '1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel fehlt)' |
   iconv -f UTF-8 -t CP850 | od -An -tx1)
 actual=$(od -An -tx1 <"$dir.out")

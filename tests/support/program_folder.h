@@ -10,29 +10,29 @@
 
 namespace orv::testing {
 
-// A fresh working directory for one run of the program.
-class ExportRunTest : public ::testing::Test {
+// A fresh folder in which the built programs run, as in a user's folder
+// with the settings file and the series files beside it.
+class ProgramFolderTest : public ::testing::Test {
  protected:
   void Settings(const std::string& content) { WriteFile(dir_.File("A_Orvalek.orv"), content); }
   std::string Series(const std::string& name) const { return ReadFile(dir_.File(name)); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(dir_.File(name)); }
 
-  // Lets the user nobody work in the directory.
+  // Lets the user nobody work in the folder.
   void OpenToAll() { std::filesystem::permissions(dir_.path(), std::filesystem::perms::all); }
 
-  RunResult Run(RunOptions options = {}) {
+  RunResult Export(RunOptions options = {}) {
     options.directory = dir_.path().string();
     RunResult result = RunExport(options);
-    EXPECT_EQ(result.out, "") << "standard output must stay empty";
+    EXPECT_EQ(result.out, "") << "orvexport's standard output must stay empty";
     return result;
+  }
+  RunResult Check(RunOptions options = {}) {
+    options.directory = dir_.path().string();
+    return RunCheck(options);
   }
 
   TempDir dir_;
 };
-
-// One series line, as the series files hold it.
-inline std::string Line(int counter, const std::string& real) {
-  return std::to_string(counter) + "   " + real + "\r\n";
-}
 
 }  // namespace orv::testing
