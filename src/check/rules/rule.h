@@ -117,6 +117,8 @@ inline constexpr std::string_view kAboutStartMonth = "\x01start";
 // What a finding on the folder around the file is about, such as a series
 // file that cannot be created: no finding on the file's text makes it
 // redundant, not even "*".
-inline constexpr std::string_view kAboutBeside = "\x01" "beside";
+inline constexpr std::string_view kAboutBeside =
+    "\x01"
+    "beside";
 
 }  // namespace orv::check
