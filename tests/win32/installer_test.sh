@@ -91,7 +91,7 @@ done
 # The example lacks one Sozialanteil, which orvcheck finds.
 status=0
 (cd "$scratch/books" && LC_ALL=de_DE.UTF-8 wine cmd /c orvcheck >"$scratch/check" 2>&1 </dev/null) || status=$?
-[ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
+[ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
 msiexec /x "$(winepath -w "$msi")"
 expect_removed "after the removal"
 

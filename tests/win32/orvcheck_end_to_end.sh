@@ -74,7 +74,7 @@ printf '[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=\x80 12\r
   >"$dir/A_Orvalek.orv"
 run
 [ "$status" = 2 ] || fail "status $status"
-head -n 1 "$dir.out" | grep -q '^A_Orvalek.orv:4: Fehler: Summe=<Euro-Zeichen> 12 ' ||
+head -n 1 "$dir.out" | grep -q '^A_Orvalek.orv:4: Fehler W005: Summe=<Euro-Zeichen> 12 ' ||
   fail "output: $(cat -v "$dir.out")"
 
 # A folder named OrvA.dat: the run's create fails, and so does the check,
@@ -85,7 +85,8 @@ printf '[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozi
 mkdir "$dir/OrvA.dat"
 run
 [ "$status" = 1 ] || fail "status $status"
-head -n 1 "$dir.out" | grep -q '^OrvA.dat: Fehler: ist ein Verzeichnis, ' || fail "output: $(cat -v "$dir.out")"
+head -n 1 "$dir.out" | grep -q '^A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Verzeichnis, ' ||
+  fail "output: $(cat -v "$dir.out")"
 grep -q $'^Exception EInOutError in Modul orvcheck.exe bei [0-9A-F]\{8\}\.\r$' "$dir.err" ||
   fail "report: $(cat -v "$dir.err")"
 grep -q $'^Dateizugriff verweigert\.\r$' "$dir.err" || fail "report: $(cat -v "$dir.err")"
