@@ -113,15 +113,23 @@ class AllocationFaults : public ::testing::Test {
 
   // Runs the fixture with request n failing, once and from n on, for
   // n = 1, 2, ... until a run asks for fewer, and checks each run against
-  // the clean run.
+  // the clean run. Each loop must have failed every request the clean run
+  // made, each in a run of its own: a loop whose injection does nothing
+  // fails here.
   template <class CheckRun>
   static void EveryRequestOf(const Fixture& f, FaultCounts& counts, CheckRun check) {
     const FaultRun clean =
-        testing::RunWithFaults(f.prepare, ORV_FAIL_ALLOC_LIBRARY, {f.locale}, f.program, f.arguments);
+        testing::RunWithFaults(f.prepare, ORV_FAIL_ALLOC_LIBRARY, {f.locale}, f.program, f.arguments, true);
     ASSERT_TRUE(clean.faults.empty());
     ASSERT_NE(clean.result.status, -1) << f.name;
+    ASSERT_EQ(clean.calls.size(), 1u) << f.name << ": the clean run's count of requests";
+    const std::string countLine = clean.calls[0];
+    ASSERT_TRUE(countLine.starts_with("alloc requests ")) << countLine;
+    const int requests = std::stoi(countLine.substr(std::string("alloc requests ").size()));
+    EXPECT_GT(requests, 0) << f.name << ": the clean run made no memory request";
     for (const char* from : {"0", "1"}) {
-      for (int n = 1;; ++n) {
+      int faultedRuns = 0, n = 1;
+      for (;; ++n) {
         const FaultRun run = testing::RunWithFaults(
             f.prepare, ORV_FAIL_ALLOC_LIBRARY,
             {f.locale, "ORV_FAIL_ALLOC_AT=" + std::to_string(n), std::string("ORV_FAIL_ALLOC_FROM=") + from},
@@ -130,13 +138,18 @@ class AllocationFaults : public ::testing::Test {
         const std::string where = std::string(f.name) + (from[0] == '1' ? ", from request " : ", request ") +
                                   std::to_string(n) + (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
         check(run, clean, where);
-        if (run.faults.empty()) {
-          if (from[0] == '0')
-            std::cout << "[ loop     ] " << f.name << ": " << n - 1 << " requests" << std::endl;
-          break;  // the run asked for fewer
-        }
+        if (run.faults.empty()) break;  // the run asked for fewer
+        ++faultedRuns;
+        // The first request failed is the n-th: "alloc malloc n".
+        EXPECT_TRUE(run.faults[0].starts_with("alloc ") && run.faults[0].ends_with(" " + std::to_string(n)))
+            << where;
         ASSERT_LT(n, 5000) << f.name;
       }
+      const std::string loop = std::string(f.name) + (from[0] == '1' ? ", from then on" : ", once");
+      EXPECT_GE(faultedRuns, 1) << loop << ": no request failed";
+      EXPECT_EQ(n - 1, requests) << loop << ": requests failed in turn, against the clean run's";
+      std::cout << "[ loop     ] " << loop << ": " << n - 1 << " requests failed in turn, of " << requests
+                << std::endl;
     }
   }
 

@@ -4,6 +4,7 @@
 
 #include "platform/platform.h"
 #include "support/locale_scope.h"
+#include "support/windows1252_characters.h"
 
 namespace orv {
 namespace {
@@ -29,6 +30,20 @@ TEST(ConsoleCharset, Windows1252InTheConsolesSet) {
   for (const auto& c : cases) {
     testing::LocaleScope scope(c.locale);
     EXPECT_EQ(Encode(c.ansi), c.console) << c.locale << " " << c.ansi;
+  }
+}
+
+// A UTF-8 console shows each byte of the code page as its character, and
+// a system text in UTF-8 comes back as that byte.
+TEST(ConsoleCharset, EveryByteOnAUtf8Console) {
+  testing::LocaleScope scope("C");
+  for (int b = 0x80; b < 256; ++b) {
+    const char16_t character = testing::CharacterOf(static_cast<unsigned char>(b));
+    const std::string ansi(1, static_cast<char>(b));
+    EXPECT_EQ(Encode(ansi), character == 0 ? "?" : testing::Utf8Of(character)) << std::hex << b;
+    if (character != 0) {
+      EXPECT_EQ(platform::FromSystemText(testing::Utf8Of(character)), ansi) << std::hex << b;
+    }
   }
 }
 

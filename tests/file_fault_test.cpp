@@ -34,7 +34,7 @@ struct Mode {
   bool from, half;
   std::string Text() const {
     return std::string(half ? "half write, then " : "") + std::strerror(error) +
-           (from ? ", from call " : ", call ");
+           (from ? ", from then on" : ", once");
   }
 };
 
@@ -136,22 +136,13 @@ TEST_F(FileFaults, EveryCallFailsInTurn) {
     const FaultRun clean = testing::RunWithFaults(f.prepare, "", {"LC_ALL=C"}, ORV_EXPORT_FAULTS_BINARY);
     ASSERT_TRUE(clean.faults.empty());
     for (const Mode& mode : modes) {
-      const int calls = testing::EveryCallInTurn([&](int n) {
-        const FaultRun run =
-            testing::RunWithFaults(f.prepare, "",
-                                   {"LC_ALL=C", "ORV_FAIL_FILE_AT=" + std::to_string(n),
-                                    "ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
-                                    std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
-                                    std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
-                                   ORV_EXPORT_FAULTS_BINARY);
-        counts_.Note(run);
-        const std::string where = std::string(f.name) + ", " + mode.Text() + std::to_string(n) +
-                                  (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
-        Check(run, clean, mode, where);
-        EXPECT_LT(n, 2000) << where;
-        return !run.faults.empty() && n < 2000;
-      });
-      if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << calls << " calls" << std::endl;
+      testing::FailEachCallInTurn(
+          std::string(f.name) + ", " + mode.Text(), f.prepare,
+          {"ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
+           std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
+           std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
+          mode.half, mode.error == EINTR, clean, counts_,
+          [&](const FaultRun& run, int, const std::string& where) { Check(run, clean, mode, where); });
     }
   }
 }

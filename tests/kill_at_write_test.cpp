@@ -17,36 +17,8 @@ namespace orv {
 namespace {
 
 using testing::FaultRun;
-
-struct Write {
-  bool toA;
-  size_t bytes;
-};
-
-// The writes a clean run makes, worked out from its files alone: month by
-// month the line of series A, then that of series B, each file writing a
-// block as its 128th byte comes; then the rest of A at its close, then the
-// rest of B.
-std::vector<Write> WritesOf(const FaultRun& clean) {
-  const std::vector<std::string> a = testing::Lines(clean.seriesA), b = testing::Lines(clean.seriesB);
-  std::vector<Write> writes;
-  size_t heldA = 0, heldB = 0;
-  const auto hand = [&](bool toA, size_t length) {
-    size_t& held = toA ? heldA : heldB;
-    held += length;
-    if (held >= kSeriesBufferSize) {
-      writes.push_back({toA, kSeriesBufferSize});
-      held -= kSeriesBufferSize;
-    }
-  };
-  for (size_t month = 0; month < a.size(); ++month) {
-    hand(true, a[month].size() + 1);  // getline took the line feed
-    if (month < b.size()) hand(false, b[month].size() + 1);
-  }
-  if (heldA > 0) writes.push_back({true, heldA});
-  if (heldB > 0) writes.push_back({false, heldB});
-  return writes;
-}
+using testing::Write;
+using testing::WritesOf;
 
 FaultRun KilledAt(const testing::Prepare& prepare, int n) {
   return testing::RunWithFaults(prepare, "", {"LC_ALL=C", "ORV_KILL_AT_WRITE=" + std::to_string(n)},

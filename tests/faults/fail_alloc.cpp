@@ -4,6 +4,8 @@
 //   ORV_FAIL_ALLOC_AT=N    the request to fail, counting from 1; 0 or unset: none
 //   ORV_FAIL_ALLOC_FROM=1  every request from the N-th on fails
 //   ORV_FAULT_LOG=path     one line per failed request
+//   ORV_CALL_LOG=path      at the end of the run, "alloc requests N": how
+//                          many requests it made, failed or not
 //
 // Requests before main belong to the run-time libraries' own start-up and
 // are not counted, nor are those after the program's exit handlers. Counted are malloc, calloc, realloc, the
@@ -49,7 +51,14 @@ orv::faults::MainFunction g_main = nullptr;
 // Once the program has ended, what is left is the run-time libraries' own
 // shut-down (a coverage build writes its profile then), which is theirs to
 // get right, not the program's.
-void Disarm() { g_armed = false; }
+// The count goes to the call log then, so that a loop knows how many
+// requests its clean run made.
+void Disarm() {
+  g_armed = false;
+  char number[24];
+  orv::faults::DecimalText(g_count, number);
+  orv::faults::AppendToLog(getenv("ORV_CALL_LOG"), "alloc", "requests", number);
+}
 
 int ArmedMain(int argc, char** argv, char** envp) {
   g_failAt = orv::faults::EnvNumber("ORV_FAIL_ALLOC_AT");

@@ -18,9 +18,8 @@
 
 namespace orv::faults {
 
-// Appends one line to the file named by ORV_FAULT_LOG, if set.
-inline void LogFault(const char* what, const char* name, const char* detail) {
-  static const char* const path = getenv("ORV_FAULT_LOG");
+// Appends the line "WHAT NAME DETAIL" to the file at path, if there is one.
+inline void AppendToLog(const char* path, const char* what, const char* name, const char* detail) {
   if (path == nullptr) return;
   char line[256];
   size_t n = 0;
@@ -33,6 +32,12 @@ inline void LogFault(const char* what, const char* name, const char* detail) {
   if (fd < 0) return;
   syscall(SYS_write, fd, line, n);
   syscall(SYS_close, fd);
+}
+
+// Appends one line to the file named by ORV_FAULT_LOG, if set.
+inline void LogFault(const char* what, const char* name, const char* detail) {
+  static const char* const path = getenv("ORV_FAULT_LOG");
+  AppendToLog(path, what, name, detail);
 }
 
 using MainFunction = int (*)(int, char**, char**);

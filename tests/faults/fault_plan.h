@@ -22,6 +22,9 @@
 //   ORV_FAULT_LOG=path      one line per failed call: "file CALL NAME ERROR",
 //                           for a write with its byte count: "file write
 //                           OrvA.dat 28 128" or "file write OrvA.dat half 128"
+//   ORV_CALL_LOG=path       one line per counted call, failed or not: "CALL
+//                           NAME", for a write with its byte count, so that
+//                           a loop knows the calls of its clean run
 //
 // Counted is every call through the table: on POSIX open, stat, lstat,
 // fstat, read, write and close; on Windows the calls of the same roles
@@ -74,6 +77,7 @@ class FaultPlan {
     if (std::getenv("ORV_FAIL_FILE_ERRNO") != nullptr)
       errnoValue_ = static_cast<int>(EnvNumber("ORV_FAIL_FILE_ERRNO"));
     log_ = std::getenv("ORV_FAULT_LOG");
+    callLog_ = std::getenv("ORV_CALL_LOG");
   }
 
   int ErrnoValue() const { return errnoValue_; }
@@ -91,6 +95,11 @@ class FaultPlan {
     // interrupted, and a run that meets no fault has made fewer than N.
     if (errnoValue_ == EINTR && isStat) return Verdict::Pass;
     ++count_;
+    if (callLog_ != nullptr) {
+      char bytes[24] = "";
+      if (isWrite) DecimalText(count, bytes);
+      Log(callLog_, "", call, name != nullptr ? name : "(unnamed)", bytes);
+    }
     if (failAt_ == 0 || count_ < failAt_ || (count_ > failAt_ && !failFrom_)) return Verdict::Pass;
     const bool half = half_ && count_ == failAt_;
     char detail[64] = "half";
@@ -101,19 +110,20 @@ class FaultPlan {
       std::strcat(detail, " ");
       std::strcat(detail, bytes);
     }
-    Log(call, name != nullptr ? name : "(unnamed)", detail);
+    Log(log_, "file ", call, name != nullptr ? name : "(unnamed)", detail);
     return half ? Verdict::Half : Verdict::Fail;
   }
 
  private:
-  void Log(const char* call, const char* name, const char* detail) const {
-    if (log_ == nullptr) return;
+  static void Log(const char* path, const char* what, const char* call, const char* name,
+                  const char* detail) {
+    if (path == nullptr) return;
     char line[256];
     size_t n = 0;
-    for (const char* part : {"file ", call, " ", name, " ", detail, "\n"}) {
+    for (const char* part : {what, call, " ", name, *detail != '\0' ? " " : "", detail, "\n"}) {
       for (; *part != '\0' && n < sizeof line - 1; ++part) line[n++] = *part;
     }
-    AppendToFaultLog(log_, line, n);
+    AppendToFaultLog(path, line, n);
   }
 
   unsigned long count_ = 0, failAt_ = 0, writes_ = 0, killAt_ = 0;
@@ -121,6 +131,7 @@ class FaultPlan {
   bool failFrom_ = false, half_ = false;
   int errnoValue_ = EIO;
   const char* log_ = nullptr;
+  const char* callLog_ = nullptr;
 };
 
 }  // namespace orv::faults

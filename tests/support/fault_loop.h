@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "series/series_file.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -21,6 +22,7 @@ namespace orv::testing {
 struct FaultRun {
   RunResult result;
   std::vector<std::string> faults;  // the lines of the fault log
+  std::vector<std::string> calls;   // the lines of the call log, when asked for
   std::string seriesA, seriesB;
   std::string directory;  // canonical, as the program sees it
 };
@@ -56,11 +58,12 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 // Runs the program (orvexport unless told) once with the fault settings
 // given, and a preload library unless it is ""; a series file that is a
-// device (a full disk) is not read back.
+// device (a full disk) is not read back. With traceCalls the run logs the
+// calls it makes (ORV_CALL_LOG).
 inline FaultRun RunWithFaults(const Prepare& prepare, const std::string& library,
                               std::vector<std::string> environment,
                               const std::string& program = ORV_EXPORT_BINARY,
-                              const std::vector<std::string>& arguments = {}) {
+                              const std::vector<std::string>& arguments = {}, bool traceCalls = false) {
   TempDir dir, logs;
   WriteFile(dir.File("OrvA.dat"), kOldA);
   WriteFile(dir.File("OrvB.dat"), kOldB);
@@ -68,12 +71,15 @@ inline FaultRun RunWithFaults(const Prepare& prepare, const std::string& library
   const std::string log = logs.File("faults.log");
   if (!library.empty()) environment.push_back("LD_PRELOAD=" + library);
   environment.push_back("ORV_FAULT_LOG=" + log);
+  const std::string callLog = logs.File("calls.log");
+  if (traceCalls) environment.push_back("ORV_CALL_LOG=" + callLog);
   FaultRun run;
   run.result = RunProgram(program, {.directory = dir.path().string(),
                                     .environment = environment,
                                     .arguments = arguments,
                                     .timeLimit = 20});
   run.faults = Lines(ReadFile(log));
+  if (traceCalls) run.calls = Lines(ReadFile(callLog));
   const auto series = [&](const char* name) {
     const std::filesystem::path path = dir.File(name);
     return std::filesystem::is_regular_file(path) ? ReadFile(path.string()) : std::string("(device)");
@@ -116,6 +122,40 @@ inline std::string FirstLines(const std::string& text, size_t n) {
   size_t at = 0;
   for (size_t i = 0; i < n; ++i) at = text.find("\r\n", at) + 2;
   return text.substr(0, at);
+}
+
+struct Write {
+  bool toA;
+  size_t bytes;
+};
+
+// The writes a clean run makes, worked out from its files alone: month by
+// month the line of series A, then that of series B, each file writing a
+// block as its 128th byte comes; then the rest of A at its close, then the
+// rest of B, or, where a failure ends the run and the files are released,
+// the rest of B first. None where the run left the earlier files.
+inline std::vector<Write> WritesOf(const FaultRun& clean) {
+  std::vector<Write> writes;
+  if (clean.seriesA == kOldA) return writes;
+  const std::vector<std::string> a = Lines(clean.seriesA), b = Lines(clean.seriesB);
+  size_t heldA = 0, heldB = 0;
+  const auto hand = [&](bool toA, size_t length) {
+    size_t& held = toA ? heldA : heldB;
+    held += length;
+    if (held >= kSeriesBufferSize) {
+      writes.push_back({toA, kSeriesBufferSize});
+      held -= kSeriesBufferSize;
+    }
+  };
+  for (size_t month = 0; month < a.size(); ++month) {
+    hand(true, a[month].size() + 1);  // getline took the line feed
+    if (month < b.size()) hand(false, b[month].size() + 1);
+  }
+  const bool failed = clean.result.status != 0;
+  if (heldB > 0 && failed) writes.push_back({false, heldB});
+  if (heldA > 0) writes.push_back({true, heldA});
+  if (heldB > 0 && !failed) writes.push_back({false, heldB});
+  return writes;
 }
 
 // Under an emulator every run of the program takes tens of milliseconds,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "series/series_file.h"
 #include "support/fault_loop.h"
@@ -97,6 +98,80 @@ inline void CheckSeriesFiles(const FaultRun& run, const FaultRun& clean, bool ha
   }
   CheckSeriesFile("OrvA.dat", run.seriesA, clean.seriesA, handedA, run, half, interrupted, where);
   CheckSeriesFile("OrvB.dat", run.seriesB, clean.seriesB, handedB, run, half, interrupted, where);
+}
+
+// The calls of the clean run of one mode, "CALL NAME [BYTES]", as its call
+// log gives them.
+inline Fault ParseCall(const std::string& line) {
+  Fault f;
+  std::istringstream in(line);
+  in >> f.call >> f.name >> f.bytes;
+  return f;
+}
+
+// Fails each file call of a fixture in turn, in one mode (the settings of
+// ORV_FAIL_FILE_ERRNO, _FROM and _HALF: writesOnly with _HALF, and
+// statsUncounted where the error is an interruption), checks each run by
+// check(run, n, where), and proves that the loop ran: the clean run of the
+// mode made calls, among them exactly the writes its series files show (and
+// only those where only writes count); the n-th run failed first the
+// clean run's n-th call; and the loop failed every call the clean run made,
+// each in a run of its own, at least one, and no more. A loop whose
+// injection does nothing fails here.
+template <class CheckRun>
+void FailEachCallInTurn(const std::string& name, const Prepare& prepare, const std::vector<std::string>& mode,
+                        bool writesOnly, bool statsUncounted, const FaultRun& clean, FaultCounts& counts,
+                        CheckRun check) {
+  std::vector<std::string> settings = {"LC_ALL=C"};
+  settings.insert(settings.end(), mode.begin(), mode.end());
+  const FaultRun traced = RunWithFaults(prepare, "", settings, ORV_EXPORT_FAULTS_BINARY, {}, true);
+  ASSERT_TRUE(traced.faults.empty()) << name << ": " << traced.faults[0];
+  std::vector<std::string> tracedWrites, modelWrites;
+  for (const std::string& line : traced.calls) {
+    if (line.starts_with("write ")) tracedWrites.push_back(line);
+  }
+  for (const Write& w : WritesOf(clean))
+    modelWrites.push_back(std::string("write ") + (w.toA ? "OrvA.dat " : "OrvB.dat ") +
+                          std::to_string(w.bytes));
+  EXPECT_EQ(tracedWrites, modelWrites) << name << ": the clean run's writes, against its series files";
+  if (writesOnly) {
+    EXPECT_EQ(tracedWrites.size(), traced.calls.size()) << name << ": only writes count";
+  }
+  // Only where some calls are not counted (all but writes, or the stat
+  // calls an interruption never meets) and the run makes no write may
+  // there be no call to fail.
+  const bool nothingToFail = (writesOnly || statsUncounted) && modelWrites.empty() && traced.calls.empty();
+  EXPECT_TRUE(nothingToFail || !traced.calls.empty()) << name << ": the clean run made no file call";
+  const int cleanCalls = static_cast<int>(traced.calls.size());
+  int faultedRuns = 0, faults = 0;
+  const int calls = EveryCallInTurn([&](int n) {
+    std::vector<std::string> environment = settings;
+    environment.push_back("ORV_FAIL_FILE_AT=" + std::to_string(n));
+    const FaultRun run = RunWithFaults(prepare, "", environment, ORV_EXPORT_FAULTS_BINARY);
+    counts.Note(run);
+    const std::string where =
+        name + ", call " + std::to_string(n) + (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
+    if (!run.faults.empty()) {
+      ++faultedRuns;
+      faults += static_cast<int>(run.faults.size());
+      const Fault first = ParseFault(run.faults[0]);
+      EXPECT_TRUE(n <= cleanCalls) << where << ": a fault past the clean run's " << cleanCalls << " calls";
+      if (n <= cleanCalls) {
+        const Fault expected = ParseCall(traced.calls[n - 1]);
+        EXPECT_TRUE(first.call == expected.call && first.name == expected.name &&
+                    first.bytes == expected.bytes)
+            << where << ": the clean run's call " << n << " is " << traced.calls[n - 1];
+      }
+    }
+    check(run, n, where);
+    EXPECT_LT(n, 2000) << where;
+    return !run.faults.empty() && n < 2000;
+  });
+  EXPECT_TRUE(nothingToFail || faultedRuns >= 1) << name << ": no call failed";
+  EXPECT_EQ(calls, cleanCalls) << name << ": calls failed in turn, against the clean run's";
+  std::cout << "[ loop     ] " << name << ": " << calls << " of " << cleanCalls << " calls failed in turn ("
+            << modelWrites.size() << " writes), " << faultedRuns << " runs with " << faults << " faults"
+            << std::endl;
 }
 
 }  // namespace orv::testing

@@ -32,7 +32,7 @@ struct Mode {
   bool from, half;
   std::string Text() const {
     return std::string(half ? "half write, then " : "") + "code " + std::to_string(code) +
-           (from ? ", from call " : ", call ");
+           (from ? ", from then on" : ", once");
   }
 };
 
@@ -133,28 +133,20 @@ TEST_F(FileFaultsOnWindows, EveryCallFailsInTurn) {
     ASSERT_TRUE(clean.faults.empty()) << clean.faults[0];
     ASSERT_NE(clean.result.status, -1) << clean.result.err;
     for (const Mode& mode : modes) {
-      const int calls = testing::EveryCallInTurn([&](int n) {
-        const FaultRun run =
-            testing::RunWithFaults(f.prepare, "",
-                                   {"LC_ALL=C", "ORV_FAIL_FILE_AT=" + std::to_string(n),
-                                    "ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
-                                    std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
-                                    std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
-                                   ORV_EXPORT_FAULTS_BINARY);
-        counts_.Note(run);
-        const std::string where = std::string(f.name) + ", " + mode.Text() + std::to_string(n) +
-                                  (run.faults.empty() ? "" : " (" + run.faults[0] + ")");
-        for (const std::string& line : run.faults) {
-          if (line.find(" half") == std::string::npos) {
-            EXPECT_EQ(testing::ParseFault(line).detail, std::to_string(mode.code))
-                << where << ": the system's code";
-          }
-        }
-        Check(run, clean, mode, where);
-        EXPECT_LT(n, 2000) << where;
-        return !run.faults.empty() && n < 2000;
-      });
-      if (&mode == modes) std::cout << "[ loop     ] " << f.name << ": " << calls << " calls" << std::endl;
+      testing::FailEachCallInTurn(std::string(f.name) + ", " + mode.Text(), f.prepare,
+                                  {"ORV_FAIL_FILE_ERRNO=" + std::to_string(mode.error),
+                                   std::string("ORV_FAIL_FILE_FROM=") + (mode.from ? "1" : "0"),
+                                   std::string("ORV_FAIL_FILE_HALF=") + (mode.half ? "1" : "0")},
+                                  mode.half, false, clean, counts_,
+                                  [&](const FaultRun& run, int, const std::string& where) {
+                                    for (const std::string& line : run.faults) {
+                                      if (line.find(" half") == std::string::npos) {
+                                        EXPECT_EQ(testing::ParseFault(line).detail, std::to_string(mode.code))
+                                            << where << ": the system's code";
+                                      }
+                                    }
+                                    Check(run, clean, mode, where);
+                                  });
     }
   }
 }

@@ -5,31 +5,12 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/windows1252.h"
 #include "platform/platform.h"
 #include "platform/posix/user_locale.h"
 
 namespace orv::platform {
 namespace {
-
-// Unicode code points of Windows-1252 bytes 0x80 to 0x9F; 0 where the code
-// page defines no character. Bytes 0xA0 to 0xFF are U+00A0 to U+00FF.
-constexpr uint16_t kHighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t CodePoint(unsigned char c) {
-  if (c < 0x80 || c >= 0xA0) return c;
-  return kHighControls[c - 0x80];
-}
-
-char FromCodePoint(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == cp && cp != 0) return static_cast<char>(0x80 + i);
-  }
-  return '?';
-}
 
 struct ConsoleBytes {
   unsigned char length;
@@ -65,7 +46,7 @@ bool BuildSingleByteTables(const char* codeset) {
     char* outPtr = out;
     size_t inLeft = 1, outLeft = sizeof out;
     ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (CodePoint(static_cast<unsigned char>(in)) == 0) continue;
+    if (base::Windows1252CodePoint(static_cast<unsigned char>(in)) == 0) continue;
     if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) continue;
     const auto length = static_cast<unsigned char>(outPtr - out);
     if (length == 0) continue;
@@ -145,7 +126,7 @@ size_t EncodeForConsole(const char* text, size_t length, char* out, size_t capac
       count = g_charset.high[c - 0x80].length;
       std::memcpy(bytes, g_charset.high[c - 0x80].bytes, count);
     } else {
-      const uint32_t cp = CodePoint(c);
+      const uint32_t cp = base::Windows1252CodePoint(c);
       if (cp == 0) {
         bytes[count++] = '?';
       } else if (cp < 0x800) {
@@ -164,42 +145,8 @@ size_t EncodeForConsole(const char* text, size_t length, char* out, size_t capac
   return n;
 }
 
-std::string FromUtf8(std::string_view text) {
-  std::string ansi;
-  ansi.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    // One UTF-8 sequence; anything malformed stands as "?" for one byte.
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      ansi += static_cast<char>(c);
-      ++i;
-      continue;
-    }
-    const size_t length = c >= 0xF5 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    uint32_t cp = length == 4 ? c & 0x07u : length == 3 ? c & 0x0Fu : c & 0x1Fu;
-    bool valid = length != 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      cp = (cp << 6) | (next & 0x3Fu);
-    }
-    // An overlong form, a surrogate or a code point past U+10FFFF is no
-    // character: taken as one, it could hide a byte 0 in a path.
-    constexpr uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-    if (valid && (cp < kSmallest[length] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) valid = false;
-    if (valid) {
-      ansi += FromCodePoint(cp);
-      i += length;
-    } else {
-      ansi += '?';
-      ++i;
-    }
-  }
-  return ansi;
-}
-
 std::string FromSystemText(std::string_view text) {
-  if (g_charset.utf8) return FromUtf8(text);
+  if (g_charset.utf8) return base::Utf8ToWindows1252(text);
   std::string ansi;
   ansi.reserve(text.size());
   for (const char ch : text) {

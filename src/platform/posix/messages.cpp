@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/windows1252.h"
 #include "platform/platform.h"
 #include "platform/posix/user_locale.h"
 
@@ -170,7 +171,7 @@ bool Translate(std::string_view language, std::string_view message, std::string&
     const Catalog catalog(path.Text());
     std::string_view translation;
     if (catalog.Find(message, translation)) {
-      text = FromUtf8(translation);
+      text = base::Utf8ToWindows1252(translation);
       return true;
     }
   }

@@ -2,7 +2,6 @@
 
 #include <locale.h>
 
-#include <string>
 #include <string_view>
 
 namespace orv::platform {
@@ -23,10 +22,6 @@ locale_t OpenUserLocale(int mask, const char* category, bool& memoryShort);
 // Whether a query of the system that failed with error failed for want of
 // memory.
 bool MemoryIsShort(int error);
-
-// Converts a UTF-8 text to Windows-1252; a character the code page lacks,
-// or a malformed byte, becomes "?".
-std::string FromUtf8(std::string_view text);
 
 // Notes the user's language for the system's messages; false when the
 // system lacked the memory to tell it.
