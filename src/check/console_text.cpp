@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "check/shown.h"
+#include "base/windows1252.h"
 
 namespace orv::check {
 namespace {
 
 // The names of the characters a German text is most likely to hold.
 std::string StandIn(unsigned char c) {
-  switch (CodePointOf(c)) {
+  switch (base::Windows1252CodePoint(c)) {
     case 0x20AC:
       return "<Euro-Zeichen>";
     case 0x2013:
@@ -30,7 +30,7 @@ std::string StandIn(unsigned char c) {
       break;
   }
   char name[16];
-  std::snprintf(name, sizeof name, "<U+%04X>", static_cast<unsigned>(CodePointOf(c)));
+  std::snprintf(name, sizeof name, "<U+%04X>", static_cast<unsigned>(base::Windows1252CodePoint(c)));
   return name;
 }
 

@@ -11,8 +11,6 @@ bool g_utf8 = false;
 
 }  // namespace
 
-uint32_t CodePointOf(unsigned char c) { return c >= 0x80 && c < 0xA0 ? kHighControls[c - 0x80] : c; }
-
 size_t FirstUtf8Sequence(std::string_view text) {
   size_t first = std::string_view::npos;
   for (size_t i = 0; i < text.size();) {

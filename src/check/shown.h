@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,10 +10,6 @@ namespace orv::check {
 // UTF-8 throughout; npos when the text holds no such character or is no
 // UTF-8 (the program's character set, Windows-1252, reads every byte).
 size_t FirstUtf8Sequence(std::string_view text);
-
-// The Unicode code point of a Windows-1252 byte; 0 for the five bytes the
-// code page leaves undefined.
-uint32_t CodePointOf(unsigned char c);
 
 // A UTF-8 text in Windows-1252, "?" for a character it lacks.
 std::string Utf8ToWindows1252(std::string_view text);

@@ -109,7 +109,7 @@ unsigned char UpperCase(unsigned char c) {
 
 bool ConsoleShows(unsigned char c) {
   if (c < 0x80) return true;
-  if (g_charset.utf8) return CodePoint(c) != 0;
+  if (g_charset.utf8) return base::Windows1252CodePoint(c) != 0;
   const ConsoleBytes& bytes = g_charset.high[c - 0x80];
   return !(bytes.length == 1 && bytes.bytes[0] == '?');
 }
