@@ -97,7 +97,8 @@ TEST_F(CheckFilesTest, ALookAlikeBesideAMissingSettingsFileIsNamed) {
 // nothing, creates nothing.
 TEST_F(CheckFilesTest, ASeriesFileTheRunCannotCreateEndsTheCheckWithTheRunsReport) {
   const std::regex report(
-      "Exception EInOutError in Modul orvcheck bei [0-9A-F]{8}\\.\r\n"
+      "orvcheck: so bricht orvexport mit dieser Datei ab:\r\n"
+      "Exception EInOutError in Modul orvexport bei [0-9A-F]{8}\\.\r\n"
       "Dateizugriff verweigert\\.\r\n\r\n");
   const std::string refused =
       ", orvexport bricht beim Anlegen mit EInOutError ab (Dateizugriff verweigert): ";
@@ -171,7 +172,9 @@ TEST_F(CheckFilesTest, ASeriesFileTheRunCannotCreateEndsTheCheckWithTheRunsRepor
     // The run fails as the check said.
     const RunResult run = testing::RunExport(options);
     EXPECT_EQ(run.status, 1) << c.name;
-    EXPECT_EQ(run.err.substr(run.err.find("\r\n")), check.err.substr(check.err.find("\r\n"))) << c.name;
+    const size_t reportInCheck = check.err.find("\r\n") + 2;
+    EXPECT_EQ(run.err.substr(run.err.find("\r\n")), check.err.substr(check.err.find("\r\n", reportInCheck)))
+        << c.name;
     fs::permissions(dir.path(), fs::perms::all);
   }
 }

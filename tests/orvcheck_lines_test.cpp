@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -518,8 +520,11 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
     const RunResult r = Check({.environment = kGerman});
     EXPECT_EQ(Lines(r.out), c.lines) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
-    // The run's own report follows where orvexport would end with one.
-    EXPECT_EQ(r.err.rfind("Exception ", 0) == 0, c.status == 1) << c.name << ": " << r.err;
+    // The run's own report follows where orvexport would end with one, said
+    // to be orvexport's.
+    EXPECT_EQ(r.err.rfind("orvcheck: so bricht orvexport mit dieser Datei ab:\r\nException ", 0) == 0,
+              c.status == 1)
+        << c.name << ": " << r.err;
   }
 }
 
@@ -541,6 +546,38 @@ TEST_F(CheckLinesTest, AFileGivenByName) {
       Lines(none.out).front(),
       "fehlt.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
       "aktuellen Verzeichnis an");
+}
+
+// Beyond three findings of one rule, the first stands for them all, with
+// their count in German digits and the last line; --alle lists each.
+TEST_F(CheckLinesTest, ARulesManyFindingsInOne) {
+  std::string settings = Start("200001");
+  for (int i = 0; i < 1500; ++i) {
+    char key[8];
+    std::snprintf(key, sizeof key, "%04d%02d", 2000 + i / 12, i % 12 + 1);
+    settings += Month(key, "Summe=1.5\r\nSozialanteil=2\r\n");
+  }
+  Settings(settings);
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv: Hinweis H001: alle 1500 nicht gelesenen Werte würden mit dem "
+          "Dezimaltrennzeichen '.' gelesen; das Ihrer Sprachumgebung ist ','",
+          "A_Orvalek.orv:4: Fehler W005: Summe=1.5 ist für orvexport keine Zahl (Dezimaltrennzeichen '.' "
+          "statt ','): schreiben Sie 1,5 statt 1.5 … und 1.499 weitere Werte dieser Art, zuletzt in Zeile "
+          "4501",
+          "1500 Monate werden exportiert (200001 bis 212412); 1500 der 3000 Werte fehlen und gehen als "
+          "-2147483648 ein (1500× Dezimaltrennzeichen '.')",
+      }));
+  const RunResult all = Check({.environment = kGerman, .arguments = {"--alle"}});
+  const std::vector<std::string> lines = Lines(all.out);
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find(": Fehler W005: ") != std::string::npos; }),
+            1500);
+  EXPECT_EQ(lines.back(), Lines(r.out).back());
 }
 
 // Ten years of months with seven mistakes: by default the seven findings
@@ -680,9 +717,14 @@ TEST_F(CheckLinesTest, TheTsvRowsAreTheSeriesLinesOnRandomFiles) {
     const RunResult check = Check({.environment = kGerman, .arguments = {"--tsv"}});
     const RunResult run = Export({.environment = kGerman});
     ASSERT_EQ(check.status == 1, run.status == 1) << settings;
-    ASSERT_EQ(run.status == 1 ? Lines(run.err, "\r\n").at(1) : "",
-              check.status == 1 ? Lines(check.err, "\r\n").at(1) : "")
-        << settings;
+    // orvcheck shows orvexport's report after a line that says so: the same
+    // kind, module and message.
+    const auto reportOf = [](const RunResult& r, size_t first) {
+      if (r.status != 1) return std::string();
+      const std::vector<std::string> lines = Lines(r.err, "\r\n");
+      return lines.at(first).substr(0, lines.at(first).find(" bei ")) + "\n" + lines.at(first + 1);
+    };
+    ASSERT_EQ(reportOf(run, 0), reportOf(check, 1)) << settings;
     std::vector<std::vector<std::string>> rowsA, rowsB;
     std::vector<std::string> rows = Lines(check.out);
     ASSERT_FALSE(rows.empty());

@@ -64,8 +64,14 @@ std::vector<std::string> Lines(const std::string& text, const char* end = "\n") 
 // The second line of a failure report: the failure's message.
 std::string ReportMessage(const std::string& err) {
   const std::vector<std::string> lines = Lines(err, "\r\n");
-  return lines.size() >= 2 ? lines[1] : "(no report: " + err + ")";
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("Exception ", 0) == 0) return lines[i + 1];
+  }
+  return "(no report: " + err + ")";
 }
+
+// What orvcheck writes before the report orvexport would give.
+constexpr const char* kAsTheRunWould = "orvcheck: so bricht orvexport mit dieser Datei ab:";
 
 TEST_F(CheckRunTest, OneFindingOfEachKind) {
   Settings(
@@ -188,8 +194,12 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.lines.size()), lines.end()), c.lines)
         << r.out;
     if (c.status == 1) {
-      EXPECT_TRUE(std::regex_match(Lines(r.err, "\r\n")[0],
-                                   std::regex("Exception E[A-Za-z]+ in Modul orvcheck bei [0-9A-F]{8}\\.")))
+      // The report is orvexport's, and said to be.
+      const std::vector<std::string> err = Lines(r.err, "\r\n");
+      ASSERT_GE(err.size(), 2u) << r.err;
+      EXPECT_EQ(err[0], kAsTheRunWould);
+      EXPECT_TRUE(
+          std::regex_match(err[1], std::regex("Exception E[A-Za-z]+ in Modul orvexport bei [0-9A-F]{8}\\.")))
           << r.err;
       EXPECT_EQ(ReportMessage(r.err), c.message);
     } else {
@@ -400,11 +410,22 @@ TEST_F(CheckRunTest, TheExampleFile) {
       Lines(c.out).back(),
       "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
       "Sprachumgebung ist '.'");
-  // By default the hint comes first, for the whole file, before the 48
-  // findings at their lines.
+  // By default the hint comes first, for the whole file, then the findings
+  // at their lines, those of one rule beyond three in one that counts them.
   const RunResult d = Check({.environment = {"LC_ALL=C"}});
   const std::vector<std::string> findings = Lines(d.out);
-  ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
+  ASSERT_EQ(findings.size(), 1 + 2 + 1u) << d.out;
+  EXPECT_EQ(findings[1],
+            "A_Orvalek.orv:6: Fehler W005: Summe=3130,47 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+            "',' statt '.'): schreiben Sie 3130.47 statt 3130,47 … und 46 weitere Werte dieser Art, zuletzt "
+            "in Zeile 99");
+  // --alle lists each of the 48 findings.
+  const RunResult e = Check({.environment = {"LC_ALL=C"}, .arguments = {"--alle"}});
+  const std::vector<std::string> all = Lines(e.out);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const std::string& line) { return line.rfind("A_Orvalek.orv:", 0) == 0; }),
+            48)
+      << e.out;
   EXPECT_EQ(
       findings.front(),
       "A_Orvalek.orv: Hinweis H001: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
@@ -511,7 +532,10 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
   const RunResult run = Export({.unprivileged = true});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, "");
-  EXPECT_NE(check.err.find("EFOpenError"), std::string::npos) << check.err;
+  EXPECT_EQ(
+      check.err.rfind(std::string(kAsTheRunWould) + "\r\nException EFOpenError in Modul orvexport bei ", 0),
+      0u)
+      << check.err;
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
 }
 

@@ -98,5 +98,17 @@ TEST(RuleExamples, CodesAreUniqueAndOfOneForm) {
   }
 }
 
+// The manual pages, English and German, list every rule by its code.
+TEST(RuleExamples, TheManualPagesListEveryRule) {
+  for (const char* page : {"/man/orvcheck.1", "/man/de/orvcheck.1"}) {
+    std::ifstream in(std::string(ORV_SOURCE_DIR) + page);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << page;
+    for (const check::Rule& rule : check::Rules())
+      EXPECT_NE(text.find("\n.B " + std::string(rule.code) + "\n"), std::string::npos)
+          << page << ": " << rule.code;
+  }
+}
+
 }  // namespace
 }  // namespace orv

@@ -319,9 +319,14 @@ std::string ComesBack(std::string_view lastKey, std::string_view key, std::strin
          std::string(message) + "): entfernen Sie die Monatsabschnitte, deren Schl\xFCssel nicht JJJJMM ist";
 }
 
-std::string AndMoreOfTheKind(std::string_view message, size_t more, std::string_view kind, size_t lastLine) {
-  return std::string(message) + " \x85 und " + Count(more) + (more == 1 ? " weiterer " : " weitere ") +
-         std::string(kind) + " dieser Art, zuletzt in Zeile " + Number(lastLine);
+std::string AndMoreOfTheKind(std::string_view message, size_t more, Unit unit, size_t lastLine) {
+  static const char* const kOne[] = {"weitere Stelle", "weitere Zeile", "weiterer Abschnitt",
+                                     "weiterer Wert"};
+  static const char* const kMany[] = {"weitere Stellen", "weitere Zeilen", "weitere Abschnitte",
+                                      "weitere Werte"};
+  const auto kind = static_cast<size_t>(unit);
+  return std::string(message) + " \x85 und " + Count(more) + " " + (more == 1 ? kOne[kind] : kMany[kind]) +
+         " dieser Art, zuletzt in Zeile " + Number(lastLine);
 }
 
 }  // namespace orv::check::text

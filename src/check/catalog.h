@@ -99,7 +99,7 @@ std::string CannotStep(std::string_view key, std::string_view message, std::stri
 std::string ComesBack(std::string_view lastKey, std::string_view key, std::string_view message);
 
 // A rule's findings beyond the first few, in one finding.
-std::string AndMoreOfTheKind(std::string_view message, size_t more, std::string_view kind, size_t lastLine);
+std::string AndMoreOfTheKind(std::string_view message, size_t more, Unit unit, size_t lastLine);
 
 // The summary: how many months are exported, and what becomes of their values.
 std::string SummaryLine(const WalkReport& report);

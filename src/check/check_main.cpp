@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "export/export_run.h"
 #include "failure/failure.h"
 #include "failure/handler.h"
+#include "failure/report.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "series/io_check.h"
@@ -87,10 +89,32 @@ void WriteStandardOutput(std::string_view text) {
   orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 
-// The run's own failure where it could not create a series file.
-[[noreturn]] void RaiseSeriesFileFailure(const orv::check::SeriesFileProblem& problem) {
-  orv::Raise(orv::EInOutError(orv::IOErrorMessage(problem.code), problem.code));
-}
+// Standard output, written as it is made, a few pages at a time; what a
+// failure interrupts is not written, so that output of less than a chunk
+// is out whole or not at all.
+class Output {
+ public:
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  void operator()(std::string_view text) {
+    pending_ += text;
+    if (pending_.size() >= kChunk) Flush();
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    const std::string text = std::move(pending_);
+    pending_.clear();
+    WriteStandardOutput(text);
+  }
+  orv::check::Write Sink() {
+    return [this](std::string_view text) { (*this)(text); };
+  }
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;
+  std::string pending_;
+};
 
 struct Request {
   enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
@@ -154,6 +178,25 @@ orv::check::FileState StateOf(orv::platform::EntryKind entry) {
   }
 }
 
+// A failure of the run that the check meets as the run would is reported as
+// the run would report it, under orvexport's name, after a line that says so.
+[[noreturn]] void AsTheRunWould(std::exception_ptr failure) {
+  // In CR LF, as the report's own lines are.
+  const std::string lead = Encoded("orvcheck: so bricht orvexport mit dieser Datei ab:") + "\r\n";
+  orv::platform::WriteStandardError(lead.data(), lead.size());
+  orv::ReportInTheNameOf("orvexport");
+  std::rethrow_exception(failure);
+}
+
+// The run's own failure where it could not create a series file.
+[[noreturn]] void RaiseSeriesFileFailure(const orv::check::SeriesFileProblem& problem) {
+  try {
+    orv::Raise(orv::EInOutError(orv::IOErrorMessage(problem.code), problem.code));
+  } catch (const orv::EInOutError&) {
+    AsTheRunWould(std::current_exception());
+  }
+}
+
 void Check(const Request& request) {
   orv::check::CheckInput input;
   input.separator = orv::platform::DecimalSeparator();
@@ -170,10 +213,12 @@ void Check(const Request& request) {
   const std::string summaryOfFailure = series ? orv::check::text::SeriesFileSummary(*series) : std::string();
   const orv::check::ScannedFile none;
   const orv::check::WalkReport nothing;
+  Output out;
   if (input.state != orv::check::FileState::Present) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
-      WriteStandardOutput(orv::check::FormatTsv({}, {}));
+      orv::check::WriteTsv(nothing, none, out.Sink());
+      out.Flush();
       if (series) RaiseSeriesFileFailure(*series);
       return;
     }
@@ -181,36 +226,43 @@ void Check(const Request& request) {
       input.lookAlikes = orv::check::LookAlikesBeside(fileName, input.fileName);
     input.file = &none;
     input.report = &nothing;
-    std::string out;
     for (const orv::check::Finding& finding : orv::check::Diagnose(input))
-      out += orv::check::FormatFinding(shownName, finding);
-    WriteStandardOutput(out + (series ? summaryOfFailure : orv::check::SummaryLine({})));
+      out(orv::check::FormatFinding(shownName, finding));
+    out(series ? summaryOfFailure : orv::check::SummaryLine(nothing));
+    out.Flush();
     if (series) RaiseSeriesFileFailure(*series);
     return;
   }
-  const orv::TMemIniFile settings(fileName);
-  // The same bytes once more, numbered by lines; the settings object keeps
-  // no line numbers.
-  const orv::platform::FileText bytes = orv::platform::ReadWholeFile(fileName);
-  input.text =
-      bytes.error == 0 && bytes.bytes ? std::string_view(bytes.bytes.get(), bytes.size) : std::string_view();
+  // The settings object reads the file as the run's does, and fails where
+  // it would.
+  std::unique_ptr<const orv::TMemIniFile> loaded;
+  try {
+    loaded = std::make_unique<const orv::TMemIniFile>(fileName);
+  } catch (const orv::EOutOfMemory&) {
+    throw;
+  } catch (const orv::Exception&) {
+    AsTheRunWould(std::current_exception());
+  }
+  const orv::TMemIniFile& settings = *loaded;
+  // The settings object's own text, numbered by lines: it keeps no line
+  // numbers.
+  input.text = settings.Text();
   const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text);
   const orv::check::WalkReport report = orv::check::WalkMonths(settings, input.separator);
   input.file = &file;
   input.report = &report;
   const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
   if (request.tsv) {
-    WriteStandardOutput(orv::check::FormatTsv(report, file));
+    orv::check::WriteTsv(report, file, out.Sink());
   } else {
-    std::string out;
-    for (const orv::check::Finding& finding : findings) out += orv::check::FormatFinding(shownName, finding);
-    if (request.all) out += orv::check::FormatText(report, input.separator);
-    out += series ? summaryOfFailure : orv::check::SummaryLine(report);
-    WriteStandardOutput(out);
+    for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
+    if (request.all) orv::check::WriteText(report, input.separator, out.Sink());
+    out(series ? summaryOfFailure : orv::check::SummaryLine(report));
   }
+  out.Flush();
   if (series) RaiseSeriesFileFailure(*series);
   // The run would end here, and so does the check, with the run's report.
-  if (report.failure) std::rethrow_exception(report.failure);
+  if (report.failure) AsTheRunWould(report.failure);
   const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
     return f.severity == orv::check::Severity::Error;
   });

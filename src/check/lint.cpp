@@ -1,6 +1,7 @@
 #include "check/lint.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <unordered_set>
 #include <utility>
 
@@ -14,17 +15,9 @@
 namespace orv::check {
 namespace {
 
-class Collect : public Emit {
- public:
-  Collect(const Rule& rule, std::vector<Finding>& out) : rule_(rule), out_(out) {}
-  void Add(size_t line, std::string message, std::vector<std::string> about) override {
-    out_.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
-  }
-
- private:
-  const Rule& rule_;
-  std::vector<Finding>& out_;
-};
+// A rule's findings beyond these many are told in one finding that counts
+// them, unless every finding is asked for.
+constexpr size_t kListedPerRule = 3;
 
 // The codes a rule's findings make redundant.
 std::vector<std::string_view> CodesIn(std::string_view list) {
@@ -38,27 +31,129 @@ std::vector<std::string_view> CodesIn(std::string_view list) {
   return codes;
 }
 
-// Drops the findings that others make redundant; what makes a finding
-// redundant is told by the findings made, dropped or not.
-void DropRedundant(std::span<const Rule> rules, std::vector<std::vector<Finding>>& found) {
-  std::vector<std::vector<Finding>> kept = found;
+bool MakesAllRedundant(const Rule& rule) { return rule.makesRedundant == "*"; }
+
+// The rules in an order in which each runs after those whose findings can
+// make its own redundant, the table's order where nothing decides; and for
+// each rule, those rules.
+struct Plan {
+  std::vector<size_t> order;
+  std::vector<std::vector<size_t>> redundantBy;
+};
+
+Plan PlanOf(std::span<const Rule> rules) {
+  Plan plan;
+  plan.redundantBy.resize(rules.size());
   for (size_t a = 0; a < rules.size(); ++a) {
-    if (found[a].empty()) continue;
-    std::unordered_set<std::string> about;
-    for (const Finding& finding : found[a]) about.insert(finding.about.begin(), finding.about.end());
     for (const std::string_view code : CodesIn(rules[a].makesRedundant)) {
       for (size_t b = 0; b < rules.size(); ++b) {
-        if (b == a || (code != "*" && rules[b].code != code)) continue;
-        std::erase_if(kept[b], [&](const Finding& finding) {
-          if (std::find(finding.about.begin(), finding.about.end(), kAboutBeside) != finding.about.end())
-            return false;
-          return code == "*" || std::any_of(finding.about.begin(), finding.about.end(),
-                                            [&](const std::string& name) { return about.count(name) != 0; });
-        });
+        if (b != a && rules[b].code == code) plan.redundantBy[b].push_back(a);
       }
     }
   }
-  found = std::move(kept);
+  std::vector<bool> placed(rules.size(), false);
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (MakesAllRedundant(rules[i])) {
+      plan.order.push_back(i);
+      placed[i] = true;
+    }
+  }
+  while (plan.order.size() < rules.size()) {
+    const size_t before = plan.order.size();
+    for (size_t b = 0; b < rules.size(); ++b) {
+      if (placed[b] || !std::all_of(plan.redundantBy[b].begin(), plan.redundantBy[b].end(),
+                                    [&](size_t a) { return placed[a]; }))
+        continue;
+      plan.order.push_back(b);
+      placed[b] = true;
+    }
+    if (plan.order.size() == before) std::abort();  // a cycle in the table; its test names it
+  }
+  return plan;
+}
+
+const Plan& TablePlan() {
+  static const Plan plan = PlanOf(Rules());
+  return plan;
+}
+
+// The findings of one rule: the first few, and how many more, up to which
+// line; what they are about, for the rules they make redundant.
+struct RuleFindings {
+  std::vector<Finding> listed;
+  size_t more = 0;
+  size_t lastLine = 0;
+  std::unordered_set<std::string> about;
+  bool any = false;
+};
+
+class Collect : public Emit {
+ public:
+  Collect(const Rule& rule, bool listAll, bool keepsAbout,
+          const std::vector<const RuleFindings*>& redundantBy, RuleFindings& out)
+      : rule_(rule), listAll_(listAll), keepsAbout_(keepsAbout), redundantBy_(redundantBy), out_(out) {}
+
+  void Add(size_t line, std::string message, std::vector<std::string> about) override {
+    // What a finding is about counts even where the finding itself is
+    // redundant: it still names the cause.
+    if (keepsAbout_) out_.about.insert(about.begin(), about.end());
+    if (Redundant(about)) return;
+    out_.any = true;
+    out_.lastLine = std::max(out_.lastLine, line);
+    if (listAll_ || out_.listed.size() < kListedPerRule)
+      out_.listed.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
+    else
+      ++out_.more;
+  }
+
+ private:
+  bool Redundant(const std::vector<std::string>& about) const {
+    for (const RuleFindings* other : redundantBy_) {
+      for (const std::string& name : about) {
+        if (other->about.count(name) != 0) return true;
+      }
+    }
+    return false;
+  }
+
+  const Rule& rule_;
+  const bool listAll_, keepsAbout_;
+  const std::vector<const RuleFindings*>& redundantBy_;
+  RuleFindings& out_;
+};
+
+// One finding for a rule that found more than a few: the first, counting
+// the others and naming the last line.
+void Group(const Rule& rule, RuleFindings& findings) {
+  if (findings.more == 0) return;
+  Finding& first = findings.listed.front();
+  const size_t others = findings.listed.size() - 1 + findings.more;
+  first.message = text::AndMoreOfTheKind(first.message, others, rule.unit, findings.lastLine);
+  findings.listed.resize(1);
+}
+
+// Keeps only the findings on the folder around the file.
+class CollectBeside : public Emit {
+ public:
+  CollectBeside(const Rule& rule, std::vector<Finding>& out) : rule_(rule), out_(out) {}
+  void Add(size_t line, std::string message, std::vector<std::string> about) override {
+    if (std::find(about.begin(), about.end(), kAboutBeside) != about.end())
+      out_.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
+  }
+
+ private:
+  const Rule& rule_;
+  std::vector<Finding>& out_;
+};
+
+// The findings on what lies beside the file, such as a series file that
+// cannot be created: no finding on the file's text makes them redundant.
+void AddBeside(const RuleContext& context, std::span<const Rule> rules, std::vector<Finding>& out) {
+  for (const Rule& rule : rules) {
+    if (MakesAllRedundant(rule)) continue;
+    CollectBeside collect(rule, out);
+    rule.check(context, collect);
+  }
 }
 
 }  // namespace
@@ -71,15 +166,31 @@ std::vector<Finding> Diagnose(const CheckInput& input) {
     ShowFileTextAsUtf8(bom || FirstUtf8Sequence(body) != std::string_view::npos);
   }
   const std::span<const Rule> rules = Rules();
-  std::vector<std::vector<Finding>> found(rules.size());
-  for (size_t i = 0; i < rules.size(); ++i) {
-    Collect collect(rules[i], found[i]);
-    rules[i].check(context, collect);
+  const Plan& plan = TablePlan();
+  std::vector<RuleFindings> found(rules.size());
+  std::vector<bool> keepsAbout(rules.size(), false);
+  for (const std::vector<size_t>& by : plan.redundantBy) {
+    for (const size_t a : by) keepsAbout[a] = true;
   }
-  DropRedundant(rules, found);
+  for (const size_t i : plan.order) {
+    std::vector<const RuleFindings*> redundantBy;
+    for (const size_t a : plan.redundantBy[i]) redundantBy.push_back(&found[a]);
+    Collect collect(rules[i], input.listingAll, keepsAbout[i], redundantBy, found[i]);
+    rules[i].check(context, collect);
+    // A finding that makes every other redundant is the check's only one
+    // on the file's text.
+    if (MakesAllRedundant(rules[i]) && found[i].any) {
+      Group(rules[i], found[i]);
+      std::vector<Finding> only = std::move(found[i].listed);
+      AddBeside(context, rules, only);
+      return only;
+    }
+  }
   std::vector<Finding> out;
-  for (std::vector<Finding>& findings : found)
-    std::move(findings.begin(), findings.end(), std::back_inserter(out));
+  for (size_t i = 0; i < rules.size(); ++i) {
+    Group(rules[i], found[i]);
+    std::move(found[i].listed.begin(), found[i].listed.end(), std::back_inserter(out));
+  }
   std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.severity < b.severity;
   });
@@ -104,7 +215,7 @@ size_t ValueLine(const ScannedFile& file, std::string_view monthKey, std::string
     const ScannedLine& line = file.lines[i];
     if (finding.status == ValueStatus::Bare && line.kind == ScannedLine::Bare && line.text == finding.text)
       return line.number;
-    if (!finding.similarKey.empty() && line.kind == ScannedLine::Keyed && line.key == finding.similarKey)
+    if (!finding.similarKey.empty() && line.kind == ScannedLine::Keyed && line.Key() == finding.similarKey)
       return line.number;
   }
   return file.LineNumber(*section);

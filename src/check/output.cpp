@@ -201,33 +201,31 @@ std::string CausePhrase(const Diagnosis& diagnosis, char separator) {
   return {};
 }
 
-std::string FormatText(const WalkReport& report, char separator) {
-  std::string out = StartLine(report, separator) + "\n";
+void WriteText(const WalkReport& report, char separator, const Write& write) {
+  write(StartLine(report, separator) + "\n");
   for (const MonthFindings& month : report.months) {
-    out += MonthLabel(month.key) + ", Summe: " + ValuePhrase(month.sum, separator) + "\n";
+    write(MonthLabel(month.key) + ", Summe: " + ValuePhrase(month.sum, separator) + "\n");
     if (month.share)
-      out += MonthLabel(month.key) + ", Sozialanteil: " + ValuePhrase(*month.share, separator) + "\n";
+      write(MonthLabel(month.key) + ", Sozialanteil: " + ValuePhrase(*month.share, separator) + "\n");
   }
-  out += EndLine(report) + "\n";
-  if (!report.months.empty()) out += ValuesLine(report) + "\n";
-  for (const UnreachedSection& section : report.unreached) out += UnreachedLine(section, report) + "\n";
-  out += FormatHint(report, separator);
-  return out;
+  write(EndLine(report) + "\n");
+  if (!report.months.empty()) write(ValuesLine(report) + "\n");
+  for (const UnreachedSection& section : report.unreached) write(UnreachedLine(section, report) + "\n");
+  write(FormatHint(report, separator));
 }
 
-std::string FormatTsv(const WalkReport& report, const ScannedFile& file) {
-  std::string out = "monat\tschluessel\tstatus\ttext\tzeile\tregel\n";
+void WriteTsv(const WalkReport& report, const ScannedFile& file, const Write& write) {
+  write("monat\tschluessel\tstatus\ttext\tzeile\tregel\n");
   auto row = [&](const std::string& key, std::string_view name, const ValueFinding& finding) {
     const size_t line = ValueLine(file, key, name, finding);
-    out += TsvField(key) + "\t" + std::string(name) + "\t" + StatusToken(finding) + "\t" +
-           TsvField(finding.text) + "\t" + (line == 0 ? std::string() : std::to_string(line)) + "\t" +
-           std::string(ValueRuleCode(finding)) + "\n";
+    write(TsvField(key) + "\t" + std::string(name) + "\t" + StatusToken(finding) + "\t" +
+          TsvField(finding.text) + "\t" + (line == 0 ? std::string() : std::to_string(line)) + "\t" +
+          std::string(ValueRuleCode(finding)) + "\n");
   };
   for (const MonthFindings& month : report.months) {
     row(month.key, keys::kSum, month.sum);
     if (month.share) row(month.key, keys::kShare, *month.share);
   }
-  return out;
 }
 
 }  // namespace orv::check

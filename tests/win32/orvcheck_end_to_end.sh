@@ -87,7 +87,7 @@ run
 [ "$status" = 1 ] || fail "status $status"
 head -n 1 "$dir.out" | grep -q '^A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Verzeichnis, ' ||
   fail "output: $(cat -v "$dir.out")"
-grep -q $'^Exception EInOutError in Modul orvcheck.exe bei [0-9A-F]\{8\}\.\r$' "$dir.err" ||
+grep -q $'^Exception EInOutError in Modul orvexport bei [0-9A-F]\{8\}\.\r$' "$dir.err" ||
   fail "report: $(cat -v "$dir.err")"
 grep -q $'^Dateizugriff verweigert\.\r$' "$dir.err" || fail "report: $(cat -v "$dir.err")"
 

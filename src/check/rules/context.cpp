@@ -28,11 +28,12 @@ RuleContext::RuleContext(const CheckInput& in)
       broken_.push_back(i);
   }
   for (size_t i = 0; i < file.sections.size(); ++i) {
-    if (!file.sections[i].counts) shadowed_[CapitalForm(file.sections[i].name)].push_back(i);
+    if (!file.sections[i].counts) shadowed_[file.sections[i].first].push_back(static_cast<uint32_t>(i));
   }
   for (const UnreachedSection& unreached : report.unreached) {
+    if (unreached.kind != UnreachedKind::AfterEnd) continue;
     const ScannedSection* section = file.Counting(unreached.name);
-    if (section == nullptr || !section->counts || unreached.kind != UnreachedKind::AfterEnd) continue;
+    if (section == nullptr || !section->counts) continue;
     if (after_ == nullptr || keys::MonthKeyOf(section->name) < keys::MonthKeyOf(after_->name))
       after_ = section;
     ++afterCount_;
@@ -41,7 +42,9 @@ RuleContext::RuleContext(const CheckInput& in)
 
 std::vector<const ScannedSection*> RuleContext::Shadowed(std::string_view name) const {
   std::vector<const ScannedSection*> sections;
-  const auto found = shadowed_.find(CapitalForm(name));
+  const ScannedSection* counting = file.Counting(name);
+  if (counting == nullptr) return sections;
+  const auto found = shadowed_.find(counting->first);
   if (found == shadowed_.end()) return sections;
   for (const size_t i : found->second) sections.push_back(&file.sections[i]);
   return sections;

@@ -14,7 +14,7 @@ namespace {
 // The Buchungsmonat line, where its value is not empty and not JJJJMM.
 const ScannedLine* IrregularStart(const RuleContext& context) {
   const ScannedLine* line = context.StartLine();
-  if (line == nullptr || line->value.empty() || IsRegularMonthKey(line->value)) return nullptr;
+  if (line == nullptr || line->Value().empty() || IsRegularMonthKey(line->Value())) return nullptr;
   return line;
 }
 
@@ -62,7 +62,7 @@ bool NamesNoSuchMonth(std::string_view sectionName) {
 void StartNotOfTheForm(const RuleContext& context, Emit& emit) {
   const ScannedLine* line = IrregularStart(context);
   if (line == nullptr || !context.report.months.empty()) return;
-  emit.Add(line->number, text::StartNotOfTheForm(line->value, StartMeant(context, line->value)),
+  emit.Add(line->number, text::StartNotOfTheForm(line->Value(), StartMeant(context, line->Value())),
            {std::string(kAboutStartMonth)});
 }
 
@@ -72,11 +72,11 @@ void StartIrregularWalks(const RuleContext& context, Emit& emit) {
   if (line == nullptr || report.months.empty()) return;
   // A start month that cannot be stepped at all is named where the walk ends.
   if (report.months.size() == 1 && report.end.kind == WalkEndKind::KeyCannotBeStepped) return;
-  const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(line->value);
-  std::string meant = StartMeant(context, line->value);
+  const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(line->Value());
+  std::string meant = StartMeant(context, line->Value());
   if (meant == report.months.front().key) meant.clear();
   emit.Add(line->number,
-           text::StartIrregularWalks(line->value, report, passed ? line->value.substr(4) : std::string_view(),
+           text::StartIrregularWalks(line->Value(), report, passed ? line->Value().substr(4) : std::string_view(),
                                      meant));
 }
 

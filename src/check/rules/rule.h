@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,7 +80,7 @@ class RuleContext {
  private:
   bool utf16_ = false, bomLine_ = false, bomHeader_ = false;
   std::vector<size_t> broken_;
-  std::unordered_map<std::string, std::vector<size_t>> shadowed_;  // by capital form
+  std::unordered_map<uint32_t, std::vector<uint32_t>> shadowed_;  // by the first section of a name
   const ScannedSection* after_ = nullptr;
   size_t afterCount_ = 0;
 };

@@ -1,7 +1,5 @@
 // Sections the run reads otherwise than meant: repeated names, names close
 // to those it asks for, months it never reaches.
-#include <unordered_map>
-
 #include "check/catalog.h"
 #include "check/names.h"
 #include "check/rules/checks.h"
@@ -31,11 +29,12 @@ void ShadowedSection(const RuleContext& context, Emit& emit) {
 }
 
 void RepeatedSectionCounts(const RuleContext& context, Emit& emit) {
-  std::unordered_map<std::string, size_t> firstOf;
-  for (const ScannedSection& section : context.file.sections) {
-    const auto [first, isFirst] = firstOf.emplace(CapitalForm(section.name), context.LineOf(section));
-    if (section.counts && !isFirst)
-      emit.Add(context.LineOf(section), text::RepeatedSectionCounts(section.name, first->second));
+  for (size_t i = 0; i < context.file.sections.size(); ++i) {
+    const ScannedSection& section = context.file.sections[i];
+    if (section.counts && section.first != i)
+      emit.Add(
+          context.LineOf(section),
+          text::RepeatedSectionCounts(section.name, context.LineOf(context.file.sections[section.first])));
   }
 }
 

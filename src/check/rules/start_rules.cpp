@@ -15,7 +15,7 @@ const ScannedLine* StandIn(const RuleContext& context, const ScannedSection& sta
   for (const size_t i : start.entries) {
     const ScannedLine& line = context.file.lines[i];
     if (line.kind == ScannedLine::Bare && IsBareLineOf(line.text, keys::kStartMonth)) return &line;
-    if (line.kind == ScannedLine::Keyed && SimilarName(line.key, keys::kStartMonth)) return &line;
+    if (line.kind == ScannedLine::Keyed && SimilarName(line.Key(), keys::kStartMonth)) return &line;
   }
   return nullptr;
 }
@@ -28,7 +28,7 @@ void NoStartSection(const RuleContext& context, Emit& emit) {
 
 void StartEmpty(const RuleContext& context, Emit& emit) {
   const ScannedLine* line = context.StartLine();
-  if (line != nullptr && line->value.empty()) emit.Add(line->number, text::StartEmpty(), AboutStart());
+  if (line != nullptr && line->Value().empty()) emit.Add(line->number, text::StartEmpty(), AboutStart());
 }
 
 void StartBare(const RuleContext& context, Emit& emit) {
@@ -45,7 +45,7 @@ void StartMisspelt(const RuleContext& context, Emit& emit) {
   if (start == nullptr || context.StartLine() != nullptr) return;
   const ScannedLine* line = StandIn(context, *start);
   if (line != nullptr && line->kind == ScannedLine::Keyed)
-    emit.Add(line->number, text::StartMisspelt(line->key, line->value), AboutStart());
+    emit.Add(line->number, text::StartMisspelt(line->Key(), line->Value()), AboutStart());
 }
 
 void StartNoKey(const RuleContext& context, Emit& emit) {

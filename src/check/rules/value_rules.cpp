@@ -42,7 +42,7 @@ std::vector<size_t> Repeated(const RuleContext& context, const ScannedSection& s
   std::vector<size_t> keyed;
   for (const size_t i : section.entries) {
     const ScannedLine& line = context.file.lines[i];
-    if (line.kind == ScannedLine::Keyed && SameName(line.key, key)) keyed.push_back(i);
+    if (line.kind == ScannedLine::Keyed && SameName(line.Key(), key)) keyed.push_back(i);
   }
   if (keyed.size() < 2) return {};
   const std::vector<size_t>& broken = context.BrokenHeaders();
@@ -73,7 +73,7 @@ void KeyTwice(const RuleContext& context, Emit& emit) {
     const ScannedLine& last = context.file.lines[repeated.back()];
     for (size_t k = 1; k + 1 < repeated.size(); ++k) {
       const ScannedLine& line = context.file.lines[repeated[k]];
-      emit.Add(line.number, text::KeyTwice(key, section.name, last.number, line.value));
+      emit.Add(line.number, text::KeyTwice(key, section.name, last.number, line.Value()));
     }
   });
 }
@@ -92,8 +92,8 @@ void ValueMisspelt(const RuleContext& context, Emit& emit) {
     if (finding.status != ValueStatus::Missing || finding.similarKey.empty()) return;
     for (const size_t i : section.entries) {
       const ScannedLine& line = context.file.lines[i];
-      if (line.kind != ScannedLine::Keyed || line.key != finding.similarKey) continue;
-      emit.Add(line.number, text::ValueMisspelt(key, line.key, line.value));
+      if (line.kind != ScannedLine::Keyed || line.Key() != finding.similarKey) continue;
+      emit.Add(line.number, text::ValueMisspelt(key, line.Key(), line.Value()));
       return;
     }
   });
@@ -105,7 +105,7 @@ void ValueNoKey(const RuleContext& context, Emit& emit) {
     if (!finding.similarKey.empty()) {
       for (const size_t i : section.entries) {
         const ScannedLine& line = context.file.lines[i];
-        if (line.kind == ScannedLine::Keyed && line.key == finding.similarKey) return;  // misspelt
+        if (line.kind == ScannedLine::Keyed && line.Key() == finding.similarKey) return;  // misspelt
       }
     }
     size_t earlier = 0;
@@ -145,8 +145,8 @@ void NotANumber(const RuleContext& context, Emit& emit) {
     const ScannedLine* line = context.file.KeyedLine(section, key);
     if (line == nullptr) return;
     emit.Add(line->number,
-             text::NotANumber(key, line->value, CausePhrase(finding.diagnosis, context.separator),
-                              WhatToWrite(line->value, finding.diagnosis, context.separator)));
+             text::NotANumber(key, line->Value(), CausePhrase(finding.diagnosis, context.separator),
+                              WhatToWrite(line->Value(), finding.diagnosis, context.separator)));
   });
 }
 
@@ -154,7 +154,7 @@ void TooLarge(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::TooLarge) return;
     if (const ScannedLine* line = context.file.KeyedLine(section, key))
-      emit.Add(line->number, text::TooLarge(key, line->value, text::AfterEndNotReached(context)));
+      emit.Add(line->number, text::TooLarge(key, line->Value(), text::AfterEndNotReached(context)));
   });
 }
 
