@@ -76,8 +76,8 @@ void StartIrregularWalks(const RuleContext& context, Emit& emit) {
   std::string meant = StartMeant(context, line->Value());
   if (meant == report.months.front().key) meant.clear();
   emit.Add(line->number,
-           text::StartIrregularWalks(line->Value(), report, passed ? line->Value().substr(4) : std::string_view(),
-                                     meant));
+           text::StartIrregularWalks(line->Value(), report,
+                                     passed ? line->Value().substr(4) : std::string_view(), meant));
 }
 
 void NoSuchMonth(const RuleContext& context, Emit& emit) { ForNoSuchMonth(context, emit, true); }
