@@ -38,6 +38,39 @@ endif()
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# ---- The user guide for readers: docs/Anleitung.md stays the source, and
+# tools/render_guide.py makes from it, with Debian's cmark-gfm, the page
+# Anleitung.html for every package and, for Windows, LIESMICH.txt, its plain
+# text (UTF-8 with a byte order mark), both with CR LF there.
+find_program(ORV_CMARK cmark-gfm)
+find_program(ORV_PYTHON NAMES python3)
+set(ORV_GUIDE_HTML)
+if(ORV_CMARK AND ORV_PYTHON)
+  set(orv_guide_dir ${CMAKE_BINARY_DIR}/guide)
+  set(ORV_GUIDE_HTML ${orv_guide_dir}/Anleitung.html)
+  set(orv_guide_outputs ${ORV_GUIDE_HTML})
+  set(orv_guide_arguments --html ${ORV_GUIDE_HTML})
+  if(WIN32)
+    set(ORV_GUIDE_TEXT ${orv_guide_dir}/LIESMICH.txt)
+    list(APPEND orv_guide_outputs ${ORV_GUIDE_TEXT})
+    list(APPEND orv_guide_arguments --text ${ORV_GUIDE_TEXT} --crlf)
+  endif()
+  add_custom_command(OUTPUT ${orv_guide_outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${orv_guide_dir}
+    COMMAND ${ORV_PYTHON} ${PROJECT_SOURCE_DIR}/tools/render_guide.py --cmark ${ORV_CMARK}
+      ${orv_guide_arguments} ${PROJECT_SOURCE_DIR}/docs/Anleitung.md
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/Anleitung.md ${PROJECT_SOURCE_DIR}/tools/render_guide.py
+    COMMENT "Making the user guide's page and text"
+    VERBATIM)
+  add_custom_target(orv_guide ALL DEPENDS ${orv_guide_outputs})
+  install(FILES ${orv_guide_outputs} DESTINATION ${ORV_DOC_DIR} COMPONENT doc)
+elseif(WIN32)
+  message(FATAL_ERROR "The Windows packages carry the guide made with cmark-gfm and python3; "
+    "install both (scripts/packages/windows.txt)")
+else()
+  message(STATUS "User guide: cmark-gfm or python3 not found; the guide is installed as Markdown only")
+endif()
+
 # ---- Components. cmake --install installs all but "debian"; the package
 # takes the compressed pages of "debian" in place of "man".
 install(TARGETS ${ORV_PROGRAMS} RUNTIME DESTINATION ${ORV_BIN_DIR} COMPONENT programs)
@@ -48,9 +81,9 @@ install(FILES docs/orvplot-example.png DESTINATION ${ORV_DOC_DIR}/docs COMPONENT
 
 if(WIN32)
   # Windows has no use for the shell wrapper and the manual pages. The users'
-  # texts go with Windows line ends, for Notepad: the German guide as
-  # LIESMICH.txt, a short English README.txt for users and the licence.
-  foreach(pair "docs/Anleitung.md=LIESMICH.txt" "docs/README-Windows.txt=README.txt" "LICENSE=LICENSE")
+  # texts go with Windows line ends and the ending .txt, for Notepad: beside
+  # the guide, a short English README.txt for users and the licence.
+  foreach(pair "docs/README-Windows.txt=README.txt" "LICENSE=LICENSE.txt")
     string(REPLACE "=" ";" pair "${pair}")
     list(GET pair 0 source)
     list(GET pair 1 target)

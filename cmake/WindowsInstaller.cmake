@@ -25,16 +25,27 @@ set(ORV_MSI ${CMAKE_BINARY_DIR}/orvexport-${PROJECT_VERSION}-${orv_msi_suffix}.m
 set(ORV_MSI_VERSION ${PROJECT_VERSION} CACHE STRING
     "Version the installer carries (another one only to try an upgrade)")
 
+# The files of the zip, less the DLLs a build linked statically does not
+# need: the texts made for Windows (Packaging.cmake) and those shipped as
+# they are.
+set(orv_msi_documents ${ORV_GUIDE_HTML} ${ORV_GUIDE_TEXT}
+  ${CMAKE_BINARY_DIR}/package/README.txt ${CMAKE_BINARY_DIR}/package/LICENSE.txt
+  ${PROJECT_SOURCE_DIR}/examples/A_Orvalek.orv ${PROJECT_SOURCE_DIR}/plot/orvplot.gp)
+set(orv_msi_files $<TARGET_FILE:orvexport> $<TARGET_FILE:orvcheck> $<TARGET_FILE:path_entry> ${orv_msi_documents})
+
+# The installer's step that puts the folder on the system PATH; it runs
+# from the package alone, so it needs no DLL.
+add_executable(path_entry EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/wix/path_entry.cpp)
+target_link_options(path_entry PRIVATE -municode -static)
 add_custom_command(OUTPUT ${ORV_MSI}
   COMMAND ${CMAKE_COMMAND}
     -DWIXL=${ORV_WIXL} -DMSIBUILD=${ORV_MSIBUILD} -DSTRIP=${CMAKE_STRIP}
     -DARCH=${orv_msi_arch} -DWIN64=${orv_msi_win64} -DVERSION=${ORV_MSI_VERSION}
     -DSOURCE=${PROJECT_SOURCE_DIR}/wix/orvexport.wxs -DSTAGE=${CMAKE_BINARY_DIR}/msi -DOUTPUT=${ORV_MSI}
-    "-DFILES=$<TARGET_FILE:orvexport>;$<TARGET_FILE:orvcheck>;${PROJECT_SOURCE_DIR}/docs/Anleitung.md"
-    -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE
+    "-DFILES=${orv_msi_files}"
     -P ${CMAKE_CURRENT_LIST_DIR}/BuildMsi.cmake
-  DEPENDS orvexport orvcheck ${PROJECT_SOURCE_DIR}/wix/orvexport.wxs ${CMAKE_CURRENT_LIST_DIR}/BuildMsi.cmake
-    ${PROJECT_SOURCE_DIR}/docs/Anleitung.md ${PROJECT_SOURCE_DIR}/LICENSE
+  DEPENDS orvexport orvcheck path_entry ${PROJECT_SOURCE_DIR}/wix/orvexport.wxs ${CMAKE_CURRENT_LIST_DIR}/BuildMsi.cmake
+    ${orv_msi_documents}
   COMMENT "Building the installer ${ORV_MSI}"
   VERBATIM)
 add_custom_target(msi DEPENDS ${ORV_MSI})

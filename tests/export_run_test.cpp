@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "support/export_settings.h"
 #include "support/program_folder.h"
@@ -139,12 +142,77 @@ TEST_F(ExportRunTest, AWritePastTheFileSizeLimitEndsInAReport) {
 }
 
 TEST_F(ExportRunTest, ArgumentsAreIgnored) {
-  Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
-  const RunResult r = Export({.arguments = {"--help", "-v", "OrvC.dat"}});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000"));
-  EXPECT_FALSE(Exists("OrvC.dat"));
+  // Near misses of the two words that are answered, and the help switch of
+  // another system, which names a path here.
+  const std::vector<std::string> calls[] = {
+      {"-h", "-v", "OrvC.dat"}, {"--Help", "--versions"}, {"-help", "help", "/?"}, {"--help=1", "--"}};
+  for (const auto& arguments : calls) {
+    std::filesystem::remove(dir_.File("OrvA.dat"));
+    Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
+    const RunResult r = Export({.arguments = arguments});
+    EXPECT_EQ(r.status, 0) << arguments[0];
+    EXPECT_EQ(r.err, "") << arguments[0];
+    EXPECT_EQ(Series("OrvA.dat"), Line(0, " 1.00000000000000E+0000")) << arguments[0];
+    EXPECT_FALSE(Exists("OrvC.dat"));
+  }
+}
+
+// --help and --version answer in place of the run: an older series file
+// stays as it was, also where a run would empty it (no settings file).
+TEST_F(ExportRunTest, HelpAndVersionTouchNoFile) {
+  const std::string usage =
+      "^Aufruf: orvexport\n        orvexport --help \\| --version\n\n(.*\n)*"
+      "R\xC3\xBC"
+      "ckgabewert: 0, .*\n(.*\n)*$";
+  const std::string version = "^orvexport [0-9]+\\.[0-9]+\\.[0-9]+\n$";
+  const struct {
+    std::vector<std::string> arguments;
+    const std::string& answer;
+  } cases[] = {
+      {{"--help"}, usage},
+      {{"--version"}, version},
+      {{"OrvC.dat", "-v", "--help"}, usage},
+      {{"--version", "--help"}, version},
+      {{"--help", "--version"}, usage},
+  };
+  for (const bool withSettings : {false, true}) {
+    std::filesystem::remove(dir_.File("A_Orvalek.orv"));
+    if (withSettings) Settings(Start("200401") + Month("200401", "Summe=1\r\n"));
+    testing::WriteFile(dir_.File("OrvA.dat"), "older A");
+    testing::WriteFile(dir_.File("OrvB.dat"), "older B");
+    const auto before = std::filesystem::last_write_time(dir_.File("OrvA.dat"));
+    for (const auto& c : cases) {
+      const std::string call = c.arguments.front() + (withSettings ? " beside a settings file" : "");
+      const RunResult r = testing::RunExport({.directory = dir_.path().string(),
+                                              .environment = {"LC_ALL=de_DE.UTF-8"},
+                                              .arguments = c.arguments});
+      EXPECT_EQ(r.status, 0) << call;
+      EXPECT_EQ(r.err, "") << call;
+      EXPECT_TRUE(std::regex_match(r.out, std::regex(c.answer))) << call << ":\n" << r.out;
+      EXPECT_EQ(Series("OrvA.dat"), "older A") << call;
+      EXPECT_EQ(Series("OrvB.dat"), "older B") << call;
+      EXPECT_EQ(std::filesystem::last_write_time(dir_.File("OrvA.dat")), before) << call;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), withSettings ? 3 : 2)
+          << call;
+    }
+  }
+}
+
+TEST_F(ExportRunTest, HelpThatCannotBeWrittenIsAFailure) {
+  testing::WriteFile(dir_.File("OrvA.dat"), "older A");
+  const RunResult full = testing::RunExport(
+      {.directory = dir_.path().string(), .arguments = {"--help"}, .standardOutputToFullDisk = true});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_TRUE(
+      std::regex_match(full.err, std::regex("Exception EInOutError in Modul orvexport bei [0-9A-F]{8}\\.\r\n"
+                                            "Zu wenig Speicherplatz\\.\r\n\r\n")))
+      << full.err;
+  const RunResult gone = testing::RunExport(
+      {.directory = dir_.path().string(), .arguments = {"--version"}, .standardOutputToClosedPipe = true});
+  EXPECT_EQ(gone.status, 0);
+  EXPECT_EQ(gone.err, "");
+  EXPECT_EQ(Series("OrvA.dat"), "older A");
+  EXPECT_FALSE(Exists("OrvB.dat"));
 }
 
 TEST_F(ExportRunTest, OldSeriesFilesAreReplaced) {

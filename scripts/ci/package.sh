@@ -72,11 +72,13 @@ for file in "${files[@]}"; do
   [ -e "$root$file" ] || die "$file is not installed"
 done
 doc=$root/usr/share/doc/orvexport
-for file in Anleitung.md README.md copyright changelog.gz changelog.Debian.gz; do
+for file in Anleitung.md Anleitung.html README.md copyright changelog.gz changelog.Debian.gz; do
   [ -s "$doc/$file" ] || die "$doc/$file is missing"
 done
 cmp -s <(zcat "$doc/changelog.gz") NEWS.md || die "changelog.gz is not NEWS.md"
 cmp -s "$doc/Anleitung.md" docs/Anleitung.md || die "Anleitung.md is not the guide"
+grep -q '<h1>orvexport – Anleitung</h1>' "$doc/Anleitung.html" && grep -q '<table>' "$doc/Anleitung.html" ||
+  die "Anleitung.html is not the guide's page"
 grep -q '^License: Expat' "$doc/copyright" || die "the copyright file grants no MIT licence"
 description=$(dpkg-deb -f "$deb" Description)
 for program in orvexport orvcheck orvplot; do
@@ -108,6 +110,11 @@ for language in en de; do
     heading=NAME
     [ "$language" = en ] || heading=BEZEICHNUNG
     grep -q "^$heading" "$scratch/man.txt" || die "man -L $language $name shows no $heading"
+    # German words are long: the German pages hyphenate nothing, so that no
+    # program or option name is split across lines (orv-export).
+    if [ "$language" = de ] && grep -n -- '‐$' "$scratch/man.txt" >&2; then
+      die "man -L de $name hyphenates the words above"
+    fi
     # Every installed path that the page names is there.
     for path in $(grep -o '[^ ]*share/[^ ]*[^ .,;]' "$scratch/man.txt" | sort -u); do
       [ -e "$root$path" ] || die "man -L $language $name names $path, which is not installed"

@@ -29,29 +29,35 @@ finish() {
 }
 trap finish EXIT
 version=$(sed -n 's/^project(orvexport VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# The zip for Windows users holds the programs, the German guide, a short
-# English README for users, the licence, the example and the plot script;
-# the texts with CR LF for Notepad.
-zip_members=(orvexport.exe orvcheck.exe LIESMICH.txt README.txt LICENSE A_Orvalek.orv orvplot.gp)
+# The zip for Windows users holds the programs, the German guide as a page
+# and as text, a short English README for users, the licence, the example
+# and the plot script; the texts with CR LF for Notepad, the guide's text
+# with a byte order mark and no Markdown left in it.
+zip_members=(orvexport.exe orvcheck.exe Anleitung.html LIESMICH.txt README.txt LICENSE.txt A_Orvalek.orv orvplot.gp)
 check_zip() {  # check_zip ZIP
   local listing member lines
-  listing=$(unzip -l "$1")
+  listing=$(unzip -l "$1") || return 1
   for member in "${zip_members[@]}"; do
     grep -q "/$member\$" <<<"$listing" || { echo "$1 lacks $member" >&2; return 1; }
   done
-  for member in LIESMICH.txt README.txt LICENSE; do
-    lines=$(unzip -p "$1" "*/$member" | wc -l)
+  for member in Anleitung.html LIESMICH.txt README.txt LICENSE.txt; do
+    lines=$(unzip -p "$1" "*/$member" | wc -l) || return 1
     if [ "$lines" -eq 0 ] || [ "$(unzip -p "$1" "*/$member" | grep -c $'\r$')" -ne "$lines" ]; then
       echo "$1: $member does not end its lines with CR LF" >&2; return 1
     fi
   done
-  cmp -s <(unzip -p "$1" '*/LIESMICH.txt' | tr -d '\r') docs/Anleitung.md ||
-    { echo "$1: LIESMICH.txt is not docs/Anleitung.md" >&2; return 1; }
+  [ "$(unzip -p "$1" '*/LIESMICH.txt' | head -c 3 | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+    { echo "$1: LIESMICH.txt does not start with a byte order mark" >&2; return 1; }
+  if unzip -p "$1" '*/LIESMICH.txt' | grep -nE '^ *(#|```|\|)|\*\*|`|^ *- ' >&2; then
+    echo "$1: LIESMICH.txt holds the Markdown above" >&2; return 1
+  fi
+  unzip -p "$1" '*/Anleitung.html' | grep -q '<table>' ||
+    { echo "$1: Anleitung.html sets no table" >&2; return 1; }
 }
 installer_test() {  # installer_test BUILD_DIR SUFFIX
   local msi=$1/orvexport-$version-$2.msi
   cmake --build "$1" --target msi >/dev/null
-  bash tests/win32/installer_test.sh "$msi" examples tests/win32/example
+  bash tests/win32/installer_test.sh "$msi" examples tests/win32/example docs/Anleitung.md
 }
 # A build of the programs for users: they must run alone on Windows, with
 # no DLL beyond those of the system; then its zip.

@@ -231,6 +231,24 @@ expect_report EInOutError 'Dateizugriff verweigert.'
 expect_file OrvA.dat </dev/null
 expect_file OrvB.dat < <(printf 'old B')
 
+# --help, Windows' own /? and --version answer on standard output, with
+# CR LF, and touch no file: a run in this folder, which has no settings
+# file, would empty the older OrvA.dat.
+for argument in --help '/?' --version; do
+  new_case "orvexport $argument beside an older series file"
+  printf 'older A' >"$dir/OrvA.dat"
+  (cd "$dir" && LC_ALL=de_DE.UTF-8 "$wine" "$exe" "$argument" >"$dir.out" 2>"$dir.err" </dev/null)
+  status=$?
+  [ "$status" = 0 ] || fail "exit status $status"
+  [ ! -s "$dir.err" ] || fail "standard error: $(head -c 200 "$dir.err")"
+  expect_file OrvA.dat < <(printf 'older A')
+  [ ! -e "$dir/OrvB.dat" ] || fail "OrvB.dat was written"
+  first=Aufruf:
+  [ "$argument" != --version ] || first=orvexport
+  [ "$(head -n 1 "$dir.out" | cut -d ' ' -f 1)" = "$first" ] || fail "standard output: $(head -c 200 "$dir.out")"
+  [ "$(grep -c $'\r$' "$dir.out")" = "$(wc -l <"$dir.out")" ] || fail "standard output has lines without CR LF"
+done
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   exit 1

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# installer_test.sh MSI EXAMPLES EXPECTED
+# installer_test.sh MSI EXAMPLES EXPECTED GUIDE
 #
 # The round trip of the Windows installer MSI under Wine, in a fresh prefix
-# of its own (of a 32-bit Windows for the 32-bit package): installed, the
+# of its own (of a 32-bit Windows for the 32-bit package): installed, it
+# holds what the guide GUIDE names, with the guide in the Start menu; the
 # programs run by name, from PATH, in another folder, on the example
-# settings file in EXAMPLES and write the series files in EXPECTED; an
-# older version of the package is replaced by MSI as an upgrade; each
-# removal leaves nothing behind, neither a file nor the PATH entry, the
-# uninstall entry or any other registry value of the package.
+# settings file in EXAMPLES and write the series files in EXPECTED; the
+# guide's own Windows commands (its bat blocks) do what it says; an older
+# version of the package is replaced by MSI as an upgrade; each removal
+# leaves nothing behind, neither a file nor the uninstall entry or any other
+# registry value of the package, and the system PATH is byte for byte what
+# it was, also when it was empty or ended in ';'.
 set -uo pipefail
-msi=$(realpath "$1") examples=$(realpath "$2") expected=$(realpath "$3")
+msi=$(realpath "$1") examples=$(realpath "$2") expected=$(realpath "$3") guide=$(realpath "$4")
 here=$(dirname "$(realpath "$0")")
 export WINEDEBUG=-all
+# Wine would copy each Start menu entry into the desktop's menus of this
+# machine's user, outside the prefix.
+export WINEDLLOVERRIDES="winemenubuilder.exe=d"
 
 scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix
@@ -39,10 +45,11 @@ bash "$here/wine_prefix.sh" start "$WINEPREFIX"
 # reg ARGUMENTS...: reg.exe in the registry view of the package, without
 # carriage returns.
 reg() { wine reg "$@" $view 2>/dev/null | tr -d '\r'; }
-system_path() {
-  reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH |
-    sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'
-}
+environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+# The value as reg.exe shows it, with its type: compared byte for byte.
+system_path_line() { reg query "$environment" /v PATH | grep -i '^ *PATH '; }
+system_path() { system_path_line | sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'; }
+set_system_path() { wine reg add "$environment" /v PATH /t REG_EXPAND_SZ /d "$1" /f $view >/dev/null 2>&1 </dev/null; }
 # The uninstall entries of orvexport, one line each: its display version.
 uninstall_entries() {
   local key
@@ -59,27 +66,37 @@ msiexec() { wine msiexec "$@" /qn >"$scratch/msiexec.out" 2>&1 </dev/null || fai
 original_path=$(system_path)
 [ -n "$original_path" ] || fail "no system PATH before the install"
 version=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductVersion\t//p')
+# What the guide names beside the programs, in the package's file table.
+installed_files=(orvexport.exe orvcheck.exe A_Orvalek.orv orvplot.gp Anleitung.html LIESMICH.txt README.txt LICENSE.txt)
+file_table=$(msiinfo export "$msi" File | tr -d '\r' | cut -f 3)
+for file in "${installed_files[@]}"; do
+  grep -qxF "$file" <<<"$file_table" || fail "the package's File table lacks $file"
+done
+# The Start menu's folder orvexport with the guide, for all users or for
+# the one installing (Wine takes the latter).
+start_menu_entries() { find "$WINEPREFIX/drive_c" -path '*/Start Menu/Programs/orvexport*' | sort; }
 
 expect_installed() {  # expect_installed VERSION WHEN
   [ "$(uninstall_entries)" = "$1" ] || fail "$2, uninstall entries: $(uninstall_entries | tr '\n' ' ')"
   [ "$(path_entries)" = 1 ] || fail "$2, the install folder is $(path_entries) times on PATH: $(system_path)"
-  for file in orvexport.exe orvcheck.exe Anleitung.md LICENSE.txt; do
+  for file in "${installed_files[@]}"; do
     [ -f "$unix_dir/$file" ] || fail "$2, $file is not installed"
   done
+  start_menu_entries | grep -q '/orvexport/Anleitung\.lnk$' || fail "$2, no guide in the Start menu: $(start_menu_entries)"
 }
-# Wine's removal leaves the separator before the entry it takes away, and
-# its cmd.exe ends the search at an empty PATH entry (Windows does
-# neither): the empty entries are not counted, and the programs run by
-# name after the first install, before any removal.
-expect_removed() {  # expect_removed WHEN
+expect_removed() {  # expect_removed WHEN PATH_LINE_BEFORE
   [ ! -e "$unix_dir" ] || fail "$1, left: $(ls -A "$unix_dir")"
   [ "$(path_entries)" = 0 ] || fail "$1, the install folder is still on PATH: $(system_path)"
-  [ "$(system_path | tr -s ';' | sed 's/;$//')" = "$original_path" ] || fail "$1, PATH: $(system_path)"
+  [ "$(system_path_line)" = "$2" ] || fail "$1, PATH is [$(system_path_line)], it was [$2]"
   [ -z "$(uninstall_entries)" ] || fail "$1, uninstall entry left: $(uninstall_entries)"
+  [ -z "$(start_menu_entries)" ] || fail "$1, left in the Start menu: $(start_menu_entries)"
 }
 
+path_before=$(system_path_line)
 msiexec /i "$(winepath -w "$msi")"
 expect_installed "$version" "after the install"
+msiexec /i "$(winepath -w "$msi")"
+expect_installed "$version" "after installing it a second time"
 mkdir "$scratch/books"
 cp "$examples/A_Orvalek.orv" "$scratch/books/"
 (cd "$scratch/books" && LC_ALL=de_DE.UTF-8 wine cmd /c orvexport >"$scratch/out" 2>"$scratch/err" </dev/null) ||
@@ -92,8 +109,27 @@ done
 status=0
 (cd "$scratch/books" && LC_ALL=de_DE.UTF-8 wine cmd /c orvcheck >"$scratch/check" 2>&1 </dev/null) || status=$?
 [ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
+# The texts open in Notepad: CR LF, and the guide's text starts with a byte
+# order mark.
+for file in Anleitung.html LIESMICH.txt README.txt LICENSE.txt A_Orvalek.orv; do
+  [ "$(grep -c $'\r$' "$unix_dir/$file")" = "$(wc -l <"$unix_dir/$file")" ] || fail "$file has lines without CR LF"
+done
+[ "$(head -c 3 "$unix_dir/LIESMICH.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "LIESMICH.txt has no byte order mark"
+bash "$here/guide_commands.sh" "$guide" "$examples" "$expected" "$scratch/guide" || fail "the guide's commands"
 msiexec /x "$(winepath -w "$msi")"
-expect_removed "after the removal"
+expect_removed "after the removal" "$path_before"
+
+# A PATH that ends in ';', and an empty one, are as they were after the
+# round trip too, and the folder is on them once in between.
+for path in "$original_path;" ""; do
+  set_system_path "$path"
+  path_before=$(system_path_line)
+  msiexec /i "$(winepath -w "$msi")"
+  expect_installed "$version" "after the install on PATH [$path]"
+  msiexec /x "$(winepath -w "$msi")"
+  expect_removed "after the removal from PATH [$path]" "$path_before"
+done
+set_system_path "$original_path"
 
 # An upgrade: the same package under another product code and an earlier
 # version, as a release before this one would be, is replaced by this one.
@@ -101,12 +137,13 @@ older=$scratch/older.msi
 cp "$msi" "$older"
 msibuild "$older" -q "UPDATE \`Property\` SET \`Value\` = '0.9.0' WHERE \`Property\` = 'ProductVersion'" \
   -q "UPDATE \`Property\` SET \`Value\` = '{0E5C7D55-4A5E-4C39-9A51-2B7F3C1D0A90}' WHERE \`Property\` = 'ProductCode'"
+path_before=$(system_path_line)
 msiexec /i "$(winepath -w "$older")"
 expect_installed 0.9.0 "after the older install"
 msiexec /i "$(winepath -w "$msi")"
 expect_installed "$version" "after the upgrade"
 msiexec /x "$(winepath -w "$msi")"
-expect_removed "after the upgrade's removal"
+expect_removed "after the upgrade's removal" "$path_before"
 
 wineserver -k >/dev/null 2>&1
 wineserver -w >/dev/null 2>&1
@@ -120,4 +157,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failed"
   exit 1
 fi
-echo "$(basename "$msi"): upgrade, run from PATH and removal passed"
+echo "$(basename "$msi"): upgrade, run from PATH, the guide's commands and removal passed"
