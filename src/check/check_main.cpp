@@ -204,6 +204,8 @@ void Check(const Request& request) {
   input.listingAll = request.all;
   const std::string& fileName = request.file;
   const std::string shownName = orv::platform::FromSystemText(fileName);
+  input.path = fileName;
+  input.shownName = shownName;
   // Without a file the run reads an empty settings object and writes empty
   // series; a file that cannot be examined is the settings object's to report.
   input.state = StateOf(orv::platform::LookUpEntry(fileName).kind);

@@ -71,7 +71,7 @@ NameIndex::NameIndex(size_t expected) {
 
 size_t NameIndex::SlotOf(std::string_view name) const {
   const size_t mask = slots_.size() - 1;
-  for (size_t at = CapitalHash(name) & mask;; at = (at + 1) & mask) {
+  for (auto at = static_cast<size_t>(CapitalHash(name) & mask);; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
     if (slot.number == kNone || SameName(slot.name, name)) return at;
   }

@@ -41,8 +41,9 @@ std::string EndLine(const WalkReport& report) {
   const WalkEnd& end = report.end;
   if (end.kind == WalkEndKind::Overflow) {
     const bool atSum = !report.months.back().share;
-    return "Ende in " + MonthLabel(end.key) + " beim Lesen von " + (atSum ? "Summe" : "Sozialanteil") +
-           ": orvexport bricht mit EOverflow ab (" + end.message + ")";
+    return "Ende in " + MonthLabel(end.key) + " beim Lesen von " +
+           std::string(atSum ? keys::kSum : keys::kShare) + ": orvexport bricht mit EOverflow ab (" +
+           end.message + ")";
   }
   std::string line;
   if (report.months.empty()) {
@@ -54,9 +55,9 @@ std::string EndLine(const WalkReport& report) {
   }
   switch (end.kind) {
     case WalkEndKind::NoSection:
-      return line + ": kein Abschnitt " + SectionLabel("Monat" + end.key);
+      return line + ": kein Abschnitt " + SectionLabel(keys::MonthSectionName(end.key));
     case WalkEndKind::SectionWithoutEntries:
-      return line + ": Abschnitt " + SectionLabel("Monat" + end.key) + " ohne Eintr\xE4ge";
+      return line + ": Abschnitt " + SectionLabel(keys::MonthSectionName(end.key)) + " ohne Eintr\xE4ge";
     case WalkEndKind::KeyCannotBeStepped:
       return line + ": " + MonthLabel(end.key) +
              " l\xE4sst sich nicht weiterz\xE4hlen; orvexport bricht mit EConvertError ab (" + end.message +

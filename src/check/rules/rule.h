@@ -22,6 +22,8 @@ enum class Severity { Error, Warning, Note };
 enum class FileState { Present, Missing, Directory };
 
 struct CheckInput {
+  std::string_view path;       // the settings file as given, in the system's text
+  std::string_view shownName;  // the same, as findings name it
   FileState state = FileState::Present;
   std::string_view text;  // the file's bytes
   const ScannedFile* file = nullptr;

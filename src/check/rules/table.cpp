@@ -11,8 +11,11 @@
 //     what its findings point at, a title, the check, and the codes its
 //     findings make redundant;
 //  4. add tests/data/rules/CODE.bad.orv, on which it makes a finding, and
-//     CODE.good.orv, on which it makes none; the rule examples test fails
-//     for a rule without both. The manual pages list the rules by code.
+//     CODE.good.orv, on which it makes none (an example too large for a
+//     file is made by tests/rule_examples_test.cpp instead); the rule
+//     examples test fails for a rule without both;
+//  5. list it by code in man/orvcheck.1 and man/de/orvcheck.1 (RULES,
+//     REGELN), which a test checks.
 // A rule reads only the context's facts, never what another rule found:
 // where a finding explains another one, the row of the rule that explains
 // says so in its last column, by what the two findings are about.
