@@ -4,6 +4,7 @@
 // each, alternating; the medians and their ratio are printed.
 //
 //   export_ratio ORVEXPORT SETTINGS
+//   export_ratio --against PROGRAM ORVEXPORT SETTINGS   the floor is PROGRAM, e.g. /bin/true
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -116,8 +117,16 @@ double Median(std::vector<double> times) {
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--floor") == 0)
     return Floor(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10));
+  // With --against, the floor is that program run without arguments, such
+  // as /bin/true for the cost of starting a process.
+  const char* against = nullptr;
+  if (argc == 5 && std::strcmp(argv[1], "--against") == 0) {
+    against = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s ORVEXPORT SETTINGS\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--against PROGRAM] ORVEXPORT SETTINGS\n", argv[0]);
     return 2;
   }
   namespace fs = std::filesystem;
@@ -136,14 +145,15 @@ int main(int argc, char** argv) {
   std::vector<double> exportTimes, floorTimes;
   for (int i = 0; i < kRuns; ++i) {
     exportTimes.push_back(Run({program}));
-    floorTimes.push_back(Run({self, "--floor", "A_Orvalek.orv", sizeA, sizeB}));
+    floorTimes.push_back(against != nullptr ? Run({against})
+                                            : Run({self, "--floor", "A_Orvalek.orv", sizeA, sizeB}));
   }
   fs::current_path("/");
   fs::remove_all(dir);
 
   const double exported = Median(exportTimes), floor = Median(floorTimes);
-  std::printf("%-14s %6.1f MB  export %.4f s  read + writes %.4f s  ratio %.2f\n",
-              settings.filename().c_str(), static_cast<double>(fs::file_size(settings)) / 1e6, exported,
-              floor, exported / floor);
+  std::printf("%-14s %6.1f MB  export %.4f s  %s %.4f s  ratio %.2f\n", settings.filename().c_str(),
+              static_cast<double>(fs::file_size(settings)) / 1e6, exported,
+              against != nullptr ? against : "read + writes", floor, exported / floor);
   return 0;
 }

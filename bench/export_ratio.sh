@@ -1,30 +1,43 @@
 #!/usr/bin/env bash
 # The export of two generated settings files against the floor of their own
-# reads and block writes (export_ratio.cpp), in the German locale; the peak
-# memory of loading the larger file; then, if callgrind is there, the
-# instructions per month of the 96,000-month walk, whole and by stage.
-#   bench/export_ratio.sh            builds the bench preset first
+# reads and block writes (export_ratio.cpp), in the German locale, as the
+# system schedules them and with both pinned to one core; the 24-month
+# example against /bin/true, the cost of starting a process; the peak
+# memory of loading the larger file and of a run on a 50 MB start month;
+# then, if callgrind is there, the instructions per month of the
+# 96,000-month walk, whole and by stage, of the release and the bench build.
+#   bench/export_ratio.sh            builds the bench preset and orvexport of the release preset first
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j 4 >/dev/null
+cmake --preset release >/dev/null
+cmake --build --preset release -j 4 --target orvexport >/dev/null
 bin=build/bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bench/make_settings.sh months "$work/months.orv"
 bench/make_settings.sh sections "$work/sections.orv"
 export LC_ALL=de_DE.UTF-8
+# The core to pin to: the last one this process may use.
+core=$(taskset -pc $$ | sed 's/.*: //; s/.*[,-]//')
 for input in months sections; do
   "$bin/bench/export_ratio" "$bin/src/orvexport" "$work/$input.orv"
+  echo -n "pinned to core $core: "
+  taskset -c "$core" "$bin/bench/export_ratio" "$bin/src/orvexport" "$work/$input.orv"
 done
+echo -n "start-up, pinned: "
+taskset -c "$core" "$bin/bench/export_ratio" --against /bin/true "$bin/src/orvexport" examples/A_Orvalek.orv
 
-"$bin/bench/settings_memory" "$work/sections.orv" || true
+memory=0
+"$bin/bench/settings_memory" --export "$bin/src/orvexport" "$work/sections.orv" || memory=$?
 
-command -v valgrind >/dev/null || { echo "no valgrind: instructions per month skipped"; exit 0; }
+command -v valgrind >/dev/null || { echo "no valgrind: instructions per month skipped"; exit "$memory"; }
 months=96000
 mkdir "$work/walk"
 cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
-(cd "$work/walk" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$OLDPWD/$bin/src/orvexport" 2>/dev/null)
+stages() {
+(cd "$work/walk" && valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$OLDPWD/$1" 2>/dev/null)
 # Inclusive counts by function, and the steps of the month key by their
 # own counts, as they call each other; a stage whose function was inlined
 # counts with its caller.
@@ -32,7 +45,7 @@ cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
   callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind.out" 2>/dev/null
   echo "== own counts"
   callgrind_annotate --inclusive=no --threshold=100 "$work/callgrind.out" 2>/dev/null
-} | awk -v months="$months" '
+} | awk -v months="$months" -v build="$2" '
   function count(s) { gsub(",", "", s); return s + 0 }
   /^== own counts/ { own = 1 }
   own && /orv::(StepMonthKey|StepRegularMonthKey|StepRegularMonthKeyInto)\(/ { step += count($1) }
@@ -46,9 +59,9 @@ cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
   /orv::WalkGuard::Enter\(/ { guard = count($1) }
   /orv::WriteSeriesLine\(/ { write = count($1) }
   END {
-    printf "instructions per month (callgrind, %d months)\n", months
+    printf "instructions per month (callgrind, %d months, %s)\n", months, build
     printf "  whole run         %6.0f\n", total / months
-    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse and find section)\n", (walk - load - parse - find - step - guard) / months
+    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse, find section and series lines)\n", (walk - load - parse - find - step - guard - write) / months
     printf "  parse             %6.0f  (the value texts to doubles, two values)\n", parse / months
     printf "  find section      %6.0f  (SelectAnew: FindSection and the first entry line)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
@@ -57,3 +70,7 @@ cp "$work/months.orv" "$work/walk/A_Orvalek.orv"
     printf "  month step        %6.0f  (the steps of the key and of the names ahead, where not inlined)\n", step / months
     printf "  walk guard        %6.0f  (WalkGuard::Enter)\n", guard / months
   }'
+}
+stages build/release/src/orvexport "release build"
+stages "$bin/src/orvexport" "bench build"
+exit "$memory"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "failure/failure.h"
+#include "settings/ini_lines.h"
 #include "support/locale_scope.h"
 #include "support/random_count.h"
 #include "support/temp_dir.h"
@@ -406,6 +407,24 @@ TEST_F(IniFileTest, LoadsLikeThePlainRules) {
                                                 {"SOZIALANTEIL", "sozialanteile", "k ", "k"},
                                                 {"kkkkkkkkkkkkkkkkk", "k\r", "Sozialanteil", "k="}};
     WriteFile(dir_.File("A_Orvalek.orv"), text);
+    // The index finds its headers by a search of its own; its names are
+    // those of the plain rules and those of the header rule of ini_text,
+    // applied line by line.
+    std::vector<std::string> plainNames, ruleNames;
+    for (const PlainSection& s : plain) plainNames.push_back(s.name);
+    ini_text::LineSplitter splitter(text);
+    for (ini_text::NumberedLine line; splitter.Next(line);) {
+      const std::string_view trimmed = ini_text::Trim(line.text);
+      if (ini_text::KindOf(trimmed) == ini_text::LineKind::Header)
+        ruleNames.emplace_back(ini_text::HeaderName(trimmed));
+    }
+    {
+      const TMemIniFile ini(dir_.File("A_Orvalek.orv"));
+      std::vector<std::string> indexed;
+      for (const std::string_view name : ini.SectionNames()) indexed.emplace_back(name);
+      ASSERT_EQ(indexed, plainNames) << ::testing::PrintToString(text);
+      ASSERT_EQ(indexed, ruleNames) << ::testing::PrintToString(text);
+    }
     for (const auto& keys : keySets) {
       const TMemIniFile ini(dir_.File("A_Orvalek.orv"));
       for (const char* name : names) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -147,6 +148,78 @@ TEST(ParseRealNumber, ShortTextsReadStraightToADoubleAlike) {
   EXPECT_FALSE(ReadShortRealNumber("12345678,1", ',', value));
   EXPECT_TRUE(ReadShortRealNumber("-0,00", ',', value));
   EXPECT_TRUE(std::signbit(value));
+}
+
+// Every text of up to five bytes (four under an emulator) of digits, both
+// separators, signs, blanks and bytes next to the digits and to "," in
+// code, against the reading done digit by digit: the short reading must
+// take every such text of the short form and give its value, and refuse
+// every other.
+TEST(ParseRealNumber, EveryTextOfFiveBytesReadShortAsDigitByDigit) {
+  static const char kBytes[] = "0159,.-+ E/:\xB9";
+  const size_t alphabet = sizeof kBytes - 1;
+  const size_t longest = ORV_RANDOM_COUNT_DIVISOR > 1 ? 4 : 5;
+  int failures = 0, read = 0;
+  std::string text;
+  const auto check = [&] {
+    double value = 0;
+    const bool isShort = ReadShortRealNumber(text, ',', value);
+    const std::optional<Extended> slow = detail::ParseRealNumberSlow(text, ',');
+    // The short form: a sign, then digits with at most one ",", at least
+    // one byte.
+    const size_t body = text.find_first_not_of("+-") == 0 || text.empty() ? 0 : 1;
+    const std::string rest = text.substr(std::min(body, text.size()));
+    const bool shortForm = (text.size() < 2 || text.find_first_of("+-", 1) == std::string::npos) &&
+                           !rest.empty() && rest.find_first_not_of("0123456789,") == std::string::npos &&
+                           std::count(rest.begin(), rest.end(), ',') <= 1;
+    if (isShort) ++read;
+    if (isShort != shortForm || (isShort && (!slow || std::bit_cast<uint64_t>(value) !=
+                                                          std::bit_cast<uint64_t>(*slow->ToDouble())))) {
+      if (++failures <= 10) ADD_FAILURE() << ::testing::PrintToString(text);
+    }
+  };
+  std::vector<size_t> at;
+  for (size_t n = 0; n <= longest; ++n) {
+    at.assign(n, 0);
+    for (;;) {
+      text.clear();
+      for (const size_t i : at) text += kBytes[i];
+      check();
+      size_t d = 0;
+      while (d < n && ++at[d] == alphabet) at[d++] = 0;
+      if (d == n) break;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(read, 500);  // 935 texts of up to four bytes are of the short form
+}
+
+// Texts of six to nine bytes after the sign, at random, with a digit or two
+// changed to bytes that are none: the short reading, where it takes them,
+// against the reading done digit by digit.
+TEST(ParseRealNumber, TextsOfAboutEightBytesReadShortAsDigitByDigit) {
+  std::mt19937_64 rng(0x80704);
+  static const char kOther[] = ",.-+ E/:\x80\xB9\x2D\x2C";
+  int failures = 0, read = 0;
+  for (int i = 0; i < testing::RandomCount(1'000'000); ++i) {
+    std::string text;
+    if (rng() % 3 == 0) text += rng() % 2 ? '-' : '+';
+    const auto length = static_cast<size_t>(6 + rng() % 4);
+    std::string body;
+    for (size_t j = 0; j < length; ++j) body += static_cast<char>('0' + rng() % 10);
+    if (rng() % 4 != 0) body[static_cast<size_t>(rng() % length)] = ',';
+    if (rng() % 6 == 0) body[static_cast<size_t>(rng() % length)] = kOther[rng() % (sizeof kOther - 1)];
+    text += body;
+    double value = 0;
+    if (!ReadShortRealNumber(text, ',', value)) continue;
+    ++read;
+    const std::optional<Extended> slow = detail::ParseRealNumberSlow(text, ',');
+    if ((!slow || std::bit_cast<uint64_t>(value) != std::bit_cast<uint64_t>(*slow->ToDouble())) &&
+        ++failures <= 10)
+      ADD_FAILURE() << text;
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(read, testing::RandomCount(1'000'000) / 3);
 }
 
 // Every digit string in runs at both ends of the short form's range, at

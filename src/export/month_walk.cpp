@@ -1,5 +1,7 @@
 #include "export/month_walk.h"
 
+#include <cstring>
+
 #include "export/month_key.h"
 #include "settings/keys.h"
 
@@ -12,7 +14,8 @@ const std::string* MonthWalk::SectionAhead() {
     const std::string& last = names_[(at_ + known_ - 1) % kAhead];
     std::string& next = names_[(at_ + known_) % kAhead];
     if (last.size() != 11) return nullptr;  // the prefix and six characters
-    next.assign(last);
+    // A name of that size already holds the prefix; only the key is written.
+    if (next.size() != 11) next.assign(last);
     if (!StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) return nullptr;
   }
   return &names_[(at_ + kAhead - 1) % kAhead];
@@ -20,11 +23,12 @@ const std::string* MonthWalk::SectionAhead() {
 
 void MonthWalk::Step() {
   const size_t next = (at_ + 1) % kAhead;
-  // A regular key steps as the names ahead did; any other takes its name
-  // anew.
-  const bool regular = StepRegularMonthKey(key_.data(), key_.size());
-  if (!regular) StepMonthKey(key_);
-  if (!regular || known_ < 2) {
+  if (known_ >= 2) {
+    // The next name was stepped from this one as a regular key steps: the
+    // key is the one it holds.
+    std::memcpy(key_.data(), names_[next].data() + 5, 6);
+  } else {
+    StepMonthKey(key_);
     names_[next].assign(keys::kMonthPrefix).append(key_);
     known_ = 2;
   }

@@ -8,6 +8,16 @@
 
 namespace orv {
 
+// The whole number nearest to value x 2^-shift, ties to even, for shift
+// from 1 to 64: the one rounding to a whole number that every conversion
+// to whole digits shares.
+constexpr uint64_t RoundShiftedToEven(uint64_t value, int shift) {
+  const uint64_t whole = shift == 64 ? 0 : value >> shift;
+  const uint64_t rest = shift == 64 ? value : value & ((uint64_t{1} << shift) - 1);
+  const uint64_t half = uint64_t{1} << (shift - 1);
+  return rest > half || (rest == half && (whole & 1) != 0) ? whole + 1 : whole;
+}
+
 // An 80-bit extended real (64-bit significand with explicit integer bit,
 // 15-bit exponent), computed in software so that every platform rounds
 // exactly alike. Every operation rounds its exact result once to nearest,
@@ -57,11 +67,8 @@ class Extended {
   Extended RoundToWhole() const {
     if (IsZero() || exponent_ >= 63) return *this;
     if (exponent_ < -1) return FromParts(negative_, 0, 0);
-    const int shift = 63 - exponent_;  // 1 to 64 bits below the point
-    const uint64_t q = shift == 64 ? 0 : significand_ >> shift;
-    const uint64_t rest = shift == 64 ? significand_ : significand_ & ((uint64_t{1} << shift) - 1);
-    const uint64_t half = uint64_t{1} << (shift - 1);
-    Extended whole = FromUnsigned(rest > half || (rest == half && (q & 1) != 0) ? q + 1 : q);
+    // 1 to 64 bits below the point.
+    Extended whole = FromUnsigned(RoundShiftedToEven(significand_, 63 - exponent_));
     whole.negative_ = negative_;
     return whole;
   }

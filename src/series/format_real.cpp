@@ -43,18 +43,6 @@ void WriteFourDigits(char* out, uint32_t value) {
   std::memcpy(out + 2, kDigitPairs + 2 * (value % 100), 2);
 }
 
-// The whole number nearest to a non-negative value below 2^63, ties to even.
-uint64_t NearestWhole(const Extended& x) {
-  const int32_t e = x.Exponent();  // x = significand x 2^(e - 63)
-  if (x.IsZero() || e < -1) return 0;
-  const int shift = 63 - e;  // 1 to 64 bits below the point
-  const uint64_t sig = x.Significand();
-  const uint64_t q = shift == 64 ? 0 : sig >> shift;
-  const uint64_t rest = shift == 64 ? sig : sig & ((uint64_t{1} << shift) - 1);
-  const uint64_t half = uint64_t{1} << (shift - 1);
-  return rest > half || (rest == half && (q & 1) != 0) ? q + 1 : q;
-}
-
 // Mostly a value from 10 to below 10^32 needs one division, by 10^k, to
 // come below 16: then its nineteen digits are NearestWhole(a / 10^k x
 // 10^17) with both steps rounded as Divide and Multiply round them, here
@@ -82,10 +70,7 @@ bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
     ++productTop;
   }
   // The product lies from 10^17 to below 1.6 x 10^18: 56 to 60 bits.
-  const int shift = 63 - productTop;
-  const uint64_t whole = hi >> shift, rest = hi & ((uint64_t{1} << shift) - 1),
-                 halfUnit = uint64_t{1} << (shift - 1);
-  digits = rest > halfUnit || (rest == halfUnit && (whole & 1) != 0) ? whole + 1 : whole;
+  digits = RoundShiftedToEven(hi, 63 - productTop);
   return true;
 }
 
@@ -116,7 +101,8 @@ void FormatSeriesRealAt(double value, char* out) {
       a = ScaleByPowerOfTen(a, -k);
       exponent += k;
     }
-    n = NearestWhole(*Multiply(a, PowerOfTen(17)));
+    // Below 2^63, so the whole number is the value's own.
+    n = Multiply(a, PowerOfTen(17))->RoundToWhole().ToUnsigned();
   }
   // Nineteen digits d0..d18 with d0 0 or 1; keep d0..d15, rounded at d16.
   uint64_t kept = n / 1000;

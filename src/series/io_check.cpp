@@ -28,8 +28,7 @@ std::string IOErrorMessage(int32_t code) {
   }
 }
 
-void CheckIO() {
-  if (PendingIOCode == 0) return;
+void RaisePendingIO() {
   const int32_t code = PendingIOCode;
   PendingIOCode = 0;
   Raise(EInOutError(IOErrorMessage(code), code));

@@ -10,8 +10,14 @@ namespace orv {
 // failure.
 extern thread_local int32_t PendingIOCode;
 
-// Raises EInOutError for a pending code and clears it.
-void CheckIO();
+// Raises EInOutError for the pending code and clears it.
+[[noreturn]] void RaisePendingIO();
+// Raises EInOutError for a pending code and clears it. Made after every
+// series line, so only the test is inline.
+inline void CheckIO() {
+  if (PendingIOCode != 0) [[unlikely]]
+    RaisePendingIO();
+}
 
 std::string IOErrorMessage(int32_t code);
 

@@ -23,14 +23,6 @@ std::string CutEndOfErrorText(std::string text) {
                     CutEndOfErrorText(platform::ErrorText(error))));
 }
 
-// Whether the line from p, its first character not white, is a header.
-bool IsHeaderLine(const char* p, const char* end) {
-  if (*p != '[') return false;
-  const char* last = ini_text::LineEnd(p, end);
-  while (ini_text::IsWhite(last[-1])) --last;
-  return last - p >= 2 && last[-1] == ']';
-}
-
 }  // namespace
 
 double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
@@ -57,17 +49,19 @@ void TMemIniFile::Load() {
   platform::FileText file = platform::ReadWholeFile(fileName_);
   if (file.error != 0) RaiseOpenError(fileName_, file.error);
   text_ = std::move(file.bytes);
-  // The text ends at its first byte 0.
-  const void* zero = text_ ? std::memchr(text_.get(), 0, file.size) : nullptr;
-  length_ = zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text_.get()) : file.size;
+  length_ = ini_text::UpToFirstZero(std::string_view(text_.get(), file.size)).size();
   index_.Build(text_.get(), length_);
 }
 
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {
-  found_.section = index_.Find(name);
-  found_.entry = found_.section ? FirstEntryLine(*found_.section) : nullptr;
-  found_.name.assign(name);
-  found_.selected = true;
+  const char* headerEnd;
+  found_.section = index_.Find(name, headerEnd);
+  found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
+  // A name of a length no section name has in practice, such as a start
+  // month of many megabytes, is not held a further time: it is found anew
+  // when asked again.
+  found_.selected = name.size() <= kRememberedNameMax;
+  if (found_.selected) found_.name.assign(name);
   found_.valuesRead = false;
   return found_.section;
 }
@@ -79,14 +73,14 @@ std::string_view TMemIniFile::TextOf(size_t section) const {
 
 // The first line after the header that is neither white nor a comment is
 // an entry line, unless it is the next header.
-const char* TMemIniFile::FirstEntryLine(size_t section) const {
+const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) const {
   const std::string_view text = TextOf(section);
   const char* const end = text.data() + text.size();
-  const char* p = ini_text::LineEnd(text.data(), end);  // after the header
+  const char* p = headerEnd != nullptr ? headerEnd : ini_text::LineEnd(text.data(), end);
   for (;;) {
     p = ini_text::SkipWhite(p, end);
     if (p == end) return nullptr;
-    if (*p != ';') return IsHeaderLine(p, end) ? nullptr : p;
+    if (*p != ';') return ini_text::IsHeaderLineAt(p, end) ? nullptr : p;
     p = ini_text::LineEnd(p, end);
   }
 }
@@ -120,11 +114,12 @@ bool TMemIniFile::ToldAtLineStart(std::string_view key) const {
 void TMemIniFile::ReadAskedValues() const {
   for (AskedKey& k : found_.keys) k.value.reset();
   if (!found_.keysToldAtLineStart) {
-    ReadSectionLines(found_.name).ForEachKeyed([&](std::string_view lineKey, std::string_view value) {
-      for (AskedKey& k : found_.keys) {
-        if (capitals_.Same(lineKey, k.name)) k.value = value;
-      }
-    });
+    SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
+        [&](std::string_view lineKey, std::string_view value) {
+          for (AskedKey& k : found_.keys) {
+            if (capitals_.Same(lineKey, k.name)) k.value = value;
+          }
+        });
     return;
   }
   const auto white = [](char c) { return ini_text::IsWhite(c) && c != '\r' && c != '\n'; };
@@ -134,8 +129,8 @@ void TMemIniFile::ReadAskedValues() const {
     p = ini_text::SkipWhite(p, end);
     if (p == end) return;
     const char* lineEnd = nullptr;
-    if (*p == '[' && IsHeaderLine(p, end)) return;  // the next section's
-    if (*p != ';') {                                // not a comment
+    if (ini_text::IsHeaderLineAt(p, end)) return;  // the next section's
+    if (*p != ';') {                               // not a comment
       for (AskedKey& k : found_.keys) {
         const size_t n = k.name.size();
         // Mostly told by the one character after where the key would end.

@@ -97,6 +97,8 @@ class TMemIniFile final : public TCustomIniFile {
     }
     return found_.keys[asked].value;
   }
+  // As TCustomIniFile's, without making the section's lines.
+  bool HasSection(std::string_view section) const { return Select(section) && found_.entry != nullptr; }
   SectionLines ReadSectionLines(std::string_view section) const override {
     const std::optional<size_t> found = Select(section);
     return found ? SectionLines{TextOf(*found), found_.entry != nullptr} : SectionLines{};
@@ -118,6 +120,8 @@ class TMemIniFile final : public TCustomIniFile {
   // The run asks for the same few keys in every section; more are looked up
   // without being remembered.
   static constexpr size_t kAskedKeys = 4;
+  // The longest section name remembered with its section.
+  static constexpr size_t kRememberedNameMax = 4096;
 
   void Load();
   // The last matching section, remembered until a different name is asked.
@@ -131,8 +135,9 @@ class TMemIniFile final : public TCustomIniFile {
   // The text from the section's header line to the end; its lines end at
   // the next header line.
   std::string_view TextOf(size_t section) const;
-  // Where the section's first entry line starts, or null when it has none.
-  const char* FirstEntryLine(size_t section) const;
+  // Where the section's first entry line starts, or null when it has none;
+  // headerEnd is where its header line ends, or null when not known.
+  const char* FirstEntryLine(size_t section, const char* headerEnd) const;
   // The place of the key among those asked before, taking it in if there
   // is room; kAskedKeys when there is none.
   size_t AskedIndex(std::string_view key) const {

@@ -11,14 +11,9 @@
 #include <cstring>
 #include <string_view>
 
-namespace orv::ini_text {
+#include "settings/ini_text.h"
 
-// The text as the settings object reads it: up to its first byte 0.
-inline std::string_view UpToFirstZero(std::string_view text) {
-  const void* zero = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
-  return zero == nullptr ? text
-                         : text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
-}
+namespace orv::ini_text {
 
 // One line, untrimmed and without its end, numbered from 1.
 struct NumberedLine {

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/byte_order.h"
@@ -24,16 +25,29 @@ inline std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b);
 }
 
+// The text as it is read: up to its first byte 0.
+inline std::string_view UpToFirstZero(std::string_view text) {
+  const void* zero = text.empty() ? nullptr : std::memchr(text.data(), 0, text.size());
+  return zero == nullptr ? text
+                         : text.substr(0, static_cast<size_t>(static_cast<const char*>(zero) - text.data()));
+}
+
+// The header rule: a trimmed line is a header when it starts with "[" and
+// ends with "]"; its name is the trimmed text between them.
+inline bool IsHeader(std::string_view line) {
+  return line.size() >= 2 && line.front() == '[' && line.back() == ']';
+}
+inline std::string_view HeaderName(std::string_view header) {
+  return Trim(header.substr(1, header.size() - 2));
+}
+
 // The kind of a trimmed line.
 enum class LineKind { Skipped, Header, Entry };
 inline LineKind KindOf(std::string_view line) {
   if (line.empty() || line.front() == ';') return LineKind::Skipped;
-  if (line.size() >= 2 && line.front() == '[' && line.back() == ']') return LineKind::Header;
+  if (IsHeader(line)) return LineKind::Header;
   return LineKind::Entry;
 }
-
-// The eight bytes from p as one word, the first byte lowest.
-inline uint64_t LoadWord(const char* p) { return base::LoadLittle(p, 8); }
 
 // Byte for byte equal: names are short, and most differ in length. Up to 8
 // bytes in one word, else by words, the last one ending with the text.
@@ -42,9 +56,9 @@ inline bool SameText(std::string_view a, std::string_view b) {
   if (n != b.size()) return false;
   if (n <= 8) return base::LoadLittle(a.data(), n) == base::LoadLittle(b.data(), n);
   for (size_t i = 0; i + 8 < n; i += 8) {
-    if (LoadWord(a.data() + i) != LoadWord(b.data() + i)) return false;
+    if (base::LoadLittle(a.data() + i, 8) != base::LoadLittle(b.data() + i, 8)) return false;
   }
-  return LoadWord(a.data() + n - 8) == LoadWord(b.data() + n - 8);
+  return base::LoadLittle(a.data() + n - 8, 8) == base::LoadLittle(b.data() + n - 8, 8);
 }
 
 // The first CR or LF from p on, or end: a word at a time, the bytes below
@@ -52,7 +66,7 @@ inline bool SameText(std::string_view a, std::string_view b) {
 // (tabs, form feeds) passed over.
 inline const char* LineEnd(const char* p, const char* end) {
   while (end - p >= 8) {
-    const uint64_t low = base::BytesBelow(LoadWord(p), 14);
+    const uint64_t low = base::BytesBelow(base::LoadLittle(p, 8), 14);
     if (low == 0) {
       p += 8;
       continue;
@@ -68,11 +82,25 @@ inline const char* LineEnd(const char* p, const char* end) {
 // The first byte from p on that is not white (above 32), or end.
 inline const char* SkipWhite(const char* p, const char* end) {
   for (; end - p >= 8; p += 8) {
-    const uint64_t above = base::BytesAbove(LoadWord(p), 32);
+    const uint64_t above = base::BytesAbove(base::LoadLittle(p, 8), 32);
     if (above != 0) return p + base::FirstFlagged(above);
   }
   while (p < end && IsWhite(*p)) ++p;
   return p;
+}
+
+// Where the line from p ends once the white bytes before lineEnd, its end,
+// are taken off; p's own byte must not be white.
+inline const char* TrimmedEnd([[maybe_unused]] const char* p, const char* lineEnd) {
+  assert(lineEnd > p && !IsWhite(*p));
+  while (IsWhite(lineEnd[-1])) --lineEnd;
+  return lineEnd;
+}
+
+// Whether the line from p, its first byte not white, is a header by the
+// header rule, as KindOf tells of it trimmed.
+inline bool IsHeaderLineAt(const char* p, const char* end) {
+  return *p == '[' && IsHeader(std::string_view(p, static_cast<size_t>(TrimmedEnd(p, LineEnd(p, end)) - p)));
 }
 
 // As LineEnd, and sets equals to the first "=" before that end, if any.
@@ -80,7 +108,7 @@ inline const char* SkipWhite(const char* p, const char* end) {
 // are exact up to the first of either.
 inline const char* LineEndAndEquals(const char* p, const char* end, const char*& equals) {
   for (; end - p >= 8; p += 8) {
-    const uint64_t word = LoadWord(p);
+    const uint64_t word = base::LoadLittle(p, 8);
     const uint64_t ends = base::BytesEqual(word, '\r') | base::BytesEqual(word, '\n');
     if (equals == nullptr) {
       const uint64_t signs = base::BytesEqual(word, '=');

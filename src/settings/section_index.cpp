@@ -46,10 +46,9 @@ void ForEachHeader(const char* base, const char* p, const char* end, Visit visit
       continue;
     }
     const char* const lineEnd = ini_text::LineEnd(bracket, end);
-    const char* last = lineEnd;
-    while (ini_text::IsWhite(last[-1])) --last;
-    if (last - bracket >= 2 && last[-1] == ']')
-      visit(bracket, ini_text::Trim(std::string_view(bracket + 1, static_cast<size_t>(last - bracket - 2))));
+    const std::string_view line(bracket,
+                                static_cast<size_t>(ini_text::TrimmedEnd(bracket, lineEnd) - bracket));
+    if (ini_text::IsHeader(line)) visit(bracket, ini_text::HeaderName(line));
     p = lineEnd;
   }
 }
@@ -215,14 +214,13 @@ void SectionIndex::Add(Entry entry) {
 std::string_view SectionIndex::NameAt(size_t offset) const {
   const char* const begin = text_ + offset;
   const char* const lineEnd = ini_text::LineEnd(begin, text_ + length_);
-  const std::string_view line = ini_text::Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin)));
-  return ini_text::Trim(line.substr(1, line.size() - 2));
+  return ini_text::HeaderName(ini_text::Trim(std::string_view(begin, static_cast<size_t>(lineEnd - begin))));
 }
 
 // Mostly the header is the name in brackets and nothing else on its line;
 // then the name is compared where it stands, and read out in full only
 // otherwise.
-bool SectionIndex::IsNamed(size_t offset, std::string_view name) const {
+bool SectionIndex::IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const {
   const char* const p = text_ + offset + 1;
   const char* const end = text_ + length_;
   const size_t n = name.size();
@@ -231,8 +229,10 @@ bool SectionIndex::IsNamed(size_t offset, std::string_view name) const {
       (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
     // Mostly the name is written as it is asked for.
     const std::string_view written(p, n);
+    headerEnd = p + n + 1;
     return ini_text::SameText(written, name) || capitals_.Same(written, name);
   }
+  headerEnd = nullptr;
   return capitals_.Same(NameAt(offset), name);
 }
 
@@ -243,7 +243,8 @@ std::vector<std::string_view> SectionIndex::NamesInFileOrder() const {
   return names;
 }
 
-std::optional<size_t> SectionIndex::Find(std::string_view name) const {
+std::optional<size_t> SectionIndex::Find(std::string_view name, const char*& headerEnd) const {
+  headerEnd = nullptr;
   if (entries_.empty()) return std::nullopt;
   const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
   for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
@@ -251,7 +252,7 @@ std::optional<size_t> SectionIndex::Find(std::string_view name) const {
     if (held == 0) return std::nullopt;
     if (SlotTag(held) != TagOf(hash)) continue;
     const size_t entry = SlotEntry(held);
-    if (HashOf(entries_[entry]) == hash && IsNamed(OffsetOf(entries_[entry]), name)) return entry;
+    if (HashOf(entries_[entry]) == hash && IsNamed(OffsetOf(entries_[entry]), name, headerEnd)) return entry;
   }
 }
 

@@ -59,8 +59,9 @@ class SectionIndex {
   // Raises std::bad_alloc when memory is short or the text too long.
   void Build(const char* text, size_t length);
 
-  // The entry of the last section of that name.
-  std::optional<size_t> Find(std::string_view name) const;
+  // The entry of the last section of that name. Sets headerEnd to where
+  // its header line ends, where that was seen on the way, else to null.
+  std::optional<size_t> Find(std::string_view name, const char*& headerEnd) const;
   size_t Offset(size_t entry) const { return OffsetOf(entries_[entry]); }
   // The name of the section whose header line starts at the offset.
   std::string_view NameAt(size_t offset) const;
@@ -96,7 +97,7 @@ class SectionIndex {
   void Append(Entry entry);
   void Add(Entry entry);
   bool IsSameName(Entry a, Entry b) const;
-  bool IsNamed(size_t offset, std::string_view name) const;
+  bool IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   const char* text_ = nullptr;
