@@ -66,6 +66,6 @@ for target in "${targets[@]}"; do
   # The example lacks one Sozialanteil, so orvcheck ends with status 2.
   status=0
   (cd "$work" && LC_ALL=de_DE.UTF-8 run orvcheck >check.txt) || status=$?
-  [ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' "$work/check.txt" || die "orvcheck on $arch: status $status"
+  [ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' "$work/check.txt" || die "orvcheck on $arch: status $status"
   echo "package-arm: $(basename "$deb") passed"
 done

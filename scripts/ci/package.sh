@@ -98,7 +98,7 @@ orvplot && [ -s orvplot.png ] || die "orvplot from PATH drew no picture"
 # The example has one missing Sozialanteil, so orvcheck ends with status 2.
 status=0
 LC_ALL=de_DE.UTF-8 orvcheck >check.txt 2>&1 || status=$?
-[ "$status" = 2 ] && grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' check.txt ||
+[ "$status" = 2 ] && grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' check.txt ||
   die "orvcheck from PATH: status $status"
 cd "$source_dir"
 

@@ -15,7 +15,7 @@ std::string CurrentMonthKey;
 
 void ExportSeries() {
   const TMemIniFile settings("A_Orvalek.orv");
-  CurrentMonthKey = settings.ReadText("Startdaten", "Buchungsmonat", CurrentMonthKey);
+  CurrentMonthKey = settings.ReadText(keys::kStartSection, keys::kStartMonth, CurrentMonthKey);
   // Declared after the settings so that, when a failure leaves the run,
   // they are written out and closed before the settings are released.
   SeriesFile seriesA, seriesB;
@@ -28,10 +28,10 @@ void ExportSeries() {
     // Where a section a few months on is looked for is fetched from memory
     // while this month is written.
     if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);
-    const double sum = settings.ReadReal(month.Section(), "Summe", MissingValue);
+    const double sum = settings.ReadReal(month.Section(), keys::kSum, MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();
-    const double share = settings.ReadReal(month.Section(), "Sozialanteil", MissingValue);
+    const double share = settings.ReadReal(month.Section(), keys::kShare, MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
   }

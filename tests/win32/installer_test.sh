@@ -108,7 +108,7 @@ done
 # The example lacks one Sozialanteil, which orvcheck finds.
 status=0
 (cd "$scratch/books" && LC_ALL=de_DE.UTF-8 wine cmd /c orvcheck >"$scratch/check" 2>&1 </dev/null) || status=$?
-[ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
+[ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
 # The texts open in Notepad: CR LF, and the guide's text starts with a byte
 # order mark.
 for file in Anleitung.html LIESMICH.txt README.txt LICENSE.txt A_Orvalek.orv; do
