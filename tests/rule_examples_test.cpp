@@ -35,9 +35,12 @@ bool Example(const std::string& name, std::string& text) {
 
 // orvcheck's findings on an example, as the file A_Orvalek.orv of a fresh
 // folder. A first line ";; ohne Datei" checks the folder without the file,
-// ";; als Verzeichnis" with a folder of that name in its place.
+// ";; als Verzeichnis" with a folder of that name in its place, ";; OrvA.dat
+// als Verzeichnis" with a folder in the place of the series A file.
 std::string FindingsOn(const std::string& text) {
   testing::TempDir dir;
+  if (text.rfind(";; OrvA.dat als Verzeichnis", 0) == 0)
+    std::filesystem::create_directory(dir.File("OrvA.dat"));
   if (text.rfind(";; als Verzeichnis", 0) == 0)
     std::filesystem::create_directory(dir.File("A_Orvalek.orv"));
   else if (text.rfind(";; ohne Datei", 0) != 0)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/rules/rule.h"
 
@@ -24,6 +25,18 @@ std::string Utf16();
 std::string BomBeforeHeader(std::string_view name);
 std::string BomHarmless();
 std::string Utf8Text(std::string_view sequence);
+
+// catalog_files.cpp: what the run meets beside the file, a start month not
+// written JJJJMM, a month that does not exist.
+std::string FileMissingBeside(const std::vector<std::string>& lookAlikes, std::string_view fileName);
+std::string SeriesFileCannotBeCreated(const SeriesFileProblem& problem);
+std::string SeriesFileSummary(const SeriesFileProblem& problem);
+std::string StartNotOfTheForm(std::string_view start, std::string_view meant);
+// noSuchMonth: the month text of a start month in month 00 or 13 to 99.
+std::string StartIrregularWalks(std::string_view start, const WalkReport& report,
+                                std::string_view noSuchMonth, std::string_view meant);
+std::string NoSuchMonth(std::string_view name, std::string_view month, std::string_view from,
+                        std::string_view to);
 
 // Where the export ends for want of a section, and what is lost after it;
 // the context's facts decide whether it does.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/scan.h"
+#include "check/surroundings.h"
 #include "check/walk.h"
 
 namespace orv::check {
@@ -29,6 +30,12 @@ struct CheckInput {
   const WalkReport* report = nullptr;
   char separator = ',';     // the decimal separator of the locale
   bool listingAll = false;  // --alle: every month is listed after the findings
+  // Beside a missing file: the entries that are probably it, and the name
+  // of the file itself, without its folder.
+  std::vector<std::string> lookAlikes;
+  std::string fileName;
+  // A series file the run could not create, where there is one.
+  const SeriesFileProblem* series = nullptr;
 };
 
 // One finding, of one rule, at one line of the file (0: the file as a
@@ -110,5 +117,11 @@ struct Rule {
 std::string About(std::string_view name);
 // What the start month's findings are about: the walk begins without one.
 inline constexpr std::string_view kAboutStartMonth = "\x01start";
+// What a finding on the folder around the file is about, such as a series
+// file that cannot be created: no finding on the file's text makes it
+// redundant, not even "*".
+inline constexpr std::string_view kAboutBeside =
+    "\x01"
+    "beside";
 
 }  // namespace orv::check
