@@ -115,6 +115,15 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
         "Namen solche Zeichen enthalten",
         "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
        0},
+      {"bytes after a byte 0, which the run does not read",
+       std::string(Start("202301") + Month("202301", "Summe=573,17-\r\nSozialanteil=2\r\n") +
+                   std::string("\0Summe=4.085\r\n\xFF", 15)),
+       kGerman,
+       std::string(Start("202301") + Month("202301", "Summe=-573,17\r\nSozialanteil=2\r\n") +
+                   std::string("\0Summe=4.085\r\n\xFF", 15)),
+       {"A_Orvalek.orv:4: Hinweis W005: geändert: Summe=573,17- ist jetzt Summe=-573,17",
+        "1 Änderung" + kWritten, "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
+       0},
       {"a phone's thousands in Windows-1252",
        Start("202301") + Month("202301",
                                "Summe=4\xA0"

@@ -152,12 +152,12 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            "[Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
        {
-           "A_Orvalek.orv:6: Warnung A030: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest "
+           "A_Orvalek.orv:6: Fehler A030: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest "
            "den "
            "Abschnitt nicht; [Monat202301] steht in Zeile 3: führen Sie die Abschnitte zusammen",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"MonthOfFiveDigits",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("20232", "Summe=1\r\nSozialanteil=2\r\n"),
@@ -446,21 +446,23 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            Month("202302", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:3: Warnung A033: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem "
+           "A_Orvalek.orv:3: Fehler A033: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem "
            "Startmonat "
            "202303, orvexport exportiert sie nicht: ist Buchungsmonat=202301 gemeint?",
            "1 Monat wird exportiert (202303), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"NotOnTheWay",
        Start("200312xyz") + Month("200312xyz", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("200312", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Warnung A032: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=200312xyz ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat200312xyz] und endet vor [Monat200401]: ist Buchungsmonat=200312 gemeint?",
+           "A_Orvalek.orv:6: Fehler A032: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
            "200312xyz, orvexport exportiert den Abschnitt nicht",
            "1 Monat wird exportiert (200312xyz), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"SectionWithoutEntries",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + Month("202302", "; offen\r\n") +
            Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),

@@ -182,7 +182,7 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
            Month("200312", "Summe=1\r\n"),
        {"Ende nach 1 Monat (200312xyz): kein Abschnitt [Monat200401]", "Alle 2 Werte gelesen",
         "Abschnitt [Monat200312] wird nicht erreicht: der Weg führt an ihm vorbei"},
-       0,
+       2,
        ""},
   };
   for (const auto& c : cases) {
@@ -482,7 +482,9 @@ TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
 TEST_F(CheckRunTest, TheLocalesCharacterSet) {
   Settings(Start("202301") + Month("202301", "Summe=1 \x80\r\nSozialanteile=2\r\n"));
   const RunResult r = CheckAll({.environment = {"LC_ALL=de_DE.ISO-8859-1"}});
-  EXPECT_NE(r.out.find("Monat 202301, Summe: '1 ?' ist keine Zahl (Text nach der Zahl: '?')\n"),
+  // The euro sign Latin-1 lacks is written by its name, not as "?".
+  EXPECT_NE(r.out.find("Monat 202301, Summe: '1 <Euro-Zeichen>' ist keine Zahl (Text nach der Zahl: "
+                       "'<Euro-Zeichen>')\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("fehlt (\xE4hnlicher Schl\xFCssel 'Sozialanteile')\n"), std::string::npos) << r.out;

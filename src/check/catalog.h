@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/amount_reading.h"
 #include "check/locale_cause.h"
@@ -27,6 +28,18 @@ std::string Utf16();
 std::string BomBeforeHeader(std::string_view name);
 std::string BomHarmless();
 std::string Utf8Text(std::string_view sequence);
+
+// catalog_files.cpp: what the run meets beside the file, a start month not
+// written JJJJMM, a month that does not exist.
+std::string FileMissingBeside(const std::vector<std::string>& lookAlikes, std::string_view fileName);
+std::string SeriesFileCannotBeCreated(const SeriesFileProblem& problem);
+std::string SeriesFileSummary(const SeriesFileProblem& problem);
+std::string StartNotOfTheForm(std::string_view start, std::string_view meant);
+// noSuchMonth: the month text of a start month in month 00 or 13 to 99.
+std::string StartIrregularWalks(std::string_view start, const WalkReport& report,
+                                std::string_view noSuchMonth, std::string_view meant);
+std::string NoSuchMonth(std::string_view name, std::string_view month, std::string_view from,
+                        std::string_view to);
 
 // Where the export ends for want of a section, and what is lost after it;
 // the context's facts decide whether it does.
@@ -95,7 +108,8 @@ std::string FixedBom();
 std::string FixedHeader(std::string_view header, std::string_view rest);
 std::string FixWritten(size_t changes, std::string_view backup);
 std::string FixNothing();
-// step: "write", "backup" or "replace", as the platform layer names it.
+// step: "write", "backup" or "replace", as the platform layer names it, or
+// "changed": the file is not what was read.
 std::string FixFailed(std::string_view file, std::string_view step, std::string_view systemText);
 
 // Where and why the walk ends.

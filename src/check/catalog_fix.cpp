@@ -28,6 +28,10 @@ std::string FixNothing() {
 
 std::string FixFailed(std::string_view file, std::string_view step, std::string_view systemText) {
   std::string what;
+  if (step == "changed")
+    return "orvcheck: " + std::string(file) +
+           " bleibt, wie sie war: sie hat sich ge\xE4ndert, w\xE4hrend orvcheck sie las; pr\xFC"
+           "fen Sie sie erneut\n";
   if (step == "write")
     what = "die neue Datei " + std::string(file) + ".neu l\xE4sst sich nicht schreiben";
   else if (step == "backup")

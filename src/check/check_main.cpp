@@ -1,15 +1,18 @@
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/catalog.h"
+#include "check/console_text.h"
 #include "check/fix.h"
 #include "check/lint.h"
 #include "check/output.h"
 #include "check/rules/table.h"
 #include "check/scan.h"
+#include "check/surroundings.h"
 #include "check/walk.h"
 #include "export/export_run.h"
 #include "failure/failure.h"
@@ -84,6 +87,7 @@ std::string Encoded(std::string_view text) {
     else
       ended += c;
   }
+  ended = orv::check::ForConsole(ended, orv::platform::ConsoleShows);
   std::string encoded(ended.size() * 3, '\0');
   encoded.resize(orv::platform::EncodeForConsole(ended.data(), ended.size(), encoded.data(), encoded.size()));
   return encoded;
@@ -201,10 +205,20 @@ bool Fix(const orv::check::CheckInput& input, const std::string& fileName, const
     WriteStandardOutput(orv::check::text::FixNothing());
     return true;
   }
+  // The settings object's text ends at the file's first byte 0; what
+  // follows it is kept as it stands. A file that changed since it was read
+  // is not written over.
+  const orv::platform::FileText whole = orv::platform::ReadWholeFile(fileName);
+  const std::string_view all =
+      whole.error == 0 && whole.bytes ? std::string_view(whole.bytes.get(), whole.size) : std::string_view();
+  orv::platform::Replaced replaced{whole.error, "write"};
+  if (replaced.error == 0 && all.substr(0, input.text.size()) != input.text) replaced.step = "changed";
   const std::string backup = fileName + ".bak";
-  const orv::platform::Replaced replaced =
-      orv::platform::ReplaceFileKeepingBackup(fileName, backup, fixed.text);
-  if (replaced.error != 0) {
+  if (replaced.error == 0 && std::string_view(replaced.step) != "changed") {
+    const std::string bytes = fixed.text + std::string(all.substr(input.text.size()));
+    replaced = orv::platform::ReplaceFileKeepingBackup(fileName, backup, bytes);
+  }
+  if (replaced.error != 0 || std::string_view(replaced.step) == "changed") {
     const std::string message = Encoded(
         orv::check::text::FixFailed(shownName, replaced.step, orv::platform::ErrorText(replaced.error)));
     orv::platform::WriteStandardError(message.data(), message.size());
@@ -228,6 +242,15 @@ bool Fix(const orv::check::CheckInput& input, const std::string& fileName, const
   std::rethrow_exception(failure);
 }
 
+// The run's own failure where it could not create a series file.
+[[noreturn]] void RaiseSeriesFileFailure(const orv::check::SeriesFileProblem& problem) {
+  try {
+    orv::Raise(orv::EInOutError(orv::IOErrorMessage(problem.code), problem.code));
+  } catch (const orv::EInOutError&) {
+    AsTheRunWould(std::current_exception());
+  }
+}
+
 void Check(const Request& request) {
   orv::check::CheckInput input;
   input.separator = orv::platform::DecimalSeparator();
@@ -241,6 +264,11 @@ void Check(const Request& request) {
   // Without a file the run reads an empty settings object and writes empty
   // series; a file that cannot be examined is the settings object's to report.
   input.state = StateOf(orv::platform::LookUpEntry(fileName).kind);
+  // The run creates the series files before its first month, so a file it
+  // cannot create ends it before any of them, with the run's report.
+  const std::optional<orv::check::SeriesFileProblem> series = orv::check::SeriesFileProblemBeside(fileName);
+  if (series) input.series = &*series;
+  const std::string summaryOfFailure = series ? orv::check::text::SeriesFileSummary(*series) : std::string();
   const orv::check::ScannedFile none;
   const orv::check::WalkReport nothing;
   Output out;
@@ -249,14 +277,18 @@ void Check(const Request& request) {
     if (request.tsv) {
       orv::check::WriteTsv(nothing, none, out.Sink());
       out.Flush();
+      if (series) RaiseSeriesFileFailure(*series);
       return;
     }
+    if (input.state == orv::check::FileState::Missing)
+      input.lookAlikes = orv::check::LookAlikesBeside(fileName, input.fileName);
     input.file = &none;
     input.report = &nothing;
     for (const orv::check::Finding& finding : orv::check::Diagnose(input))
       out(orv::check::FormatFinding(shownName, finding));
-    out(orv::check::SummaryLine(nothing));
+    out(series ? summaryOfFailure : orv::check::SummaryLine(nothing));
     out.Flush();
+    if (series) RaiseSeriesFileFailure(*series);
     return;
   }
   // The settings object reads the file as the run's does, and fails where
@@ -290,9 +322,10 @@ void Check(const Request& request) {
   } else {
     for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
     if (request.all) orv::check::WriteText(report, input.separator, out.Sink());
-    out(orv::check::SummaryLine(report));
+    out(series ? summaryOfFailure : orv::check::SummaryLine(report));
   }
   out.Flush();
+  if (series) RaiseSeriesFileFailure(*series);
   // The run would end here, and so does the check, with the run's report.
   if (report.failure) AsTheRunWould(report.failure);
   const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
@@ -332,6 +365,21 @@ void Run() {
   }
 }
 
+// A window of its own closes as the program ends, before anyone has read
+// it: it waits for the Enter key first, on a clean end as after a report.
+void ShutDownAfterAPause() {
+  if (orv::platform::ConsoleClosesAtEnd()) {
+    try {
+      const std::string line = Encoded("Weiter mit der Eingabetaste \x85\n");
+      (void)orv::platform::WriteStandardOutput(line.data(), line.size());
+      orv::platform::WaitForEnter();
+    } catch (...) {
+      // Out of memory for the line: the window closes as before.
+    }
+  }
+  orv::ShutDown();
+}
+
 }  // namespace
 
 // Reads the settings file as orvexport does and reports on standard output
@@ -340,6 +388,6 @@ void Run() {
 int main(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
-  const int status = orv::CatchUnhandledFailure(Run, orv::ShutDown);
+  const int status = orv::CatchUnhandledFailure(Run, ShutDownAfterAPause);
   return status != 0 ? status : g_status;
 }

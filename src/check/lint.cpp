@@ -132,6 +132,30 @@ void Group(const Rule& rule, RuleFindings& findings) {
   findings.listed.resize(1);
 }
 
+// Keeps only the findings on the folder around the file.
+class CollectBeside : public Emit {
+ public:
+  CollectBeside(const Rule& rule, std::vector<Finding>& out) : rule_(rule), out_(out) {}
+  void Add(size_t line, std::string message, std::vector<std::string> about) override {
+    if (std::find(about.begin(), about.end(), kAboutBeside) != about.end())
+      out_.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
+  }
+
+ private:
+  const Rule& rule_;
+  std::vector<Finding>& out_;
+};
+
+// The findings on what lies beside the file, such as a series file that
+// cannot be created: no finding on the file's text makes them redundant.
+void AddBeside(const RuleContext& context, std::span<const Rule> rules, std::vector<Finding>& out) {
+  for (const Rule& rule : rules) {
+    if (MakesAllRedundant(rule)) continue;
+    CollectBeside collect(rule, out);
+    rule.check(context, collect);
+  }
+}
+
 }  // namespace
 
 std::vector<Finding> Diagnose(const CheckInput& input) {
@@ -153,10 +177,13 @@ std::vector<Finding> Diagnose(const CheckInput& input) {
     for (const size_t a : plan.redundantBy[i]) redundantBy.push_back(&found[a]);
     Collect collect(rules[i], input.listingAll, keepsAbout[i], redundantBy, found[i]);
     rules[i].check(context, collect);
-    // A finding that makes every other redundant is the check's only one.
+    // A finding that makes every other redundant is the check's only one
+    // on the file's text.
     if (MakesAllRedundant(rules[i]) && found[i].any) {
       Group(rules[i], found[i]);
-      return std::move(found[i].listed);
+      std::vector<Finding> only = std::move(found[i].listed);
+      AddBeside(context, rules, only);
+      return only;
     }
   }
   std::vector<Finding> out;

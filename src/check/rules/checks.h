@@ -15,6 +15,7 @@ void Utf16(const RuleContext& context, Emit& emit);
 void BomBeforeHeader(const RuleContext& context, Emit& emit);
 void BomHarmless(const RuleContext& context, Emit& emit);
 void Utf8Text(const RuleContext& context, Emit& emit);
+void SeriesFileCannotBeCreated(const RuleContext& context, Emit& emit);
 
 // header_rules.cpp
 void HeaderWithoutBracket(const RuleContext& context, Emit& emit);
@@ -33,6 +34,24 @@ void NotMonthNameBeside(const RuleContext& context, Emit& emit);
 void NotMonthName(const RuleContext& context, Emit& emit);
 void NotOnTheWay(const RuleContext& context, Emit& emit);
 void BeforeStart(const RuleContext& context, Emit& emit);
+void NotMonthNameBesideEmpty(const RuleContext& context, Emit& emit);
+void NotOnTheWayEmpty(const RuleContext& context, Emit& emit);
+void BeforeStartEmpty(const RuleContext& context, Emit& emit);
+
+// form_rules.cpp: a start month not written JJJJMM, a month that does not
+// exist.
+void StartNotOfTheForm(const RuleContext& context, Emit& emit);
+void StartIrregularWalks(const RuleContext& context, Emit& emit);
+void NoSuchMonth(const RuleContext& context, Emit& emit);
+void NoSuchMonthEmpty(const RuleContext& context, Emit& emit);
+// Whether a section holds a keyed line: values that a run not reaching it
+// loses.
+bool HoldsValues(const ScannedFile& file, const ScannedSection& section);
+// The start month is not written JJJJMM, and for want of its section the
+// walk finds no month: that alone explains the months not reached.
+bool StartFormEndsWalk(const RuleContext& context);
+// The section of a month 00 or 13 to 99, which no walk reaches.
+bool NamesNoSuchMonth(std::string_view sectionName);
 
 // start_rules.cpp
 void NoStartSection(const RuleContext& context, Emit& emit);

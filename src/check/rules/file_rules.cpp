@@ -8,7 +8,10 @@
 namespace orv::check::rules {
 
 void FileMissing(const RuleContext& context, Emit& emit) {
-  if (context.input.state == FileState::Missing) emit.Add(0, text::FileMissing());
+  if (context.input.state != FileState::Missing) return;
+  emit.Add(0, context.input.lookAlikes.empty()
+                  ? text::FileMissing()
+                  : text::FileMissingBeside(context.input.lookAlikes, context.input.fileName));
 }
 
 void FileIsDirectory(const RuleContext& context, Emit& emit) {
@@ -46,6 +49,11 @@ void Utf8Text(const RuleContext& context, Emit& emit) {
   }
   const auto lead = static_cast<unsigned char>(*at);
   emit.Add(line, text::Utf8Text(body.substr(first, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2)));
+}
+
+void SeriesFileCannotBeCreated(const RuleContext& context, Emit& emit) {
+  if (context.input.series != nullptr)
+    emit.Add(0, text::SeriesFileCannotBeCreated(*context.input.series), {std::string(kAboutBeside)});
 }
 
 }  // namespace orv::check::rules

@@ -9,6 +9,7 @@
 
 #include "check/locale_cause.h"
 #include "check/scan.h"
+#include "check/surroundings.h"
 #include "check/walk.h"
 #include "platform/number_locale.h"
 
@@ -33,6 +34,12 @@ struct CheckInput {
   bool listingAll = false;        // --alle: every month is listed after the findings
   platform::NumberLocale locale;  // where the separator comes from
   bool germanLocale = true;       // whether the system has the locale advice names for the comma
+  // Beside a missing file: the entries that are probably it, and the name
+  // of the file itself, without its folder.
+  std::vector<std::string> lookAlikes;
+  std::string fileName;
+  // A series file the run could not create, where there is one.
+  const SeriesFileProblem* series = nullptr;
 };
 
 // One finding, of one rule, at one line of the file (0: the file as a
@@ -117,5 +124,11 @@ struct Rule {
 std::string About(std::string_view name);
 // What the start month's findings are about: the walk begins without one.
 inline constexpr std::string_view kAboutStartMonth = "\x01start";
+// What a finding on the folder around the file is about, such as a series
+// file that cannot be created: no finding on the file's text makes it
+// redundant, not even "*".
+inline constexpr std::string_view kAboutBeside =
+    "\x01"
+    "beside";
 
 }  // namespace orv::check

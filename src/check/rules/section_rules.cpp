@@ -66,21 +66,31 @@ void LikeStartMissing(const RuleContext& context, Emit& emit) {
   });
 }
 
-void NotMonthNameBeside(const RuleContext& context, Emit& emit) {
+namespace {
+
+void ForMonthNameBeside(const RuleContext& context, Emit& emit, bool withValues) {
   ForUnreached(context, UnreachedKind::NotAMonthName,
                [&](const UnreachedSection& unreached, const ScannedSection& section) {
                  const ScannedSection* meant =
                      unreached.meant.empty() ? nullptr : context.file.Counting(unreached.meant);
-                 if (meant == nullptr) return;
+                 if (meant == nullptr || HoldsValues(context.file, section) != withValues) return;
                  emit.Add(context.LineOf(section),
                           text::NotMonthNameBeside(section.name, unreached.meant, context.LineOf(*meant)));
                });
+}
+
+}  // namespace
+
+void NotMonthNameBeside(const RuleContext& context, Emit& emit) { ForMonthNameBeside(context, emit, true); }
+void NotMonthNameBesideEmpty(const RuleContext& context, Emit& emit) {
+  ForMonthNameBeside(context, emit, false);
 }
 
 void NotMonthName(const RuleContext& context, Emit& emit) {
   ForUnreached(context, UnreachedKind::NotAMonthName,
                [&](const UnreachedSection& unreached, const ScannedSection& section) {
                  if (!unreached.meant.empty() && context.file.Counting(unreached.meant) != nullptr) return;
+                 if (NamesNoSuchMonth(section.name)) return;
                  const std::string ends =
                      unreached.meant.empty() ? std::string() : EndsForWantOf(context, unreached.meant);
                  emit.Add(context.LineOf(section), text::NotMonthName(section.name, unreached.meant, ends),
@@ -89,18 +99,25 @@ void NotMonthName(const RuleContext& context, Emit& emit) {
                });
 }
 
-void NotOnTheWay(const RuleContext& context, Emit& emit) {
+namespace {
+
+void ForNotOnTheWay(const RuleContext& context, Emit& emit, bool withValues) {
   const std::string_view start = context.report.start.value_or(std::string_view());
-  // Without a start month no month is on the way; that is named.
-  if (context.report.months.empty() && start.empty()) return;
+  // Without a start month no month is on the way; that is named, as is a
+  // start month whose form keeps the walk from any month.
+  if ((context.report.months.empty() && start.empty()) || StartFormEndsWalk(context)) return;
   ForUnreached(context, UnreachedKind::NotOnTheWay,
                [&](const UnreachedSection&, const ScannedSection& section) {
+                 if (HoldsValues(context.file, section) != withValues) return;
                  emit.Add(context.LineOf(section), text::NotOnTheWay(section.name, start));
                });
 }
 
-void BeforeStart(const RuleContext& context, Emit& emit) {
+// The months before the start month, said once; values lost among them
+// make it the error's, else the warning's.
+void ForBeforeStart(const RuleContext& context, Emit& emit, bool withValues) {
   size_t count = 0;
+  bool loses = false;
   const ScannedSection* first = nullptr;
   std::string_view earliest;
   ForUnreached(context, UnreachedKind::BeforeStart,
@@ -108,11 +125,19 @@ void BeforeStart(const RuleContext& context, Emit& emit) {
                  const std::string_view key = keys::MonthKeyOf(section.name);
                  if (count++ == 0) first = &section;
                  if (earliest.empty() || key < earliest) earliest = key;
+                 loses |= HoldsValues(context.file, section);
                });
-  if (count > 0)
+  if (count > 0 && loses == withValues)
     emit.Add(
         context.LineOf(*first),
         text::BeforeStart(first->name, count, context.report.start.value_or(std::string_view()), earliest));
 }
+
+}  // namespace
+
+void NotOnTheWay(const RuleContext& context, Emit& emit) { ForNotOnTheWay(context, emit, true); }
+void NotOnTheWayEmpty(const RuleContext& context, Emit& emit) { ForNotOnTheWay(context, emit, false); }
+void BeforeStart(const RuleContext& context, Emit& emit) { ForBeforeStart(context, emit, true); }
+void BeforeStartEmpty(const RuleContext& context, Emit& emit) { ForBeforeStart(context, emit, false); }
 
 }  // namespace orv::check::rules
