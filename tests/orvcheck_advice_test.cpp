@@ -117,7 +117,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
         "Tausendertrennzeichen an Stelle 2): schreiben Sie 4085,14 statt 4\xC2\xA0"
         "085,14",
         kUtf8Note +
-            "'\xC2\xA0' ist für ihn 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
+            "'\xC2\xA0' ist für es 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
             "Namen solche Zeichen enthalten",
         kOneMissing + "(1× Text bei der Zahl)"},
        2},
@@ -127,7 +127,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
        {"A_Orvalek.orv:4: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
         "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
         kUtf8Note +
-            "'\xC2\xA0' ist für ihn 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
+            "'\xC2\xA0' ist für es 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
             "Namen solche Zeichen enthalten",
         kOneMissing + "(1× Text bei der Zahl)"},
        2},
@@ -145,7 +145,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
        {"A_Orvalek.orv:4: Fehler W005: Summe=„3354,48“ ist für orvexport keine Zahl (typografisches "
         "Anführungszeichen „ (U+201E) an Stelle 1, typografisches Anführungszeichen “ (U+201C) an Stelle 9): "
         "schreiben Sie 3354,48 statt „3354,48“ (ohne die Zeichen)",
-        kUtf8Note + "'„' ist für ihn 'â€ž'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen "
+        kUtf8Note + "'„' ist für es 'â€ž'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen "
                     "solche Zeichen enthalten",
         kOneMissing + "(1× keine Zahl)"},
        2},

@@ -86,7 +86,7 @@ TEST_F(CheckFilesTest, ALookAlikeBesideAMissingSettingsFileIsNamed) {
     EXPECT_EQ(Lines(r.out).front(),
               "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen "
               "Sie sie im "
-              "aktuellen Verzeichnis an")
+              "aktuellen Ordner an")
         << name;
     fs::remove(dir_.File(name));
   }
@@ -111,8 +111,8 @@ TEST_F(CheckFilesTest, ASeriesFileTheRunCannotCreateEndsTheCheckWithTheRunsRepor
       {"SeriesAIsAFolder",
        [](const fs::path& dir) { fs::create_directory(dir / "OrvA.dat"); },
        false,
-       {"A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Verzeichnis" + refused +
-            "benennen Sie das Verzeichnis um oder starten Sie orvexport in einem anderen Ordner",
+       {"A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Ordner" + refused +
+            "benennen Sie den Ordner um oder starten Sie orvexport in einem anderen Ordner",
         "orvexport bricht beim Anlegen von OrvA.dat mit EInOutError ab und exportiert keinen Monat"}},
       {"SeriesAIsReadOnly",
        [](const fs::path& dir) {
@@ -201,10 +201,10 @@ TEST_F(CheckFilesTest, AMissingSettingsFileAndASeriesFileThatIsAFolder) {
       (std::vector<std::string>{
           "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie "
           "sie im "
-          "aktuellen Verzeichnis an",
-          "A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Verzeichnis, orvexport bricht beim Anlegen mit "
+          "aktuellen Ordner an",
+          "A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Ordner, orvexport bricht beim Anlegen mit "
           "EInOutError ab "
-          "(Dateizugriff verweigert): benennen Sie das Verzeichnis um oder starten Sie orvexport in einem "
+          "(Dateizugriff verweigert): benennen Sie den Ordner um oder starten Sie orvexport in einem "
           "anderen Ordner",
           "orvexport bricht beim Anlegen von OrvA.dat mit EInOutError ab und exportiert keinen Monat"}));
   EXPECT_EQ(r.status, 1);

@@ -111,7 +111,7 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
         "3 Änderungen" + kWritten,
         "A_Orvalek.orv:5: Hinweis D013: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als "
         "ein "
-        "Zeichen (Windows-1252): 'ä' ist für ihn 'Ã¤'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
+        "Zeichen (Windows-1252): 'ä' ist für es 'Ã¤'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
         "Namen solche Zeichen enthalten",
         "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
        0},

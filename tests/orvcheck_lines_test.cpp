@@ -480,7 +480,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "schreiben Sie 12,50 statt 12,50 €",
            "A_Orvalek.orv:4: Hinweis D013: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte "
            "als ein "
-           "Zeichen (Windows-1252): '€' ist für ihn '\xC3\xA2\xE2\x80\x9A\xC2\xAC'; speichern Sie die Datei "
+           "Zeichen (Windows-1252): '€' ist für es '\xC3\xA2\xE2\x80\x9A\xC2\xAC'; speichern Sie die Datei "
            "als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -543,7 +543,7 @@ TEST_F(CheckLinesTest, AFileGivenByName) {
   EXPECT_EQ(
       Lines(none.out).front(),
       "fehlt.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-      "aktuellen Verzeichnis an");
+      "aktuellen Ordner an");
 }
 
 // Beyond three findings of one rule, the first stands for them all, with
@@ -576,6 +576,55 @@ TEST_F(CheckLinesTest, ARulesManyFindingsInOne) {
                 [](const std::string& line) { return line.find(": Fehler W005: ") != std::string::npos; }),
             1500);
   EXPECT_EQ(lines.back(), Lines(r.out).back());
+}
+
+// A value of another cause is not one "of this kind": its own advice is
+// told, never hidden behind the first value's.
+TEST_F(CheckLinesTest, FindingsOfOneRuleGroupOnlyWithTheirKind) {
+  std::string settings = Start("200001");
+  for (const char* key : {"200001", "200002", "200003", "200004", "200005"})
+    settings += Month(key, "Summe=1,5 kg\r\nSozialanteil=2\r\n");
+  settings += Month("200006", "Summe=573,17-\r\nSozialanteil=2\r\n");
+  Settings(settings);
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv: Hinweis H001: 5 der 6 nicht gelesenen Werte haben hinter der Zahl den Text 'kg'; "
+          "hinter der Zahl darf nichts stehen",
+          "A_Orvalek.orv:4: Fehler W005: Summe=1,5 kg ist für orvexport keine Zahl (Text nach der Zahl: "
+          "'kg'): schreiben Sie 1,5 statt 1,5 kg … und 4 weitere Werte dieser Art, zuletzt in Zeile 16",
+          "A_Orvalek.orv:19: Fehler W005: Summe=573,17- ist für orvexport keine Zahl (Minus hinter der "
+          "Zahl): schreiben Sie -573,17 statt 573,17-",
+          "6 Monate werden exportiert (200001 bis 200006); 6 der 12 Werte fehlen und gehen als "
+          "-2147483648 ein (6× Text bei der Zahl)",
+      }));
+}
+
+// Past a dozen kinds the rest are counted together, and said to differ.
+TEST_F(CheckLinesTest, KindsPastADozenAreCountedAsOthers) {
+  std::string settings = Start("200001");
+  for (int i = 0; i < 20; ++i) {
+    char key[8], values[64];
+    std::snprintf(key, sizeof key, "2000%02d", i % 12 + 1);
+    if (i >= 12) std::snprintf(key, sizeof key, "2001%02d", i - 11);
+    std::snprintf(values, sizeof values, "Summe=1,5 %c\r\nSozialanteil=2\r\n", 'A' + i);
+    settings += Month(key, values);
+  }
+  Settings(settings);
+  const std::vector<std::string> lines = Lines(Check({.environment = kGerman}).out);
+  std::vector<std::string> values;
+  for (const std::string& line : lines) {
+    if (line.find(": Fehler W005: ") != std::string::npos) values.push_back(line);
+  }
+  ASSERT_EQ(values.size(), 13u);
+  for (size_t i = 0; i < 12; ++i) EXPECT_EQ(values[i].find("… und"), std::string::npos) << values[i];
+  EXPECT_NE(values[12].find("Summe=1,5 M ist"), std::string::npos) << values[12];
+  EXPECT_NE(
+      values[12].find("… und 7 weitere Werte anderer Art (orvcheck --alle nennt jeden), zuletzt in Zeile 61"),
+      std::string::npos)
+      << values[12];
 }
 
 // Ten years of months with seven mistakes: by default the seven findings

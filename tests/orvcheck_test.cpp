@@ -241,7 +241,7 @@ TEST_F(CheckRunTest, NoSettingsFile) {
   EXPECT_EQ(r.out,
             "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie "
             "sie im "
-            "aktuellen Verzeichnis an\n"
+            "aktuellen Ordner an\n"
             "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
   std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
@@ -251,7 +251,7 @@ TEST_F(CheckRunTest, NoSettingsFile) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(
       Lines(r.out).front(),
-      "A_Orvalek.orv: Fehler D002: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
+      "A_Orvalek.orv: Fehler D002: ist ein Ordner, orvexport schreibt leere Reihen: legen Sie an seiner "
       "Stelle die Einstellungsdatei an");
   // A FIFO in the file's place reads as an empty file and does not hang.
   std::filesystem::remove(dir_.File("A_Orvalek.orv"));

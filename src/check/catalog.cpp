@@ -50,12 +50,12 @@ std::string SeverityWord(Severity severity) {
 }
 
 std::string FileMissing() {
-  return "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen Verzeichnis "
+  return "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen Ordner "
          "an";
 }
 
 std::string FileIsDirectory() {
-  return "ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
+  return "ist ein Ordner, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
          "Einstellungsdatei an";
 }
 
@@ -77,7 +77,7 @@ std::string BomHarmless() {
 
 std::string Utf8Text(std::string_view sequence) {
   return "die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein Zeichen (Windows-1252): " +
-         Quoted(sequence) + " ist f\xFCr ihn '" + std::string(sequence) +
+         Quoted(sequence) + " ist f\xFCr es '" + std::string(sequence) +
          "'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten";
 }
 
@@ -316,14 +316,27 @@ std::string ComesBack(std::string_view lastKey, std::string_view key, std::strin
          std::string(message) + "): entfernen Sie die Monatsabschnitte, deren Schl\xFCssel nicht JJJJMM ist";
 }
 
-std::string AndMoreOfTheKind(std::string_view message, size_t more, Unit unit, size_t lastLine) {
+namespace {
+
+std::string AndMore(std::string_view message, size_t more, Unit unit, size_t lastLine,
+                    std::string_view what) {
   static const char* const kOne[] = {"weitere Stelle", "weitere Zeile", "weiterer Abschnitt",
                                      "weiterer Wert"};
   static const char* const kMany[] = {"weitere Stellen", "weitere Zeilen", "weitere Abschnitte",
                                       "weitere Werte"};
   const auto kind = static_cast<size_t>(unit);
   return std::string(message) + " \x85 und " + Count(more) + " " + (more == 1 ? kOne[kind] : kMany[kind]) +
-         " dieser Art, zuletzt in Zeile " + Number(lastLine);
+         std::string(what) + ", zuletzt in Zeile " + Number(lastLine);
+}
+
+}  // namespace
+
+std::string AndMoreOfTheKind(std::string_view message, size_t more, Unit unit, size_t lastLine) {
+  return AndMore(message, more, unit, lastLine, " dieser Art");
+}
+
+std::string AndMoreOfOtherKinds(std::string_view message, size_t more, Unit unit, size_t lastLine) {
+  return AndMore(message, more, unit, lastLine, " anderer Art (orvcheck --alle nennt jeden)");
 }
 
 }  // namespace orv::check::text

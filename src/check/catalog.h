@@ -125,6 +125,9 @@ std::string ComesBack(std::string_view lastKey, std::string_view key, std::strin
 
 // A rule's findings beyond the first few, in one finding.
 std::string AndMoreOfTheKind(std::string_view message, size_t more, Unit unit, size_t lastLine);
+// The same for findings of kinds past those grouped apart: they differ, so
+// the first cannot stand for them.
+std::string AndMoreOfOtherKinds(std::string_view message, size_t more, Unit unit, size_t lastLine);
 
 // The summary: how many months are exported, and what becomes of their values.
 std::string SummaryLine(const WalkReport& report);

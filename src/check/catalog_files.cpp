@@ -52,8 +52,8 @@ std::string SeriesFileCannotBeCreated(const SeriesFileProblem& problem) {
   std::string what, fix;
   switch (problem.kind) {
     case platform::EntryKind::Directory:
-      what = " ist ein Verzeichnis";
-      fix = "benennen Sie das Verzeichnis um oder starten Sie orvexport in einem anderen Ordner";
+      what = " ist ein Ordner";
+      fix = "benennen Sie den Ordner um oder starten Sie orvexport in einem anderen Ordner";
       break;
     case platform::EntryKind::Missing:
       what = " l\xE4sst sich in seinem Ordner nicht anlegen";

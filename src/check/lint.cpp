@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
@@ -18,6 +19,8 @@ namespace {
 // A rule's findings beyond these many are told in one finding that counts
 // them, unless every finding is asked for.
 constexpr size_t kListedPerRule = 3;
+// Kinds of one rule grouped apart; more are counted together.
+constexpr size_t kKindsPerRule = 12;
 
 // The codes a rule's findings make redundant.
 std::vector<std::string_view> CodesIn(std::string_view list) {
@@ -77,14 +80,36 @@ const Plan& TablePlan() {
   return plan;
 }
 
-// The findings of one rule: the first few, and how many more, up to which
-// line; what they are about, for the rules they make redundant.
-struct RuleFindings {
+// The findings of one kind of a rule: the first few, and how many more, up
+// to which line.
+struct KindFindings {
+  std::string kind;
   std::vector<Finding> listed;
   size_t more = 0;
   size_t lastLine = 0;
+};
+
+// The findings of one rule, by kind (most rules have one); what they are
+// about, for the rules they make redundant.
+struct RuleFindings {
+  std::vector<KindFindings> kinds;
   std::unordered_set<std::string> about;
   bool any = false;
+
+  // Past a few kinds, as in a file whose every value has a text of its own
+  // behind the number, the rest share one group that says they differ.
+  KindFindings& Of(std::string_view kind) {
+    for (KindFindings& known : kinds) {
+      if (known.kind == kind) return known;
+    }
+    if (kinds.size() == kKindsPerRule) {
+      if (!others) others = std::make_unique<KindFindings>();
+      return *others;
+    }
+    kinds.push_back({std::string(kind), {}, 0, 0});
+    return kinds.back();
+  }
+  std::unique_ptr<KindFindings> others;
 };
 
 class Collect : public Emit {
@@ -93,17 +118,19 @@ class Collect : public Emit {
           const std::vector<const RuleFindings*>& redundantBy, RuleFindings& out)
       : rule_(rule), listAll_(listAll), keepsAbout_(keepsAbout), redundantBy_(redundantBy), out_(out) {}
 
-  void Add(size_t line, std::string message, std::vector<std::string> about) override {
+  void AddOfKind(std::string_view kind, size_t line, std::string message,
+                 std::vector<std::string> about) override {
     // What a finding is about counts even where the finding itself is
     // redundant: it still names the cause.
     if (keepsAbout_) out_.about.insert(about.begin(), about.end());
     if (Redundant(about)) return;
     out_.any = true;
-    out_.lastLine = std::max(out_.lastLine, line);
-    if (listAll_ || out_.listed.size() < kListedPerRule)
-      out_.listed.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
+    KindFindings& of = out_.Of(kind);
+    of.lastLine = std::max(of.lastLine, line);
+    if (listAll_ || of.listed.size() < kListedPerRule)
+      of.listed.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
     else
-      ++out_.more;
+      ++of.more;
   }
 
  private:
@@ -122,21 +149,32 @@ class Collect : public Emit {
   RuleFindings& out_;
 };
 
-// One finding for a rule that found more than a few: the first, counting
-// the others and naming the last line.
-void Group(const Rule& rule, RuleFindings& findings) {
-  if (findings.more == 0) return;
-  Finding& first = findings.listed.front();
-  const size_t others = findings.listed.size() - 1 + findings.more;
-  first.message = text::AndMoreOfTheKind(first.message, others, rule.unit, findings.lastLine);
-  findings.listed.resize(1);
+// One finding for each kind of a rule that found more than a few: the
+// first, counting the others and naming the last line; all of them in one
+// list.
+std::vector<Finding> Grouped(const Rule& rule, RuleFindings& findings) {
+  std::vector<Finding> out;
+  const auto group = [&](KindFindings& of, bool sameKind) {
+    if (of.more != 0) {
+      Finding& first = of.listed.front();
+      const size_t others = of.listed.size() - 1 + of.more;
+      first.message = sameKind ? text::AndMoreOfTheKind(first.message, others, rule.unit, of.lastLine)
+                               : text::AndMoreOfOtherKinds(first.message, others, rule.unit, of.lastLine);
+      of.listed.resize(1);
+    }
+    std::move(of.listed.begin(), of.listed.end(), std::back_inserter(out));
+  };
+  for (KindFindings& of : findings.kinds) group(of, true);
+  if (findings.others) group(*findings.others, false);
+  return out;
 }
 
 // Keeps only the findings on the folder around the file.
 class CollectBeside : public Emit {
  public:
   CollectBeside(const Rule& rule, std::vector<Finding>& out) : rule_(rule), out_(out) {}
-  void Add(size_t line, std::string message, std::vector<std::string> about) override {
+  void AddOfKind(std::string_view, size_t line, std::string message,
+                 std::vector<std::string> about) override {
     if (std::find(about.begin(), about.end(), kAboutBeside) != about.end())
       out_.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
   }
@@ -180,16 +218,15 @@ std::vector<Finding> Diagnose(const CheckInput& input) {
     // A finding that makes every other redundant is the check's only one
     // on the file's text.
     if (MakesAllRedundant(rules[i]) && found[i].any) {
-      Group(rules[i], found[i]);
-      std::vector<Finding> only = std::move(found[i].listed);
+      std::vector<Finding> only = Grouped(rules[i], found[i]);
       AddBeside(context, rules, only);
       return only;
     }
   }
   std::vector<Finding> out;
   for (size_t i = 0; i < rules.size(); ++i) {
-    Group(rules[i], found[i]);
-    std::move(found[i].listed.begin(), found[i].listed.end(), std::back_inserter(out));
+    std::vector<Finding> grouped = Grouped(rules[i], found[i]);
+    std::move(grouped.begin(), grouped.end(), std::back_inserter(out));
   }
   std::stable_sort(out.begin(), out.end(), [](const Finding& a, const Finding& b) {
     return a.line != b.line ? a.line < b.line : a.severity < b.severity;

@@ -110,7 +110,7 @@ printf '[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=1\r\nSozi
 mkdir "$dir/OrvA.dat"
 run
 [ "$status" = 1 ] || fail "status $status"
-head -n 1 "$dir.out" | grep -q '^A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Verzeichnis, ' ||
+head -n 1 "$dir.out" | grep -q '^A_Orvalek.orv: Fehler D003: OrvA.dat ist ein Ordner, ' ||
   fail "output: $(cat -v "$dir.out")"
 grep -q $'^Exception EInOutError in Modul orvexport bei [0-9A-F]\{8\}\.\r$' "$dir.err" ||
   fail "report: $(cat -v "$dir.err")"

@@ -99,7 +99,14 @@ class Emit {
  public:
   virtual ~Emit() = default;
   // A finding at a line, about the capital forms of the names given.
-  virtual void Add(size_t line, std::string message, std::vector<std::string> about = {}) = 0;
+  void Add(size_t line, std::string message, std::vector<std::string> about = {}) {
+    AddOfKind({}, line, std::move(message), std::move(about));
+  }
+  // The same, of a kind: repeated findings of a rule are grouped only with
+  // those of their kind, so that a value with one cause and advice never
+  // stands for values with another.
+  virtual void AddOfKind(std::string_view kind, size_t line, std::string message,
+                         std::vector<std::string> about = {}) = 0;
 };
 
 using RuleCheck = void (*)(const RuleContext&, Emit&);

@@ -34,8 +34,8 @@ namespace r = rules;
 
 constexpr auto kRules = std::to_array<Rule>({
     {"D001", S::Error, U::File, "Die Einstellungsdatei fehlt", r::FileMissing, "*"},
-    {"D002", S::Error, U::File, "An der Stelle der Einstellungsdatei steht ein Verzeichnis",
-     r::FileIsDirectory, "*"},
+    {"D002", S::Error, U::File, "An der Stelle der Einstellungsdatei steht ein Ordner", r::FileIsDirectory,
+     "*"},
     {"D003", S::Error, U::File, "Eine Reihendatei l\xE4sst sich nicht anlegen", r::SeriesFileCannotBeCreated,
      ""},
     {"D010", S::Error, U::File, "Die Datei ist in UTF-16 gespeichert", r::Utf16, "*"},

@@ -147,7 +147,8 @@ void NotANumber(const RuleContext& context, Emit& emit) {
     const ScannedLine* line = context.file.KeyedLine(section, key);
     if (line == nullptr) return;
     const ValueAdvice advice = AdviseValue(context, line->Value(), finding.diagnosis);
-    emit.Add(line->number, text::NotANumber(key, line->Value(), advice.cause, advice.advice));
+    emit.AddOfKind(advice.cause, line->number,
+                   text::NotANumber(key, line->Value(), advice.cause, advice.advice));
   });
 }
 
