@@ -45,9 +45,9 @@ int32_t LastErrorCode() { return static_cast<int32_t>(::GetLastError()); }
 
 }  // namespace
 
-// The old date-and-time test of the last-write time (years 1980 to 2107) is
-// left out: a settings file with an odd time stamp is still a settings file,
-// and taking it for missing would end the run silently with empty series.
+// The last-write time is not looked at: a settings file with an odd time
+// stamp is still a settings file, and taking it for missing would end the
+// run silently with empty series.
 Entry LookUpEntry(const std::string& name) {
   WIN32_FIND_DATAA found;
   const HANDLE search = fileCalls->FindFirstFileA(name.c_str(), &found);
