@@ -51,8 +51,8 @@ ScannedFile ScanSettingsText(std::string_view text) {
       case ini_text::LineKind::Entry:
         line.kind = line.text.find('=') != std::string_view::npos ? ScannedLine::Keyed : ScannedLine::Bare;
         if (line.section >= 0)
-          file.sections[static_cast<size_t>(line.section)].entries.push_back(
-              static_cast<uint32_t>(file.lines.size()));
+          file.sections[static_cast<size_t>(line.section)].entries.Add(
+              file.lines.data(), static_cast<uint32_t>(file.lines.size()));
         break;
     }
     file.lines.push_back(line);
@@ -66,11 +66,12 @@ const ScannedSection* ScannedFile::Counting(std::string_view name) const {
 }
 
 const ScannedLine* ScannedFile::KeyedLine(const ScannedSection& section, std::string_view key) const {
-  for (size_t i = section.entries.size(); i-- > 0;) {
-    const ScannedLine& line = lines[section.entries[i]];
-    if (line.kind == ScannedLine::Keyed && SameName(line.Key(), key)) return &line;
+  const ScannedLine* found = nullptr;
+  for (const size_t i : section.entries) {
+    const ScannedLine& line = lines[i];
+    if (line.kind == ScannedLine::Keyed && SameName(line.Key(), key)) found = &line;
   }
-  return nullptr;
+  return found;
 }
 
 }  // namespace orv::check

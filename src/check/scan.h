@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,19 +23,62 @@ struct ScannedLine {
   std::string_view Value() const;
 };
 
+// The indices of a section's entry lines. They lie between its header and
+// the next one, so a section keeps where they begin and end instead of a
+// list of them: a file may have millions of sections.
+class EntryLines {
+ public:
+  class Iterator {
+   public:
+    Iterator(const ScannedLine* lines, uint32_t at, uint32_t end) : lines_(lines), at_(at), end_(end) {
+      Skip();
+    }
+    size_t operator*() const { return at_; }
+    Iterator& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    void Skip() {
+      while (at_ < end_ && lines_[at_].kind == ScannedLine::Skipped) ++at_;
+    }
+    const ScannedLine* lines_;
+    uint32_t at_, end_;
+  };
+
+  Iterator begin() const { return {lines_, first_, end_}; }
+  Iterator end() const { return {lines_, end_, end_}; }
+  bool empty() const { return first_ == end_; }
+  // A further entry line, the last so far.
+  void Add(const ScannedLine* lines, uint32_t index) {
+    lines_ = lines;
+    if (first_ == end_) first_ = index;
+    end_ = index + 1;
+  }
+
+ private:
+  const ScannedLine* lines_ = nullptr;
+  uint32_t first_ = 0, end_ = 0;
+};
+
 struct ScannedSection {
   std::string_view name;
-  uint32_t header = 0;            // the index of its header line
-  uint32_t first = 0;             // the index of the first section of its name
-  std::vector<uint32_t> entries;  // the indices of its entry lines
-  bool counts = true;             // no later section of the same name
+  EntryLines entries;
+  uint32_t header = 0;  // the index of its header line
+  uint32_t first = 0;   // the index of the first section of its name
+  bool counts = true;   // no later section of the same name
 };
 
 // The lines and sections of a settings text, read by the settings object's
 // rules, so that every value the run reads can be traced to its line.
 struct ScannedFile {
   std::vector<ScannedLine> lines;
-  std::vector<ScannedSection> sections;
+  // In blocks, so that adding one never moves them all while the old and
+  // the new copy are both held.
+  std::deque<ScannedSection> sections;
   // The section that counts, by name.
   NameIndex counting;
 

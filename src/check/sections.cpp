@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "check/names.h"
 #include "check/walk.h"
 #include "settings/keys.h"
@@ -29,6 +31,10 @@ bool LooksLikeMonthName(std::string_view name) {
 
 }  // namespace
 
+std::string UnreachedSection::Meant() const {
+  return kind == UnreachedKind::NotAMonthName ? MonthSectionMeant(name) : std::string();
+}
+
 std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, const WalkReport& report) {
   const std::vector<std::string_view> names = settings.SectionNames();
   // What the walk reaches; texts of the report and of the settings object.
@@ -48,6 +54,7 @@ std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, con
   const std::string_view start = report.start.value_or(std::string_view());
   const std::string_view end = report.end.key;
   std::vector<UnreachedSection> unreached;
+  unreached.reserve(names.size() - std::min(names.size(), monthNames.size() + 1));
   for (size_t i = 0; i < names.size(); ++i) {
     UnreachedSection section;
     section.name = names[i];
@@ -65,7 +72,6 @@ std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, con
         section.kind = UnreachedKind::NotOnTheWay;
     } else if (LooksLikeMonthName(names[i])) {
       section.kind = UnreachedKind::NotAMonthName;
-      section.meant = MonthSectionMeant(names[i]);
     } else {
       section.kind = UnreachedKind::NoMonthSection;
     }

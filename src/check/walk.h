@@ -43,7 +43,9 @@ enum class UnreachedKind {
 struct UnreachedSection {
   std::string_view name;
   UnreachedKind kind = UnreachedKind::NotOnTheWay;
-  std::string meant;  // for NotAMonthName: the name probably meant, if clear
+  // For NotAMonthName: the name probably meant, if clear. Worked out when
+  // asked, as a file may have millions of unreached sections.
+  std::string Meant() const;
 };
 
 struct WalkReport {
