@@ -35,9 +35,13 @@ class NameIndex {
   uint32_t Find(std::string_view name) const;
 
  private:
+  // A name's text parted into pointer and size, so that a slot takes 16
+  // bytes instead of 24.
   struct Slot {
-    std::string_view name;
+    const char* data = nullptr;
+    uint32_t size = 0;
     uint32_t number = kNone;
+    std::string_view Name() const { return {data, size}; }
   };
   size_t SlotOf(std::string_view name) const;
   void Grow();

@@ -7,11 +7,13 @@
 namespace orv::check {
 
 std::string_view ScannedLine::Key() const {
+  const std::string_view text = Text();
   const size_t equals = text.find('=');
   return equals == std::string_view::npos ? std::string_view() : ini_text::SplitKeyed(text, equals).key;
 }
 
 std::string_view ScannedLine::Value() const {
+  const std::string_view text = Text();
   const size_t equals = text.find('=');
   return equals == std::string_view::npos ? std::string_view() : ini_text::SplitKeyed(text, equals).value;
 }
@@ -29,15 +31,17 @@ ScannedFile ScanSettingsText(std::string_view text) {
   for (ini_text::NumberedLine raw; splitter.Next(raw);) {
     ScannedLine line;
     line.number = static_cast<uint32_t>(raw.number);
-    line.text = ini_text::Trim(raw.text);
+    const std::string_view trimmed = ini_text::Trim(raw.text);
+    line.data = trimmed.data();
+    line.size = static_cast<uint32_t>(trimmed.size());
     line.section = file.sections.empty() ? -1 : static_cast<int32_t>(file.sections.size() - 1);
-    switch (ini_text::KindOf(line.text)) {
+    switch (ini_text::KindOf(trimmed)) {
       case ini_text::LineKind::Skipped:
         break;
       case ini_text::LineKind::Header: {
         line.kind = ScannedLine::Header;
         ScannedSection& section = file.sections.emplace_back();
-        section.name = ini_text::Trim(line.text.substr(1, line.text.size() - 2));
+        section.name = ini_text::Trim(trimmed.substr(1, trimmed.size() - 2));
         section.header = static_cast<uint32_t>(file.lines.size());
         const auto index = static_cast<uint32_t>(file.sections.size() - 1);
         line.section = static_cast<int32_t>(index);
@@ -49,7 +53,7 @@ ScannedFile ScanSettingsText(std::string_view text) {
         break;
       }
       case ini_text::LineKind::Entry:
-        line.kind = line.text.find('=') != std::string_view::npos ? ScannedLine::Keyed : ScannedLine::Bare;
+        line.kind = trimmed.find('=') != std::string_view::npos ? ScannedLine::Keyed : ScannedLine::Bare;
         if (line.section >= 0)
           file.sections[static_cast<size_t>(line.section)].entries.Add(
               file.lines.data(), static_cast<uint32_t>(file.lines.size()));

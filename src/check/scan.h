@@ -14,7 +14,10 @@ namespace orv::check {
 // One line of the settings file as the settings object takes it, with its
 // number, for pointing at it. Kept small: a file may have millions.
 struct ScannedLine {
-  std::string_view text;  // trimmed
+  // Trimmed; parted into pointer and size, which saves a quarter of the record.
+  std::string_view Text() const { return {data, size}; }
+  const char* data = nullptr;
+  uint32_t size = 0;
   uint32_t number = 0;
   int32_t section = -1;  // the section it belongs to; -1 before the first header
   enum Kind : uint8_t { Skipped, Header, Keyed, Bare } kind = Skipped;

@@ -39,10 +39,10 @@ std::string EndsForWantOf(const RuleContext& context, std::string_view name) {
 void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
   for (const size_t i : context.BrokenHeaders()) {
     const ScannedLine& line = context.file.lines[i];
-    if (line.text.find(']') != npos) continue;
-    const std::string_view name = MeantName(line.text);
+    if (line.Text().find(']') != npos) continue;
+    const std::string_view name = MeantName(line.Text());
     emit.Add(line.number,
-             text::HeaderWithoutBracket(line.text, SectionOf(context, line), EndsFor(context, name), name),
+             text::HeaderWithoutBracket(line.Text(), SectionOf(context, line), EndsFor(context, name), name),
              {About(name)});
   }
 }
@@ -50,11 +50,11 @@ void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
 void TextAfterBracket(const RuleContext& context, Emit& emit) {
   for (const size_t i : context.BrokenHeaders()) {
     const ScannedLine& line = context.file.lines[i];
-    const size_t close = line.text.find(']');
+    const size_t close = line.Text().find(']');
     if (close == npos) continue;
-    const std::string_view name = MeantName(line.text);
+    const std::string_view name = MeantName(line.Text());
     emit.Add(line.number,
-             text::TextAfterBracket(ini_text::Trim(line.text.substr(close + 1)), SectionOf(context, line),
+             text::TextAfterBracket(ini_text::Trim(line.Text().substr(close + 1)), SectionOf(context, line),
                                     EndsFor(context, name)),
              {About(name)});
   }
@@ -68,7 +68,7 @@ void BeforeFirstHeader(const RuleContext& context, Emit& emit) {
     const ScannedLine& line = context.file.lines[i];
     if (line.section >= 0) break;
     if (line.kind != ScannedLine::Keyed && line.kind != ScannedLine::Bare) continue;
-    if ((i == 0 && context.BomLine()) || line.text.front() == '[') continue;
+    if ((i == 0 && context.BomLine()) || line.Text().front() == '[') continue;
     if (count++ == 0) first = line.number;
     last = line.number;
   }

@@ -124,8 +124,8 @@ void ValueBare(const RuleContext& context, Emit& emit) {
     if (finding.status != ValueStatus::Bare) return;
     for (const size_t i : section.entries) {
       const ScannedLine& line = context.file.lines[i];
-      if (line.kind != ScannedLine::Bare || line.text != finding.text) continue;
-      emit.Add(line.number, text::ValueBare(line.text, key, BareValue(line.text, key)));
+      if (line.kind != ScannedLine::Bare || line.Text() != finding.text) continue;
+      emit.Add(line.number, text::ValueBare(line.Text(), key, BareValue(line.Text(), key)));
       return;
     }
   });
@@ -164,10 +164,10 @@ void BareLine(const RuleContext& context, Emit& emit) {
     if (section == nullptr) continue;
     for (const size_t i : section->entries) {
       const ScannedLine& line = context.file.lines[i];
-      if (line.kind != ScannedLine::Bare || line.text.front() == '[') continue;
+      if (line.kind != ScannedLine::Bare || line.Text().front() == '[') continue;
       // A bare line of a key the run reads is that value's finding.
-      if (IsBareLineOf(line.text, keys::kSum) || IsBareLineOf(line.text, keys::kShare)) continue;
-      emit.Add(line.number, text::BareLine(line.text));
+      if (IsBareLineOf(line.Text(), keys::kSum) || IsBareLineOf(line.Text(), keys::kShare)) continue;
+      emit.Add(line.number, text::BareLine(line.Text()));
     }
   }
 }
