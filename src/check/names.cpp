@@ -63,6 +63,8 @@ uint64_t CapitalHash(std::string_view name) {
 
 }  // namespace
 
+uint64_t NameHash(std::string_view name) { return CapitalHash(name); }
+
 NameIndex::NameIndex(size_t expected) {
   size_t size = 16;
   while (size < 2 * expected) size *= 2;

@@ -18,6 +18,10 @@ bool SameName(std::string_view a, std::string_view b);
 // changed, or one holds the other.
 bool SimilarName(std::string_view a, std::string_view b);
 
+// A hash of a name's capital form: names the settings object takes for one
+// have the same.
+uint64_t NameHash(std::string_view name);
+
 // A month key in its regular form: six digits, the last two 01 to 12.
 bool IsRegularMonthKey(std::string_view key);
 

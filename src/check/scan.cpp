@@ -46,7 +46,8 @@ ScannedFile ScanSettingsText(std::string_view text) {
         const auto index = static_cast<uint32_t>(file.sections.size() - 1);
         line.section = static_cast<int32_t>(index);
         section.first = index;
-        if (const uint32_t before = file.counting.Set(section.name, index); before != NameIndex::kNone) {
+        if (const uint32_t before = file.counting.Set(file.sections, index);
+            before != SectionsByName::kNone) {
           file.sections[before].counts = false;
           section.first = file.sections[before].first;
         }
@@ -64,9 +65,43 @@ ScannedFile ScanSettingsText(std::string_view text) {
   return file;
 }
 
+size_t SectionsByName::SlotOf(const std::deque<ScannedSection>& sections, std::string_view name,
+                              uint32_t hash) const {
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.index == kNone || (slot.hash == hash && SameName(sections[slot.index].name, name))) return at;
+  }
+}
+
+uint32_t SectionsByName::Set(const std::deque<ScannedSection>& sections, uint32_t index) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.index == kNone) continue;
+      size_t at = slot.hash & mask;
+      while (slots_[at].index != kNone) at = (at + 1) & mask;
+      slots_[at] = slot;
+    }
+  }
+  const std::string_view name = sections[index].name;
+  const auto hash = static_cast<uint32_t>(NameHash(name));
+  Slot& slot = slots_[SlotOf(sections, name, hash)];
+  const uint32_t before = slot.index;
+  used_ += before == kNone;
+  slot = {index, hash};
+  return before;
+}
+
+uint32_t SectionsByName::Find(const std::deque<ScannedSection>& sections, std::string_view name) const {
+  return slots_[SlotOf(sections, name, static_cast<uint32_t>(NameHash(name)))].index;
+}
+
 const ScannedSection* ScannedFile::Counting(std::string_view name) const {
-  const uint32_t found = counting.Find(name);
-  return found == NameIndex::kNone ? nullptr : &sections[found];
+  const uint32_t found = counting.Find(sections, name);
+  return found == SectionsByName::kNone ? nullptr : &sections[found];
 }
 
 const ScannedLine* ScannedFile::KeyedLine(const ScannedSection& section, std::string_view key) const {

@@ -77,13 +77,34 @@ struct ScannedSection {
 
 // The lines and sections of a settings text, read by the settings object's
 // rules, so that every value the run reads can be traced to its line.
+// The section that counts for each name, as an index into the sections: no
+// name is held twice, so a slot takes 8 bytes, the index and the low half of
+// the name's hash (which tells most other names apart without reading them).
+class SectionsByName {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // Makes a section the one of its name; gives the one it was, kNone for a
+  // new name.
+  uint32_t Set(const std::deque<ScannedSection>& sections, uint32_t index);
+  uint32_t Find(const std::deque<ScannedSection>& sections, std::string_view name) const;
+
+ private:
+  struct Slot {
+    uint32_t index = kNone;
+    uint32_t hash = 0;
+  };
+  size_t SlotOf(const std::deque<ScannedSection>& sections, std::string_view name, uint32_t hash) const;
+  std::vector<Slot> slots_ = std::vector<Slot>(16);
+  size_t used_ = 0;
+};
+
 struct ScannedFile {
   std::vector<ScannedLine> lines;
   // In blocks, so that adding one never moves them all while the old and
   // the new copy are both held.
   std::deque<ScannedSection> sections;
   // The section that counts, by name.
-  NameIndex counting;
+  SectionsByName counting;
 
   // The section that counts for a name, as the run's lookups take it.
   const ScannedSection* Counting(std::string_view name) const;
