@@ -1,10 +1,34 @@
 #include "check/scan.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "check/names.h"
 #include "settings/ini_lines.h"
 #include "settings/ini_text.h"
 
 namespace orv::check {
+
+ScannedLine::Form ScannedLine::Kind() const {
+  const std::string_view text = Text();
+  switch (ini_text::KindOf(text)) {
+    case ini_text::LineKind::Skipped:
+      return Skipped;
+    case ini_text::LineKind::Header:
+      return Header;
+    case ini_text::LineKind::Entry:
+      break;
+  }
+  return text.find('=') != std::string_view::npos ? Keyed : Bare;
+}
+
+const ScannedSection* ScannedFile::SectionOf(const ScannedLine& line) const {
+  const auto index = static_cast<uint32_t>(&line - lines.data());
+  // The last section whose header is not after the line.
+  const auto after = std::upper_bound(sections.begin(), sections.end(), index,
+                                      [](uint32_t at, const ScannedSection& s) { return at < s.header; });
+  return after == sections.begin() ? nullptr : &*std::prev(after);
+}
 
 std::string_view ScannedLine::Key() const {
   const std::string_view text = Text();
@@ -34,17 +58,14 @@ ScannedFile ScanSettingsText(std::string_view text) {
     const std::string_view trimmed = ini_text::Trim(raw.text);
     line.data = trimmed.data();
     line.size = static_cast<uint32_t>(trimmed.size());
-    line.section = file.sections.empty() ? -1 : static_cast<int32_t>(file.sections.size() - 1);
     switch (ini_text::KindOf(trimmed)) {
       case ini_text::LineKind::Skipped:
         break;
       case ini_text::LineKind::Header: {
-        line.kind = ScannedLine::Header;
         ScannedSection& section = file.sections.emplace_back();
         section.name = ini_text::Trim(trimmed.substr(1, trimmed.size() - 2));
         section.header = static_cast<uint32_t>(file.lines.size());
         const auto index = static_cast<uint32_t>(file.sections.size() - 1);
-        line.section = static_cast<int32_t>(index);
         section.first = index;
         if (const uint32_t before = file.counting.Set(file.sections, index);
             before != SectionsByName::kNone) {
@@ -54,10 +75,8 @@ ScannedFile ScanSettingsText(std::string_view text) {
         break;
       }
       case ini_text::LineKind::Entry:
-        line.kind = trimmed.find('=') != std::string_view::npos ? ScannedLine::Keyed : ScannedLine::Bare;
-        if (line.section >= 0)
-          file.sections[static_cast<size_t>(line.section)].entries.Add(
-              file.lines.data(), static_cast<uint32_t>(file.lines.size()));
+        if (!file.sections.empty())
+          file.sections.back().entries.Add(file.lines.data(), static_cast<uint32_t>(file.lines.size()));
         break;
     }
     file.lines.push_back(line);
@@ -108,7 +127,7 @@ const ScannedLine* ScannedFile::KeyedLine(const ScannedSection& section, std::st
   const ScannedLine* found = nullptr;
   for (const size_t i : section.entries) {
     const ScannedLine& line = lines[i];
-    if (line.kind == ScannedLine::Keyed && SameName(line.Key(), key)) found = &line;
+    if (line.Kind() == ScannedLine::Keyed && SameName(line.Key(), key)) found = &line;
   }
   return found;
 }

@@ -8,19 +8,22 @@
 #include <vector>
 
 #include "check/names.h"
+#include "settings/ini_text.h"
 
 namespace orv::check {
 
 // One line of the settings file as the settings object takes it, with its
 // number, for pointing at it. Kept small: a file may have millions.
 struct ScannedLine {
-  // Trimmed; parted into pointer and size, which saves a quarter of the record.
+  enum Form : uint8_t { Skipped, Header, Keyed, Bare };
+  // Trimmed; parted into pointer and size, so that a record takes 16 bytes.
   std::string_view Text() const { return {data, size}; }
+  // Told from the text when asked rather than kept: a few bytes more on
+  // every line of a file for the few lines whose kind is asked often.
+  Form Kind() const;
   const char* data = nullptr;
   uint32_t size = 0;
   uint32_t number = 0;
-  int32_t section = -1;  // the section it belongs to; -1 before the first header
-  enum Kind : uint8_t { Skipped, Header, Keyed, Bare } kind = Skipped;
   // The key and value of a keyed line.
   std::string_view Key() const;
   std::string_view Value() const;
@@ -46,7 +49,7 @@ class EntryLines {
 
    private:
     void Skip() {
-      while (at_ < end_ && lines_[at_].kind == ScannedLine::Skipped) ++at_;
+      while (at_ < end_ && ini_text::KindOf(lines_[at_].Text()) == ini_text::LineKind::Skipped) ++at_;
     }
     const ScannedLine* lines_;
     uint32_t at_, end_;
@@ -110,6 +113,8 @@ struct ScannedFile {
   const ScannedSection* Counting(std::string_view name) const;
   // The last keyed line of a key in a section, as the run takes it.
   const ScannedLine* KeyedLine(const ScannedSection& section, std::string_view key) const;
+  // The section a line belongs to; none before the first header.
+  const ScannedSection* SectionOf(const ScannedLine& line) const;
   size_t LineNumber(const ScannedSection& section) const { return lines[section.header].number; }
 };
 

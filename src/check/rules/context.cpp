@@ -24,7 +24,7 @@ RuleContext::RuleContext(const CheckInput& in)
   }
   for (size_t i = 0; i < file.lines.size(); ++i) {
     const ScannedLine& line = file.lines[i];
-    if ((line.kind == ScannedLine::Keyed || line.kind == ScannedLine::Bare) && line.Text().front() == '[')
+    if ((line.Kind() == ScannedLine::Keyed || line.Kind() == ScannedLine::Bare) && line.Text().front() == '[')
       broken_.push_back(i);
   }
   for (size_t i = 0; i < file.sections.size(); ++i) {

@@ -19,7 +19,7 @@ std::string_view MeantName(std::string_view line) {
 }
 
 const ScannedSection* SectionOf(const RuleContext& context, const ScannedLine& line) {
-  return line.section >= 0 ? &context.file.sections[static_cast<size_t>(line.section)] : nullptr;
+  return context.file.SectionOf(line);
 }
 
 // What it means for the export that a section of that name is missing:
@@ -66,8 +66,8 @@ void BeforeFirstHeader(const RuleContext& context, Emit& emit) {
   size_t first = 0, last = 0, count = 0;
   for (size_t i = 0; i < context.file.lines.size(); ++i) {
     const ScannedLine& line = context.file.lines[i];
-    if (line.section >= 0) break;
-    if (line.kind != ScannedLine::Keyed && line.kind != ScannedLine::Bare) continue;
+    if (line.Kind() == ScannedLine::Header) break;
+    if (line.Kind() != ScannedLine::Keyed && line.Kind() != ScannedLine::Bare) continue;
     if ((i == 0 && context.BomLine()) || line.Text().front() == '[') continue;
     if (count++ == 0) first = line.number;
     last = line.number;
