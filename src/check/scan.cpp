@@ -66,7 +66,7 @@ ScannedFile ScanSettingsText(std::string_view text) {
         section.name = ini_text::Trim(trimmed.substr(1, trimmed.size() - 2));
         section.header = static_cast<uint32_t>(file.lines.size());
         const auto index = static_cast<uint32_t>(file.sections.size() - 1);
-        section.first = index;
+        section.first = index & 0x7FFFFFFFu;
         if (const uint32_t before = file.counting.Set(file.sections, index);
             before != SectionsByName::kNone) {
           file.sections[before].counts = false;

@@ -74,8 +74,12 @@ struct ScannedSection {
   std::string_view name;
   EntryLines entries;
   uint32_t header = 0;  // the index of its header line
-  uint32_t first = 0;   // the index of the first section of its name
-  bool counts = true;   // no later section of the same name
+  // The index of the first section of its name, and whether no later
+  // section has the same name, in one word: 40 bytes a section instead of
+  // 48. 2^31 sections take a file of 6 GiB, a bound looser than that of the
+  // 32-bit line numbers.
+  uint32_t first : 31 = 0;
+  uint32_t counts : 1 = 1;
 };
 
 // The lines and sections of a settings text, read by the settings object's
