@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "check/scan.h"
 #include "check/walk.h"
 #include "settings/ini_file.h"
 #include "settings/real_number.h"
@@ -299,7 +300,8 @@ std::string RandomSettings(std::mt19937_64& rng, std::vector<const Written*>& us
 // value it does not read.
 std::vector<std::pair<std::string, std::optional<double>>> ReadValues(const std::string& path) {
   const TMemIniFile settings(path);
-  const check::WalkReport report = check::WalkMonths(settings, ',');
+  const check::ScannedFile file = check::ScanSettingsText(settings.Text());
+  const check::WalkReport report = check::WalkMonths(settings, file, ',');
   std::vector<std::pair<std::string, std::optional<double>>> values;
   for (const check::MonthFindings& month : report.months) {
     for (const check::ValueFinding* finding : {&month.sum, month.share ? &*month.share : nullptr}) {

@@ -306,7 +306,7 @@ void Check(const Request& request) {
   // numbers.
   input.text = settings.Text();
   const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text);
-  const orv::check::WalkReport report = orv::check::WalkMonths(settings, input.separator);
+  const orv::check::WalkReport report = orv::check::WalkMonths(settings, file, input.separator);
   input.file = &file;
   input.report = &report;
   const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);

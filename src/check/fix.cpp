@@ -79,18 +79,19 @@ void StructuralEdits(const RuleContext& context, std::vector<Edit>& edits) {
          true});
   size_t added = 0;  // lines, by the moves before
   for (const size_t i : context.BrokenHeaders()) {
-    const ScannedLine& line = context.file.lines[i];
-    const size_t close = line.text.find(']');
+    const ScannedLine& scanned = context.file.lines[i];
+    const std::string_view lineText = scanned.Text();
+    const size_t close = lineText.find(']');
     if (close == std::string_view::npos) continue;
-    const std::string_view rest = ini_text::Trim(line.text.substr(close + 1));
+    const std::string_view rest = ini_text::Trim(lineText.substr(close + 1));
     if (rest.empty()) continue;
-    const size_t from = Offset(text, line.text) + close + 1;
-    const size_t to = Offset(text, line.text) + line.text.size();
-    edits.push_back({from, to - from, std::string(LineEndAfter(text, line.text)) + std::string(rest),
-                     Finding{line.number + added++,
+    const size_t from = Offset(text, lineText) + close + 1;
+    const size_t to = Offset(text, lineText) + lineText.size();
+    edits.push_back({from, to - from, std::string(LineEndAfter(text, lineText)) + std::string(rest),
+                     Finding{scanned.number + added++,
                              Severity::Note,
                              "A002",
-                             text::FixedHeader(line.text.substr(0, close + 1), rest),
+                             text::FixedHeader(lineText.substr(0, close + 1), rest),
                              {}},
                      true});
   }

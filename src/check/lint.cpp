@@ -250,9 +250,10 @@ size_t ValueLine(const ScannedFile& file, std::string_view monthKey, std::string
   if (const ScannedLine* line = file.KeyedLine(*section, key)) return line->number;
   for (const size_t i : section->entries) {
     const ScannedLine& line = file.lines[i];
-    if (finding.status == ValueStatus::Bare && line.kind == ScannedLine::Bare && line.text == finding.text)
+    if (finding.status == ValueStatus::Bare && line.Kind() == ScannedLine::Bare &&
+        line.Text() == finding.text)
       return line.number;
-    if (!finding.similarKey.empty() && line.kind == ScannedLine::Keyed && line.Key() == finding.similarKey)
+    if (!finding.similarKey.empty() && line.Kind() == ScannedLine::Keyed && line.Key() == finding.similarKey)
       return line.number;
   }
   return file.LineNumber(*section);

@@ -63,6 +63,8 @@ uint64_t CapitalHash(std::string_view name) {
 
 }  // namespace
 
+uint64_t NameHash(std::string_view name) { return CapitalHash(name); }
+
 NameIndex::NameIndex(size_t expected) {
   size_t size = 16;
   while (size < 2 * expected) size *= 2;
@@ -73,7 +75,7 @@ size_t NameIndex::SlotOf(std::string_view name) const {
   const size_t mask = slots_.size() - 1;
   for (auto at = static_cast<size_t>(CapitalHash(name) & mask);; at = (at + 1) & mask) {
     const Slot& slot = slots_[at];
-    if (slot.number == kNone || SameName(slot.name, name)) return at;
+    if (slot.number == kNone || SameName(slot.Name(), name)) return at;
   }
 }
 
@@ -81,7 +83,7 @@ void NameIndex::Grow() {
   std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
   for (const Slot& slot : old) {
-    if (slot.number != kNone) slots_[SlotOf(slot.name)] = slot;
+    if (slot.number != kNone) slots_[SlotOf(slot.Name())] = slot;
   }
 }
 
@@ -91,7 +93,8 @@ uint32_t NameIndex::Set(std::string_view name, uint32_t number) {
   const uint32_t before = slot.number;
   if (before == kNone) {
     ++used_;
-    slot.name = name;
+    slot.data = name.data();
+    slot.size = static_cast<uint32_t>(name.size());
   }
   slot.number = number;
   return before;

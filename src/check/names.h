@@ -18,6 +18,10 @@ bool SameName(std::string_view a, std::string_view b);
 // changed, or one holds the other.
 bool SimilarName(std::string_view a, std::string_view b);
 
+// A hash of a name's capital form: names the settings object takes for one
+// have the same.
+uint64_t NameHash(std::string_view name);
+
 // A month key in its regular form: six digits, the last two 01 to 12.
 bool IsRegularMonthKey(std::string_view key);
 
@@ -35,9 +39,13 @@ class NameIndex {
   uint32_t Find(std::string_view name) const;
 
  private:
+  // A name's text parted into pointer and size, so that a slot takes 16
+  // bytes instead of 24.
   struct Slot {
-    std::string_view name;
+    const char* data = nullptr;
+    uint32_t size = 0;
     uint32_t number = kNone;
+    std::string_view Name() const { return {data, size}; }
   };
   size_t SlotOf(std::string_view name) const;
   void Grow();

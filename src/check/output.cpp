@@ -106,7 +106,8 @@ std::string UnreachedLine(const UnreachedSection& section, const WalkReport& rep
              Shown(report.end.key);
     case UnreachedKind::NotAMonthName:
       return notReached + "kein Name der Form MonatJJJJMM" +
-             (section.meant.empty() ? std::string() : "; gemeint ist wohl " + SectionLabel(section.meant));
+             (section.Meant().empty() ? std::string()
+                                      : "; gemeint ist wohl " + SectionLabel(section.Meant()));
     case UnreachedKind::NoMonthSection:
       return notReached + "kein Monatsabschnitt";
     case UnreachedKind::NotOnTheWay:

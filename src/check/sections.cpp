@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "check/names.h"
 #include "check/walk.h"
 #include "settings/keys.h"
@@ -29,8 +31,11 @@ bool LooksLikeMonthName(std::string_view name) {
 
 }  // namespace
 
-std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, const WalkReport& report) {
-  const std::vector<std::string_view> names = settings.SectionNames();
+std::string UnreachedSection::Meant() const {
+  return kind == UnreachedKind::NotAMonthName ? MonthSectionMeant(name) : std::string();
+}
+
+std::vector<UnreachedSection> UnreachedSections(const ScannedFile& file, const WalkReport& report) {
   // What the walk reaches; texts of the report and of the settings object.
   NameIndex reached(report.months.size() + 2);
   reached.Set(keys::kStartSection, 0);
@@ -40,22 +45,20 @@ std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, con
   if (report.end.kind == WalkEndKind::SectionWithoutEntries)
     monthNames.push_back(keys::MonthSectionName(report.end.key));
   for (const std::string& name : monthNames) reached.Set(name, 0);
-  // Whether a later section of the same name follows, from the end back.
-  std::vector<bool> shadowed(names.size());
-  NameIndex later;
-  for (size_t i = names.size(); i-- > 0;) shadowed[i] = later.Set(names[i], 0) != NameIndex::kNone;
 
   const std::string_view start = report.start.value_or(std::string_view());
   const std::string_view end = report.end.key;
   std::vector<UnreachedSection> unreached;
-  for (size_t i = 0; i < names.size(); ++i) {
+  const size_t count = file.sections.size();
+  unreached.reserve(count - std::min(count, monthNames.size() + 1));
+  for (const ScannedSection& scanned : file.sections) {
     UnreachedSection section;
-    section.name = names[i];
-    if (shadowed[i]) {
+    section.name = scanned.name;
+    if (!scanned.counts) {
       section.kind = UnreachedKind::Shadowed;
-    } else if (reached.Find(names[i]) != NameIndex::kNone) {
+    } else if (reached.Find(scanned.name) != NameIndex::kNone) {
       continue;
-    } else if (const std::string_view key = keys::MonthKeyOf(names[i]); IsRegularMonthKey(key)) {
+    } else if (const std::string_view key = keys::MonthKeyOf(scanned.name); IsRegularMonthKey(key)) {
       // Six-digit keys of regular months compare like the months they name.
       if (IsRegularMonthKey(start) && key < start)
         section.kind = UnreachedKind::BeforeStart;
@@ -63,9 +66,8 @@ std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, con
         section.kind = UnreachedKind::AfterEnd;
       else
         section.kind = UnreachedKind::NotOnTheWay;
-    } else if (LooksLikeMonthName(names[i])) {
+    } else if (LooksLikeMonthName(scanned.name)) {
       section.kind = UnreachedKind::NotAMonthName;
-      section.meant = MonthSectionMeant(names[i]);
     } else {
       section.kind = UnreachedKind::NoMonthSection;
     }

@@ -71,7 +71,7 @@ ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view sectio
   return finding;
 }
 
-WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
+WalkReport WalkMonths(const TMemIniFile& settings, const ScannedFile& file, char separator) {
   WalkReport report;
 
   report.start = settings.FindValue(keys::kStartSection, keys::kStartMonth);
@@ -79,12 +79,9 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
   for (MonthWalk walk(key);;) {
     const std::string& section = walk.Section();
     if (!settings.HasSection(section)) {
-      // A header without entries, or none at all: asked once, at the end.
-      const std::vector<std::string_view> names = settings.SectionNames();
-      report.end.kind = std::any_of(names.begin(), names.end(),
-                                    [&](std::string_view name) { return SameName(name, section); })
-                            ? WalkEndKind::SectionWithoutEntries
-                            : WalkEndKind::NoSection;
+      // A header without entries, or none at all.
+      report.end.kind =
+          file.Counting(section) != nullptr ? WalkEndKind::SectionWithoutEntries : WalkEndKind::NoSection;
       report.end.key = key;
       break;
     }
@@ -115,7 +112,7 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
       break;
     }
   }
-  report.unreached = UnreachedSections(settings, report);
+  report.unreached = UnreachedSections(file, report);
   return report;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "check/findings.h"
+#include "check/scan.h"
 #include "settings/ini_file.h"
 
 namespace orv::check {
@@ -43,7 +44,9 @@ enum class UnreachedKind {
 struct UnreachedSection {
   std::string_view name;
   UnreachedKind kind = UnreachedKind::NotOnTheWay;
-  std::string meant;  // for NotAMonthName: the name probably meant, if clear
+  // For NotAMonthName: the name probably meant, if clear. Worked out when
+  // asked, as a file may have millions of unreached sections.
+  std::string Meant() const;
 };
 
 struct WalkReport {
@@ -62,7 +65,7 @@ struct WalkReport {
 // says what becomes of each value, where and why the walk ends, and which
 // sections it never reaches. Values come from the entry lines of the
 // settings object; texts point into it.
-WalkReport WalkMonths(const TMemIniFile& settings, char separator);
+WalkReport WalkMonths(const TMemIniFile& settings, const ScannedFile& file, char separator);
 
 // What the run's ReadReal makes of a key of a section that exists, and why.
 ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view section, std::string_view key,
@@ -73,6 +76,7 @@ ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view sectio
 bool IsBareLineOf(std::string_view line, std::string_view key);
 
 // The sections of the file that the walk of the report never reaches.
-std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, const WalkReport& report);
+// The scan's sections are the settings object's, in the same order.
+std::vector<UnreachedSection> UnreachedSections(const ScannedFile& file, const WalkReport& report);
 
 }  // namespace orv::check

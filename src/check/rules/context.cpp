@@ -23,12 +23,12 @@ RuleContext::RuleContext(const CheckInput& in)
   utf16_ = StartsWith(in.text, "\xFF\xFE") || StartsWith(in.text, "\xFE\xFF");
   bomLine_ = StartsWith(in.text, "\xEF\xBB\xBF") && !file.lines.empty();
   if (bomLine_) {
-    const std::string_view after = ini_text::Trim(file.lines[0].text.substr(3));
+    const std::string_view after = ini_text::Trim(file.lines[0].Text().substr(3));
     bomHeader_ = ini_text::KindOf(after) == ini_text::LineKind::Header;
   }
   for (size_t i = 0; i < file.lines.size(); ++i) {
     const ScannedLine& line = file.lines[i];
-    if ((line.kind == ScannedLine::Keyed || line.kind == ScannedLine::Bare) && line.text.front() == '[')
+    if ((line.Kind() == ScannedLine::Keyed || line.Kind() == ScannedLine::Bare) && line.Text().front() == '[')
       broken_.push_back(i);
   }
   for (size_t i = 0; i < file.sections.size(); ++i) {

@@ -24,7 +24,7 @@ void Utf16(const RuleContext& context, Emit& emit) {
 
 void BomBeforeHeader(const RuleContext& context, Emit& emit) {
   if (!context.BomHidesHeader()) return;
-  const std::string_view after = ini_text::Trim(context.file.lines[0].text.substr(3));
+  const std::string_view after = ini_text::Trim(context.file.lines[0].Text().substr(3));
   const std::string_view name = ini_text::Trim(after.substr(1, after.size() - 2));
   emit.Add(1, text::BomBeforeHeader(name), {About(name)});
 }
@@ -42,7 +42,7 @@ void Utf8Text(const RuleContext& context, Emit& emit) {
   const char* const at = body.data() + first;
   size_t line = 1;
   for (const ScannedLine& scanned : context.file.lines) {
-    if (scanned.text.data() + scanned.text.size() > at) {
+    if (scanned.Text().data() + scanned.Text().size() > at) {
       line = scanned.number;
       break;
     }

@@ -45,7 +45,7 @@ void ForNoSuchMonth(const RuleContext& context, Emit& emit, bool withValues) {
 
 bool HoldsValues(const ScannedFile& file, const ScannedSection& section) {
   for (const size_t i : section.entries) {
-    if (file.lines[i].kind == ScannedLine::Keyed) return true;
+    if (file.lines[i].Kind() == ScannedLine::Keyed) return true;
   }
   return false;
 }

@@ -19,7 +19,7 @@ std::string_view MeantName(std::string_view line) {
 }
 
 const ScannedSection* SectionOf(const RuleContext& context, const ScannedLine& line) {
-  return line.section >= 0 ? &context.file.sections[static_cast<size_t>(line.section)] : nullptr;
+  return context.file.SectionOf(line);
 }
 
 // What it means for the export that a section of that name is missing:
@@ -39,10 +39,10 @@ std::string EndsForWantOf(const RuleContext& context, std::string_view name) {
 void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
   for (const size_t i : context.BrokenHeaders()) {
     const ScannedLine& line = context.file.lines[i];
-    if (line.text.find(']') != npos) continue;
-    const std::string_view name = MeantName(line.text);
+    if (line.Text().find(']') != npos) continue;
+    const std::string_view name = MeantName(line.Text());
     emit.Add(line.number,
-             text::HeaderWithoutBracket(line.text, SectionOf(context, line), EndsFor(context, name), name),
+             text::HeaderWithoutBracket(line.Text(), SectionOf(context, line), EndsFor(context, name), name),
              {About(name)});
   }
 }
@@ -50,11 +50,11 @@ void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
 void TextAfterBracket(const RuleContext& context, Emit& emit) {
   for (const size_t i : context.BrokenHeaders()) {
     const ScannedLine& line = context.file.lines[i];
-    const size_t close = line.text.find(']');
+    const size_t close = line.Text().find(']');
     if (close == npos) continue;
-    const std::string_view name = MeantName(line.text);
+    const std::string_view name = MeantName(line.Text());
     emit.Add(line.number,
-             text::TextAfterBracket(ini_text::Trim(line.text.substr(close + 1)), SectionOf(context, line),
+             text::TextAfterBracket(ini_text::Trim(line.Text().substr(close + 1)), SectionOf(context, line),
                                     EndsFor(context, name)),
              {About(name)});
   }
@@ -66,9 +66,9 @@ void BeforeFirstHeader(const RuleContext& context, Emit& emit) {
   size_t first = 0, last = 0, count = 0;
   for (size_t i = 0; i < context.file.lines.size(); ++i) {
     const ScannedLine& line = context.file.lines[i];
-    if (line.section >= 0) break;
-    if (line.kind != ScannedLine::Keyed && line.kind != ScannedLine::Bare) continue;
-    if ((i == 0 && context.BomLine()) || line.text.front() == '[') continue;
+    if (line.Kind() == ScannedLine::Header) break;
+    if (line.Kind() != ScannedLine::Keyed && line.Kind() != ScannedLine::Bare) continue;
+    if ((i == 0 && context.BomLine()) || line.Text().front() == '[') continue;
     if (count++ == 0) first = line.number;
     last = line.number;
   }

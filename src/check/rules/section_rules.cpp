@@ -71,11 +71,11 @@ namespace {
 void ForMonthNameBeside(const RuleContext& context, Emit& emit, bool withValues) {
   ForUnreached(context, UnreachedKind::NotAMonthName,
                [&](const UnreachedSection& unreached, const ScannedSection& section) {
-                 const ScannedSection* meant =
-                     unreached.meant.empty() ? nullptr : context.file.Counting(unreached.meant);
+                 const std::string name = unreached.Meant();
+                 const ScannedSection* meant = name.empty() ? nullptr : context.file.Counting(name);
                  if (meant == nullptr || HoldsValues(context.file, section) != withValues) return;
                  emit.Add(context.LineOf(section),
-                          text::NotMonthNameBeside(section.name, unreached.meant, context.LineOf(*meant)));
+                          text::NotMonthNameBeside(section.name, name, context.LineOf(*meant)));
                });
 }
 
@@ -89,13 +89,13 @@ void NotMonthNameBesideEmpty(const RuleContext& context, Emit& emit) {
 void NotMonthName(const RuleContext& context, Emit& emit) {
   ForUnreached(context, UnreachedKind::NotAMonthName,
                [&](const UnreachedSection& unreached, const ScannedSection& section) {
-                 if (!unreached.meant.empty() && context.file.Counting(unreached.meant) != nullptr) return;
+                 const std::string meant = unreached.Meant();
+                 if (!meant.empty() && context.file.Counting(meant) != nullptr) return;
                  if (NamesNoSuchMonth(section.name)) return;
-                 const std::string ends =
-                     unreached.meant.empty() ? std::string() : EndsForWantOf(context, unreached.meant);
-                 emit.Add(context.LineOf(section), text::NotMonthName(section.name, unreached.meant, ends),
-                          unreached.meant.empty() ? std::vector<std::string>()
-                                                  : std::vector<std::string>{About(unreached.meant)});
+                 const std::string ends = meant.empty() ? std::string() : EndsForWantOf(context, meant);
+                 emit.Add(
+                     context.LineOf(section), text::NotMonthName(section.name, meant, ends),
+                     meant.empty() ? std::vector<std::string>() : std::vector<std::string>{About(meant)});
                });
 }
 

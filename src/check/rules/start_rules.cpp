@@ -14,8 +14,8 @@ std::vector<std::string> AboutStart() { return {std::string(kAboutStartMonth), A
 const ScannedLine* StandIn(const RuleContext& context, const ScannedSection& start) {
   for (const size_t i : start.entries) {
     const ScannedLine& line = context.file.lines[i];
-    if (line.kind == ScannedLine::Bare && IsBareLineOf(line.text, keys::kStartMonth)) return &line;
-    if (line.kind == ScannedLine::Keyed && SimilarName(line.Key(), keys::kStartMonth)) return &line;
+    if (line.Kind() == ScannedLine::Bare && IsBareLineOf(line.Text(), keys::kStartMonth)) return &line;
+    if (line.Kind() == ScannedLine::Keyed && SimilarName(line.Key(), keys::kStartMonth)) return &line;
   }
   return nullptr;
 }
@@ -35,8 +35,8 @@ void StartBare(const RuleContext& context, Emit& emit) {
   const ScannedSection* start = context.Start();
   if (start == nullptr || context.StartLine() != nullptr) return;
   const ScannedLine* line = StandIn(context, *start);
-  if (line != nullptr && line->kind == ScannedLine::Bare)
-    emit.Add(line->number, text::StartBare(line->text, BareValue(line->text, keys::kStartMonth)),
+  if (line != nullptr && line->Kind() == ScannedLine::Bare)
+    emit.Add(line->number, text::StartBare(line->Text(), BareValue(line->Text(), keys::kStartMonth)),
              AboutStart());
 }
 
@@ -44,7 +44,7 @@ void StartMisspelt(const RuleContext& context, Emit& emit) {
   const ScannedSection* start = context.Start();
   if (start == nullptr || context.StartLine() != nullptr) return;
   const ScannedLine* line = StandIn(context, *start);
-  if (line != nullptr && line->kind == ScannedLine::Keyed)
+  if (line != nullptr && line->Kind() == ScannedLine::Keyed)
     emit.Add(line->number, text::StartMisspelt(line->Key(), line->Value()), AboutStart());
 }
 

@@ -42,7 +42,7 @@ std::vector<size_t> Repeated(const RuleContext& context, const ScannedSection& s
   std::vector<size_t> keyed;
   for (const size_t i : section.entries) {
     const ScannedLine& line = context.file.lines[i];
-    if (line.kind == ScannedLine::Keyed && SameName(line.Key(), key)) keyed.push_back(i);
+    if (line.Kind() == ScannedLine::Keyed && SameName(line.Key(), key)) keyed.push_back(i);
   }
   if (keyed.size() < 2) return {};
   const std::vector<size_t>& broken = context.BrokenHeaders();
@@ -92,7 +92,7 @@ void ValueMisspelt(const RuleContext& context, Emit& emit) {
     if (finding.status != ValueStatus::Missing || finding.similarKey.empty()) return;
     for (const size_t i : section.entries) {
       const ScannedLine& line = context.file.lines[i];
-      if (line.kind != ScannedLine::Keyed || line.Key() != finding.similarKey) continue;
+      if (line.Kind() != ScannedLine::Keyed || line.Key() != finding.similarKey) continue;
       emit.Add(line.number, text::ValueMisspelt(key, line.Key(), line.Value()));
       return;
     }
@@ -105,7 +105,7 @@ void ValueNoKey(const RuleContext& context, Emit& emit) {
     if (!finding.similarKey.empty()) {
       for (const size_t i : section.entries) {
         const ScannedLine& line = context.file.lines[i];
-        if (line.kind == ScannedLine::Keyed && line.Key() == finding.similarKey) return;  // misspelt
+        if (line.Kind() == ScannedLine::Keyed && line.Key() == finding.similarKey) return;  // misspelt
       }
     }
     size_t earlier = 0;
@@ -124,8 +124,8 @@ void ValueBare(const RuleContext& context, Emit& emit) {
     if (finding.status != ValueStatus::Bare) return;
     for (const size_t i : section.entries) {
       const ScannedLine& line = context.file.lines[i];
-      if (line.kind != ScannedLine::Bare || line.text != finding.text) continue;
-      emit.Add(line.number, text::ValueBare(line.text, key, BareValue(line.text, key)));
+      if (line.Kind() != ScannedLine::Bare || line.Text() != finding.text) continue;
+      emit.Add(line.number, text::ValueBare(line.Text(), key, BareValue(line.Text(), key)));
       return;
     }
   });
@@ -166,10 +166,10 @@ void BareLine(const RuleContext& context, Emit& emit) {
     if (section == nullptr) continue;
     for (const size_t i : section->entries) {
       const ScannedLine& line = context.file.lines[i];
-      if (line.kind != ScannedLine::Bare || line.text.front() == '[') continue;
+      if (line.Kind() != ScannedLine::Bare || line.Text().front() == '[') continue;
       // A bare line of a key the run reads is that value's finding.
-      if (IsBareLineOf(line.text, keys::kSum) || IsBareLineOf(line.text, keys::kShare)) continue;
-      emit.Add(line.number, text::BareLine(line.text));
+      if (IsBareLineOf(line.Text(), keys::kSum) || IsBareLineOf(line.Text(), keys::kShare)) continue;
+      emit.Add(line.number, text::BareLine(line.Text()));
     }
   }
 }
