@@ -24,7 +24,7 @@ void ExportSeries() {
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
   for (MonthWalk month(CurrentMonthKey); settings.HasSection(month.Section()); month.Step()) {
-    const int32_t counter = month.Enter();
+    const SeriesCounter counter = SeriesCounterOf(month.Enter());
     // Where a section a few months on is looked for is fetched from memory
     // while this month is written.
     if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);
