@@ -23,15 +23,17 @@ void ExportSeries() {
   CheckIO();
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
+  const TMemIniFile::AskedKeyRef sumKey = settings.AskFor("Summe");
+  const TMemIniFile::AskedKeyRef shareKey = settings.AskFor("Sozialanteil");
   for (MonthWalk month(CurrentMonthKey); settings.HasSection(month.Section()); month.Step()) {
     const SeriesCounter counter = SeriesCounterOf(month.Enter());
     // Where a section a few months on is looked for is fetched from memory
     // while this month is written.
     if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);
-    const double sum = settings.ReadReal(month.Section(), "Summe", MissingValue);
+    const double sum = settings.ReadReal(month.Section(), sumKey, MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();
-    const double share = settings.ReadReal(month.Section(), "Sozialanteil", MissingValue);
+    const double share = settings.ReadReal(month.Section(), shareKey, MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
   }
