@@ -63,13 +63,15 @@ add_dependencies(orv_profile orv_training_build)
 
 # Guides the objects of the given targets by the profile; every one of them
 # is compiled again after each training, so that a build is the same as a
-# clean one. Objects the training never linked have no profile: that is
-# said, not fatal.
+# clean one. Objects of orvcore that only orvcheck links (its console
+# switches) are never run by the training and have no profile; GCC's
+# warning about them says nothing, as the training itself checks that each
+# object orvexport links left its profile (TrainProfile.cmake).
 function(orv_use_profile)
   foreach(target IN LISTS ARGN)
     add_dependencies(${target} orv_profile)
     target_compile_options(${target} PRIVATE -fprofile-use=${ORV_PROFILE_DIR} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
-                                             -fprofile-partial-training -Wno-error=missing-profile)
+                                             -fprofile-partial-training -Wno-missing-profile)
     get_target_property(sources ${target} SOURCES)
     set_property(SOURCE ${sources} DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} APPEND PROPERTY OBJECT_DEPENDS ${ORV_PROFILE_STAMP})
   endforeach()

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -58,7 +60,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        "\xEF\xBB\xBF[Startdaten]\r\nBuchungsmonat=202301\r\n" +
            Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: vor [Startdaten] steht eine UTF-8-Signatur (BOM), mit ihr ist die Zeile "
+           "A_Orvalek.orv:1: Fehler D011: vor [Startdaten] steht eine UTF-8-Signatur (BOM), mit ihr ist die "
+           "Zeile "
            "für orvexport kein Abschnittskopf: speichern Sie die Datei ohne Signatur (als ANSI oder als "
            "UTF-8 ohne BOM)",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
@@ -67,7 +70,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"BomBeforeAComment",
        "\xEF\xBB\xBF; Buchungen\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Hinweis: die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet sie "
+           "A_Orvalek.orv:1: Hinweis D012: die Datei beginnt mit einer UTF-8-Signatur (BOM); hier schadet "
+           "sie "
            "nicht, vor einem Abschnittskopf machte sie ihn unlesbar: speichern Sie die Datei besser ohne "
            "Signatur",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
@@ -76,7 +80,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"Utf16",
        "\xFF\xFE" + Utf16("[Startdaten]\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
+           "A_Orvalek.orv:1: Fehler D010: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
            "speichern Sie sie als ANSI (Windows-1252)",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -86,7 +90,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "[Monat202302] ; Februar\r\nSumme=3\r\nSozialanteil=4\r\n" +
            Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: hinter ']' steht '; Februar', damit ist die Zeile für orvexport kein "
+           "A_Orvalek.orv:6: Fehler A002: hinter ']' steht '; Februar', damit ist die Zeile für orvexport "
+           "kein "
            "Abschnittskopf und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301, "
            "[Monat202303] danach fehlt in den Reihen: der Abschnittskopf muss allein in seiner Zeile stehen, "
            "setzen Sie '; Februar' in eine eigene Zeile",
@@ -97,7 +102,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            "[Monat202302\r\nSumme=3\r\nSozialanteil=4\r\n",
        {
-           "A_Orvalek.orv:6: Fehler: dem Abschnittskopf '[Monat202302' fehlt ']', für orvexport ist die "
+           "A_Orvalek.orv:6: Fehler A001: dem Abschnittskopf '[Monat202302' fehlt ']', für orvexport ist die "
            "Zeile keiner und ihre Einträge zählen zu [Monat202301]; der Export endet daher nach 202301: "
            "schreiben Sie [Monat202302]",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
@@ -106,7 +111,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"StartdatenMisspelt",
        "[Startdatn]\r\nBuchungsmonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: [Startdatn] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
+           "A_Orvalek.orv:1: Fehler A021: [Startdatn] ist nicht [Startdaten], der Abschnitt mit dem "
+           "Startmonat; "
            "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -114,7 +120,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"StartdatenWithABlank",
        "[Start daten]\r\nBuchungsmonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: [Start daten] ist nicht [Startdaten], der Abschnitt mit dem Startmonat; "
+           "A_Orvalek.orv:1: Fehler A021: [Start daten] ist nicht [Startdaten], der Abschnitt mit dem "
+           "Startmonat; "
            "ohne ihn exportiert orvexport nichts: schreiben Sie [Startdaten]",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -124,7 +131,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "[Monat 202302]\r\nSumme=1\r\nSozialanteil=2\r\n" +
            Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat 202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
+           "A_Orvalek.orv:6: Fehler A031: [Monat 202302] ist kein Name der Form MonatJJJJMM, orvexport "
+           "erreicht "
            "den Abschnitt nie; der Export endet daher nach 202301, [Monat202303] danach fehlt in den Reihen: "
            "schreiben Sie [Monat202302]",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
@@ -134,7 +142,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            "[Mnoat202302]\r\nSumme=1\r\nSozialanteil=2\r\n",
        {
-           "A_Orvalek.orv:6: Fehler: [Mnoat202302] ist kein Name der Form MonatJJJJMM, orvexport erreicht "
+           "A_Orvalek.orv:6: Fehler A031: [Mnoat202302] ist kein Name der Form MonatJJJJMM, orvexport "
+           "erreicht "
            "den Abschnitt nie; der Export endet daher nach 202301: schreiben Sie [Monat202302]",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
@@ -143,16 +152,18 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            "[Mnoat202301]\r\nSumme=3\r\nSozialanteil=4\r\n",
        {
-           "A_Orvalek.orv:6: Warnung: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest den "
+           "A_Orvalek.orv:6: Fehler A030: [Mnoat202301] ist kein Name der Form MonatJJJJMM, orvexport liest "
+           "den "
            "Abschnitt nicht; [Monat202301] steht in Zeile 3: führen Sie die Abschnitte zusammen",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"MonthOfFiveDigits",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("20232", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat20232] ist kein Name der Form MonatJJJJMM, orvexport erreicht den "
+           "A_Orvalek.orv:6: Fehler A031: [Monat20232] ist kein Name der Form MonatJJJJMM, orvexport "
+           "erreicht den "
            "Abschnitt nie: schreiben Sie Jahr und Monat mit sechs Ziffern",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
@@ -160,7 +171,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"BuchungsmonatMisspelt",
        "[Startdaten]\r\nBuchungsmonta=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Buchungsmonta', orvexport "
+           "A_Orvalek.orv:2: Fehler S004: der Schlüssel heißt Buchungsmonat, nicht 'Buchungsmonta', "
+           "orvexport "
            "liest den Startmonat nicht: schreiben Sie Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -168,7 +180,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"BuchungsmonatWithoutEquals",
        "[Startdaten]\r\nBuchungsmonat 202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: 'Buchungsmonat 202301' hat kein '=', orvexport liest den Startmonat "
+           "A_Orvalek.orv:2: Fehler S003: 'Buchungsmonat 202301' hat kein '=', orvexport liest den "
+           "Startmonat "
            "nicht: schreiben Sie Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -176,7 +189,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"SummeLetterLeftOut",
        Start("202301") + Month("202301", "Sume=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: der Schlüssel heißt Summe, nicht 'Sume', orvexport liest den Wert "
+           "A_Orvalek.orv:4: Fehler W001: der Schlüssel heißt Summe, nicht 'Sume', orvexport liest den Wert "
            "nicht: schreiben Sie Summe=1",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "falsch geschrieben)",
@@ -185,7 +198,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"SozialanteilLetterAdded",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteile=2\r\n"),
        {
-           "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', orvexport "
+           "A_Orvalek.orv:5: Fehler W001: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', orvexport "
            "liest den Wert nicht: schreiben Sie Sozialanteil=2",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "falsch geschrieben)",
@@ -194,7 +207,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"SozialanteilLettersSwapped",
        Start("202301") + Month("202301", "Summe=1\r\nSozailanteil=2\r\n"),
        {
-           "A_Orvalek.orv:5: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozailanteil', orvexport liest "
+           "A_Orvalek.orv:5: Fehler W001: der Schlüssel heißt Sozialanteil, nicht 'Sozailanteil', orvexport "
+           "liest "
            "den Wert nicht: schreiben Sie Sozialanteil=2",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "falsch geschrieben)",
@@ -203,7 +217,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"SozialanteilMissing",
        Start("202301") + Month("202301", "Summe=1\r\n"),
        {
-           "A_Orvalek.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht mit "
+           "A_Orvalek.orv:3: Fehler W002: [Monat202301] hat keinen Schlüssel Sozialanteil, der Monat geht "
+           "mit "
            "-2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Schlüssel "
            "fehlt)",
@@ -213,9 +228,10 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202301", "Summe=5\r\nSozialanteil=6\r\n"),
        {
-           "A_Orvalek.orv:3: Warnung: [Monat202301] steht noch einmal in Zeile 6; nur der letzte Abschnitt "
+           "A_Orvalek.orv:3: Warnung A010: [Monat202301] steht noch einmal in Zeile 6; nur der letzte "
+           "Abschnitt "
            "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
-           "A_Orvalek.orv:6: Hinweis: hier steht [Monat202301] noch einmal (zuerst in Zeile 3); dieser "
+           "A_Orvalek.orv:6: Hinweis A011: hier steht [Monat202301] noch einmal (zuerst in Zeile 3); dieser "
            "Abschnitt gilt",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
@@ -224,11 +240,13 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202302", "Summe=1\r\nSozialanteil=2\r\n") + Month("202302", "; leer\r\n"),
        {
-           "A_Orvalek.orv:6: Warnung: [Monat202302] steht noch einmal in Zeile 9; nur der letzte Abschnitt "
+           "A_Orvalek.orv:6: Warnung A010: [Monat202302] steht noch einmal in Zeile 9; nur der letzte "
+           "Abschnitt "
            "eines Namens gilt, die Einträge hier liest orvexport nicht: führen Sie die Abschnitte zusammen",
-           "A_Orvalek.orv:9: Fehler: [Monat202302] hat keine Einträge und gilt statt des Abschnitts in Zeile "
+           "A_Orvalek.orv:9: Fehler M001: [Monat202302] hat keine Einträge und gilt statt des Abschnitts in "
+           "Zeile "
            "6, der Export endet davor: führen Sie die Abschnitte zusammen",
-           "A_Orvalek.orv:9: Hinweis: hier steht [Monat202302] noch einmal (zuerst in Zeile 6); dieser "
+           "A_Orvalek.orv:9: Hinweis A011: hier steht [Monat202302] noch einmal (zuerst in Zeile 6); dieser "
            "Abschnitt gilt",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
@@ -236,24 +254,37 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"KeyTwice",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\nSumme=3\r\n"),
        {
-           "A_Orvalek.orv:4: Warnung: Summe steht in [Monat202301] noch einmal in Zeile 6; nur der letzte "
+           "A_Orvalek.orv:4: Warnung W010: Summe steht in [Monat202301] noch einmal in Zeile 6; nur der "
+           "letzte "
            "Wert gilt, diesen ('1') liest orvexport nicht: löschen Sie eine der Zeilen",
-           "A_Orvalek.orv:6: Hinweis: dieser Wert von Summe gilt (Summe steht schon in Zeile 4)",
+           "A_Orvalek.orv:6: Hinweis W011: dieser Wert von Summe gilt (Summe steht schon in Zeile 4)",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
        0},
       {"ValueWithoutEquals",
        Start("202301") + Month("202301", "Summe 2893,12\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: 'Summe 2893,12' hat kein '=', orvexport liest den Wert nicht: schreiben "
+           "A_Orvalek.orv:4: Fehler W003: 'Summe 2893,12' hat kein '=', orvexport liest den Wert nicht: "
+           "schreiben "
            "Sie Summe=2893,12",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× ohne '=')",
+       },
+       2},
+      // The bare line of either value is that value's one finding, never
+      // also a line without "=" that is read as nothing.
+      {"ShareWithoutEquals",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil: 722,60\r\n"),
+       {
+           "A_Orvalek.orv:5: Fehler W003: 'Sozialanteil: 722,60' hat kein '=', orvexport liest den Wert "
+           "nicht: schreiben Sie Sozialanteil=722,60",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× ohne '=')",
        },
        2},
       {"NoteWithoutEquals",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\nbezahlt\r\n"),
        {
-           "A_Orvalek.orv:6: Warnung: 'bezahlt' hat kein '=', orvexport liest die Zeile nicht: schreiben Sie "
+           "A_Orvalek.orv:6: Warnung W012: 'bezahlt' hat kein '=', orvexport liest die Zeile nicht: "
+           "schreiben Sie "
            "Schlüssel=Wert, oder ';' davor für einen Kommentar",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
@@ -261,7 +292,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"LinesBeforeTheFirstHeader",
        "Buchungsmonat=202301\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Warnung: die Zeile steht vor dem ersten Abschnittskopf, orvexport liest sie "
+           "A_Orvalek.orv:1: Warnung A003: die Zeile steht vor dem ersten Abschnittskopf, orvexport liest "
+           "sie "
            "nicht: setzen Sie sie unter den Abschnitt, zu dem sie gehört",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
@@ -269,7 +301,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"OtherDecimalSeparator",
        Start("202301") + Month("202301", "Summe=3130.47\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=3130.47 ist für orvexport keine Zahl (Dezimaltrennzeichen '.' "
+           "A_Orvalek.orv:4: Fehler W005: Summe=3130.47 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+           "'.' "
            "statt ','): schreiben Sie 3130,47 statt 3130.47",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
            "Dezimaltrennzeichen '.')",
@@ -278,7 +311,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"ThousandsSeparator",
        Start("202301") + Month("202301", "Summe=1.234,56\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=1.234,56 ist für orvexport keine Zahl (Tausendertrennzeichen "
+           "A_Orvalek.orv:4: Fehler W005: Summe=1.234,56 ist für orvexport keine Zahl (Tausendertrennzeichen "
            "'.'): schreiben Sie 1234,56 statt 1.234,56",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
            "Tausendertrennzeichen)",
@@ -287,7 +320,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"CurrencySign",
        Start("202301") + Month("202301", "Summe=12,50 \x80\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: "
+           "'€'): "
            "schreiben Sie 12,50 statt 12,50 €",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -296,7 +330,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"CurrencyWord",
        Start("202301") + Month("202301", "Summe=EUR 12\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: 'EUR'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: "
+           "'EUR'): "
            "schreiben Sie 12 statt EUR 12",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -305,7 +340,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"Unit",
        Start("202301") + Month("202301", "Summe=3,5 kg\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=3,5 kg ist für orvexport keine Zahl (Text nach der Zahl: 'kg'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=3,5 kg ist für orvexport keine Zahl (Text nach der Zahl: "
+           "'kg'): "
            "schreiben Sie 3,5 statt 3,5 kg",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -314,7 +350,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"BlankInside",
        Start("202301") + Month("202301", "Summe=- 12,50\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
            "schreiben Sie -12,50 statt - 12,50",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Leerraum "
            "in der Zahl)",
@@ -323,7 +359,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"SecondSeparator",
        Start("202301") + Month("202301", "Summe=1,2,3\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=1,2,3 ist für orvexport keine Zahl (zweites Dezimaltrennzeichen): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=1,2,3 ist für orvexport keine Zahl (zweites "
+           "Dezimaltrennzeichen): "
            "eine Zahl hat hö"
            "chstens ein Dezimaltrennzeichen ','",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× keine "
@@ -333,7 +370,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"EmptyValue",
        Start("202301") + Month("202301", "Summe=\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe ist leer, der Monat geht mit -2147483648 in die Reihe ein: tragen "
+           "A_Orvalek.orv:4: Fehler W004: Summe ist leer, der Monat geht mit -2147483648 in die Reihe ein: "
+           "tragen "
            "Sie einen Wert ein",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× leer)",
        },
@@ -342,7 +380,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=1E400\r\n") +
            Month("202302", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:5: Fehler: Sozialanteil=1E400 ist zu groß für eine 64-Bit-Gleitkommazahl, "
+           "A_Orvalek.orv:5: Fehler W006: Sozialanteil=1E400 ist zu groß für eine 64-Bit-Gleitkommazahl, "
            "orvexport bricht hier mit EOverflow ab; [Monat202302] danach erreicht er nicht: schreiben Sie "
            "einen kleineren Wert",
            "orvexport bricht nach 1 Monat (202301) mit EOverflow ab, der eine Wert wird gelesen",
@@ -351,7 +389,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"StartCannotBeStepped",
        Start("2023AB") + Month("2023AB", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: Monat 2023AB lässt sich nicht weiterzählen, orvexport bricht nach ihm "
+           "A_Orvalek.orv:2: Fehler M007: Monat 2023AB lässt sich nicht weiterzählen, orvexport bricht nach "
+           "ihm "
            "mit EConvertError ab ('AB' ist kein gültiger Integerwert): schreiben Sie den Monat als JJJJMM, "
            "etwa 202301",
            "orvexport bricht nach 1 Monat (2023AB) mit EConvertError ab, alle 2 Werte werden gelesen",
@@ -363,7 +402,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            Month("202304", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202305", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:9: Fehler: Lü"
+           "A_Orvalek.orv:9: Fehler M006: Lü"
            "cke: es gibt keinen Abschnitt [Monat202303], der Export endet nach 202302; [Monat202304] und 1 "
            "weiterer Monatsabschnitt danach exportiert er nicht: ergänzen Sie [Monat202303]",
            "2 Monate werden exportiert (202301 bis 202302), alle 4 Werte werden gelesen",
@@ -372,7 +411,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"NoSectionForTheStart",
        Start("202401") + Month("202402", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: für den Startmonat 202401 gibt es keinen Abschnitt [Monat202401], "
+           "A_Orvalek.orv:2: Fehler M005: für den Startmonat 202401 gibt es keinen Abschnitt [Monat202401], "
            "orvexport exportiert nichts; [Monat202402] danach exportiert er nicht: ergänzen Sie "
            "[Monat202401] oder setzen Sie Buchungsmonat=202402",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
@@ -381,7 +420,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"NoMonthAtAll",
        Start("202301"),
        {
-           "A_Orvalek.orv:2: Fehler: für den Startmonat 202301 gibt es keinen Abschnitt [Monat202301], "
+           "A_Orvalek.orv:2: Fehler M002: für den Startmonat 202301 gibt es keinen Abschnitt [Monat202301], "
            "orvexport exportiert nichts: ergänzen Sie [Monat202301]",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -389,7 +428,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"StartMonthWithoutEntries",
        Start("202301") + Month("202301", "; offen\r\n"),
        {
-           "A_Orvalek.orv:3: Fehler: [Monat202301] hat keine Einträge, orvexport exportiert nichts: tragen "
+           "A_Orvalek.orv:3: Fehler M003: [Monat202301] hat keine Einträge, orvexport exportiert nichts: "
+           "tragen "
            "Sie Summe= und Sozialanteil= ein",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -397,7 +437,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"EmptyFile",
        "",
        {
-           "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
+           "A_Orvalek.orv:1: Fehler S001: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
            "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -407,25 +447,29 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            Month("202302", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:3: Warnung: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem Startmonat "
+           "A_Orvalek.orv:3: Fehler A033: [Monat202301] und 1 weiterer Monatsabschnitt liegen vor dem "
+           "Startmonat "
            "202303, orvexport exportiert sie nicht: ist Buchungsmonat=202301 gemeint?",
            "1 Monat wird exportiert (202303), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"NotOnTheWay",
        Start("200312xyz") + Month("200312xyz", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("200312", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Warnung: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=200312xyz ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat200312xyz] und endet vor [Monat200401]: ist Buchungsmonat=200312 gemeint?",
+           "A_Orvalek.orv:6: Fehler A032: [Monat200312] liegt auf keinem Schritt des Wegs ab dem Startmonat "
            "200312xyz, orvexport exportiert den Abschnitt nicht",
            "1 Monat wird exportiert (200312xyz), alle 2 Werte werden gelesen",
        },
-       0},
+       2},
       {"SectionWithoutEntries",
        Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + Month("202302", "; offen\r\n") +
            Month("202303", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:6: Fehler: [Monat202302] hat keine Einträge, der Export endet davor; [Monat202303] "
+           "A_Orvalek.orv:6: Fehler M004: [Monat202302] hat keine Einträge, der Export endet davor; "
+           "[Monat202303] "
            "danach exportiert er nicht: tragen Sie Summe= und Sozialanteil= ein",
            "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
        },
@@ -433,9 +477,11 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"Utf8Text",
        Start("202301") + Month("202301", "Summe=12,50 \xE2\x82\xAC\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: '€'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: "
+           "'€'): "
            "schreiben Sie 12,50 statt 12,50 €",
-           "A_Orvalek.orv:4: Hinweis: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein "
+           "A_Orvalek.orv:4: Hinweis D013: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte "
+           "als ein "
            "Zeichen (Windows-1252): '€' ist für ihn '\xC3\xA2\xE2\x80\x9A\xC2\xAC'; speichern Sie die Datei "
            "als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
@@ -445,7 +491,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"NoStartdaten",
        Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:1: Fehler: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
+           "A_Orvalek.orv:1: Fehler S001: die Datei hat keinen Abschnitt [Startdaten], orvexport sucht daher "
            "[Monat] und exportiert nichts: tragen Sie [Startdaten] mit Buchungsmonat=JJJJMM ein",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -453,7 +499,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"EmptyBuchungsmonat",
        Start("") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: Buchungsmonat ist leer, orvexport sucht daher [Monat] und exportiert "
+           "A_Orvalek.orv:2: Fehler S002: Buchungsmonat ist leer, orvexport sucht daher [Monat] und "
+           "exportiert "
            "nichts: tragen Sie den ersten Monat ein, etwa Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -461,7 +508,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"StartdatenWithoutBuchungsmonat",
        "[Startdaten]\r\nMonat=202301\r\n" + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:2: Fehler: der Schlüssel heißt Buchungsmonat, nicht 'Monat', orvexport liest den "
+           "A_Orvalek.orv:2: Fehler S004: der Schlüssel heißt Buchungsmonat, nicht 'Monat', orvexport liest "
+           "den "
            "Startmonat nicht: schreiben Sie Buchungsmonat=202301",
            "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
        },
@@ -472,8 +520,11 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
     const RunResult r = Check({.environment = kGerman});
     EXPECT_EQ(Lines(r.out), c.lines) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
-    // The run's own report follows where orvexport would end with one.
-    EXPECT_EQ(r.err.rfind("Exception ", 0) == 0, c.status == 1) << c.name << ": " << r.err;
+    // The run's own report follows where orvexport would end with one, said
+    // to be orvexport's.
+    EXPECT_EQ(r.err.rfind("orvcheck: so bricht orvexport mit dieser Datei ab:\r\nException ", 0) == 0,
+              c.status == 1)
+        << c.name << ": " << r.err;
   }
 }
 
@@ -485,15 +536,48 @@ TEST_F(CheckLinesTest, AFileGivenByName) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(Lines(r.out),
             (std::vector<std::string>{
-                "buch/2023.orv:3: Fehler: [Monat202301] hat keinen Schlüssel Sozialanteil, der "
+                "buch/2023.orv:3: Fehler W002: [Monat202301] hat keinen Schlüssel Sozialanteil, der "
                 "Monat geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
                 "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 "
                 "ein (1× Schlüssel fehlt)"}));
   const RunResult none = Check({.environment = kGerman, .arguments = {"fehlt.orv"}});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(Lines(none.out).front(),
-            "fehlt.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-            "aktuellen Verzeichnis an");
+  EXPECT_EQ(
+      Lines(none.out).front(),
+      "fehlt.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
+      "aktuellen Verzeichnis an");
+}
+
+// Beyond three findings of one rule, the first stands for them all, with
+// their count in German digits and the last line; --alle lists each.
+TEST_F(CheckLinesTest, ARulesManyFindingsInOne) {
+  std::string settings = Start("200001");
+  for (int i = 0; i < 1500; ++i) {
+    char key[8];
+    std::snprintf(key, sizeof key, "%04d%02d", 2000 + i / 12, i % 12 + 1);
+    settings += Month(key, "Summe=1.5\r\nSozialanteil=2\r\n");
+  }
+  Settings(settings);
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv: Hinweis H001: alle 1500 nicht gelesenen Werte würden mit dem "
+          "Dezimaltrennzeichen '.' gelesen; das Ihrer Sprachumgebung ist ','",
+          "A_Orvalek.orv:4: Fehler W005: Summe=1.5 ist für orvexport keine Zahl (Dezimaltrennzeichen '.' "
+          "statt ','): schreiben Sie 1,5 statt 1.5 … und 1.499 weitere Werte dieser Art, zuletzt in Zeile "
+          "4501",
+          "1500 Monate werden exportiert (200001 bis 212412); 1500 der 3000 Werte fehlen und gehen als "
+          "-2147483648 ein (1500× Dezimaltrennzeichen '.')",
+      }));
+  const RunResult all = Check({.environment = kGerman, .arguments = {"--alle"}});
+  const std::vector<std::string> lines = Lines(all.out);
+  EXPECT_EQ(std::count_if(
+                lines.begin(), lines.end(),
+                [](const std::string& line) { return line.find(": Fehler W005: ") != std::string::npos; }),
+            1500);
+  EXPECT_EQ(lines.back(), Lines(r.out).back());
 }
 
 // Ten years of months with seven mistakes: by default the seven findings
@@ -504,35 +588,36 @@ TEST_F(CheckLinesTest, TenYearsWithSevenMistakes) {
   const RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(Lines(r.out),
-            (std::vector<std::string>{
-                "A_Orvalek.orv:14: Fehler: Summe=2983.83 ist für orvexport keine Zahl (Dezimaltrennzeichen "
-                "'.' statt "
-                "','): schreiben Sie 2983,83 statt 2983.83",
-                "A_Orvalek.orv:83: Fehler: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', "
-                "orvexport liest "
-                "den Wert nicht: schreiben Sie Sozialanteil=767,16",
-                "A_Orvalek.orv:142: Fehler: Summe=3.213,02 ist für orvexport keine Zahl "
-                "(Tausendertrennzeichen '.'): "
-                "schreiben Sie 3213,02 statt 3.213,02",
-                "A_Orvalek.orv:202: Fehler: 'Summe 3557,55' hat kein '=', orvexport liest den Wert nicht: "
-                "schreiben "
-                "Sie Summe=3557,55",
-                "A_Orvalek.orv:267: Fehler: Sozialanteil ist leer, der Monat geht mit -2147483648 in die "
-                "Reihe ein: "
-                "tragen Sie einen Wert ein",
-                "A_Orvalek.orv:374: Fehler: Summe=3630,02 € ist für orvexport keine Zahl (Text nach der "
-                "Zahl: '€'): "
-                "schreiben Sie 3630,02 statt 3630,02 €",
-                "A_Orvalek.orv:481: Fehler: [Monat 202412] ist kein Name der Form MonatJJJJMM, orvexport "
-                "erreicht den "
-                "Abschnitt nie; der Export endet daher nach 202411: schreiben Sie [Monat202412]",
-                "119 Monate werden exportiert (201501 bis 202411); 6 der 238 Werte fehlen und gehen als "
-                "-2147483648 "
-                "ein (1× Dezimaltrennzeichen '.', 1× Schlüssel falsch geschrieben, 1× Tausendertrennzeichen, "
-                "1× ohne "
-                "'=', 1× leer, 1× Text bei der Zahl)",
-            }));
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv:14: Fehler W005: Summe=2983.83 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+          "'.' statt "
+          "','): schreiben Sie 2983,83 statt 2983.83",
+          "A_Orvalek.orv:83: Fehler W001: der Schlüssel heißt Sozialanteil, nicht 'Sozialanteile', "
+          "orvexport liest "
+          "den Wert nicht: schreiben Sie Sozialanteil=767,16",
+          "A_Orvalek.orv:142: Fehler W005: Summe=3.213,02 ist für orvexport keine Zahl "
+          "(Tausendertrennzeichen '.'): "
+          "schreiben Sie 3213,02 statt 3.213,02",
+          "A_Orvalek.orv:202: Fehler W003: 'Summe 3557,55' hat kein '=', orvexport liest den Wert nicht: "
+          "schreiben "
+          "Sie Summe=3557,55",
+          "A_Orvalek.orv:267: Fehler W004: Sozialanteil ist leer, der Monat geht mit -2147483648 in die "
+          "Reihe ein: "
+          "tragen Sie einen Wert ein",
+          "A_Orvalek.orv:374: Fehler W005: Summe=3630,02 € ist für orvexport keine Zahl (Text nach der "
+          "Zahl: '€'): "
+          "schreiben Sie 3630,02 statt 3630,02 €",
+          "A_Orvalek.orv:481: Fehler A031: [Monat 202412] ist kein Name der Form MonatJJJJMM, orvexport "
+          "erreicht den "
+          "Abschnitt nie; der Export endet daher nach 202411: schreiben Sie [Monat202412]",
+          "119 Monate werden exportiert (201501 bis 202411); 6 der 238 Werte fehlen und gehen als "
+          "-2147483648 "
+          "ein (1× Dezimaltrennzeichen '.', 1× Schlüssel falsch geschrieben, 1× Tausendertrennzeichen, "
+          "1× ohne "
+          "'=', 1× leer, 1× Text bei der Zahl)",
+      }));
   // --alle lists every month after the findings, and still sums up last.
   const RunResult all = Check({.environment = kGerman, .arguments = {"--all"}});
   const std::vector<std::string> lines = Lines(all.out), findings = Lines(r.out);
@@ -632,20 +717,27 @@ TEST_F(CheckLinesTest, TheTsvRowsAreTheSeriesLinesOnRandomFiles) {
     const RunResult check = Check({.environment = kGerman, .arguments = {"--tsv"}});
     const RunResult run = Export({.environment = kGerman});
     ASSERT_EQ(check.status == 1, run.status == 1) << settings;
-    ASSERT_EQ(run.status == 1 ? Lines(run.err, "\r\n").at(1) : "",
-              check.status == 1 ? Lines(check.err, "\r\n").at(1) : "")
-        << settings;
+    // orvcheck shows orvexport's report after a line that says so: the same
+    // kind, module and message.
+    const auto reportOf = [](const RunResult& r, size_t first) {
+      if (r.status != 1) return std::string();
+      const std::vector<std::string> lines = Lines(r.err, "\r\n");
+      return lines.at(first).substr(0, lines.at(first).find(" bei ")) + "\n" + lines.at(first + 1);
+    };
+    ASSERT_EQ(reportOf(run, 0), reportOf(check, 1)) << settings;
     std::vector<std::vector<std::string>> rowsA, rowsB;
     std::vector<std::string> rows = Lines(check.out);
     ASSERT_FALSE(rows.empty());
-    ASSERT_EQ(rows.front(), "monat\tschluessel\tstatus\ttext\tzeile");
+    ASSERT_EQ(rows.front(), "monat\tschluessel\tstatus\ttext\tzeile\tregel");
     for (size_t i = 1; i < rows.size(); ++i) {
       std::vector<std::string> fields;
       std::stringstream in(rows[i]);
       for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
       if (rows[i].back() == '\t') fields.emplace_back();
-      ASSERT_EQ(fields.size(), 5u) << rows[i];
+      ASSERT_EQ(fields.size(), 6u) << rows[i];
       ASSERT_FALSE(fields[4].empty()) << rows[i];
+      // A value not read names the rule of its finding.
+      EXPECT_EQ(fields[5].empty(), fields[2] == "gelesen") << rows[i];
       if (fields[2] == "zu-gross") continue;  // the run ends before its line
       (fields[1] == "Summe" ? rowsA : rowsB).push_back(fields);
     }

@@ -64,8 +64,14 @@ std::vector<std::string> Lines(const std::string& text, const char* end = "\n") 
 // The second line of a failure report: the failure's message.
 std::string ReportMessage(const std::string& err) {
   const std::vector<std::string> lines = Lines(err, "\r\n");
-  return lines.size() >= 2 ? lines[1] : "(no report: " + err + ")";
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("Exception ", 0) == 0) return lines[i + 1];
+  }
+  return "(no report: " + err + ")";
 }
+
+// What orvcheck writes before the report orvexport would give.
+constexpr const char* kAsTheRunWould = "orvcheck: so bricht orvexport mit dieser Datei ab:";
 
 TEST_F(CheckRunTest, OneFindingOfEachKind) {
   Settings(
@@ -176,7 +182,7 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
            Month("200312", "Summe=1\r\n"),
        {"Ende nach 1 Monat (200312xyz): kein Abschnitt [Monat200401]", "Alle 2 Werte gelesen",
         "Abschnitt [Monat200312] wird nicht erreicht: der Weg führt an ihm vorbei"},
-       0,
+       2,
        ""},
   };
   for (const auto& c : cases) {
@@ -188,8 +194,12 @@ TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.lines.size()), lines.end()), c.lines)
         << r.out;
     if (c.status == 1) {
-      EXPECT_TRUE(std::regex_match(Lines(r.err, "\r\n")[0],
-                                   std::regex("Exception E[A-Za-z]+ in Modul orvcheck bei [0-9A-F]{8}\\.")))
+      // The report is orvexport's, and said to be.
+      const std::vector<std::string> err = Lines(r.err, "\r\n");
+      ASSERT_GE(err.size(), 2u) << r.err;
+      EXPECT_EQ(err[0], kAsTheRunWould);
+      EXPECT_TRUE(
+          std::regex_match(err[1], std::regex("Exception E[A-Za-z]+ in Modul orvexport bei [0-9A-F]{8}\\.")))
           << r.err;
       EXPECT_EQ(ReportMessage(r.err), c.message);
     } else {
@@ -228,20 +238,20 @@ TEST_F(CheckRunTest, SectionsTheWalkNeverReaches) {
 TEST_F(CheckRunTest, NoSettingsFile) {
   RunResult r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(
-      r.out,
-      "A_Orvalek.orv: Fehler: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im "
-      "aktuellen Verzeichnis an\n"
-      "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
+  EXPECT_EQ(r.out,
+            "A_Orvalek.orv: Fehler D001: die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie "
+            "sie im "
+            "aktuellen Verzeichnis an\n"
+            "Kein Monat wird exportiert: orvexport schreibt leere Reihen\n");
   std::filesystem::create_directory(dir_.File("A_Orvalek.orv"));
   r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\n");
+  EXPECT_EQ(r.out, "monat\tschluessel\tstatus\ttext\tzeile\tregel\n");
   r = Check({.environment = kGerman});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(
       Lines(r.out).front(),
-      "A_Orvalek.orv: Fehler: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
+      "A_Orvalek.orv: Fehler D002: ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner "
       "Stelle die Einstellungsdatei an");
   // A FIFO in the file's place reads as an empty file and does not hang.
   std::filesystem::remove(dir_.File("A_Orvalek.orv"));
@@ -328,17 +338,17 @@ TEST_F(CheckRunTest, TsvRowsForScripts) {
   const RunResult r = Check({.environment = kGerman, .arguments = {"--tsv"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
-            "monat\tschluessel\tstatus\ttext\tzeile\n"
-            "202301\tSumme\tgelesen\t1,5\t4\n"
-            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\t5\n"
-            "202302\tSumme\tohne-gleichheitszeichen\tSumme\t7\n"
-            "202302\tSozialanteil\tleer\t\t8\n"
-            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\t10\n"
-            "202303\tSozialanteil\tfehlt\t\t9\n"
-            "202304\tSumme\tzu-gross\t1E400\t12\n");
+            "monat\tschluessel\tstatus\ttext\tzeile\tregel\n"
+            "202301\tSumme\tgelesen\t1,5\t4\t\n"
+            "202301\tSozialanteil\tkeine-zahl:beginnt-nicht-mit-zahl\ta\\tb\\\\c\t5\tW005\n"
+            "202302\tSumme\tohne-gleichheitszeichen\tSumme\t7\tW003\n"
+            "202302\tSozialanteil\tleer\t\t8\tW004\n"
+            "202303\tSumme\tkeine-zahl:anderes-dezimaltrennzeichen\t3.5\t10\tW005\n"
+            "202303\tSozialanteil\tfehlt\t\t9\tW002\n"
+            "202304\tSumme\tzu-gross\t1E400\t12\tW006\n");
   EXPECT_EQ(ReportMessage(r.err), "Gleitkommaüberlauf.");
   for (const std::string& line : Lines(r.out)) {
-    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+    EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
   }
 }
 
@@ -360,13 +370,13 @@ TEST_F(CheckRunTest, TsvStatusOfEveryCause) {
       {"1E4999", "keine-zahl:ausserhalb-des-zahlbereichs"},
       {"abc", "keine-zahl:beginnt-nicht-mit-zahl"},
   };
-  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\tzeile\n";
+  std::string settings = Start("200001"), expected = "monat\tschluessel\tstatus\ttext\tzeile\tregel\n";
   int month = 200001, line = 3;
   for (const auto& c : cases) {
     const std::string key = std::to_string(month++);
     settings += Month(key, std::string("Summe=") + c.text + "\r\nSozialanteil=1\r\n");
-    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\t" + std::to_string(line + 1) + "\n" + key +
-                "\tSozialanteil\tgelesen\t1\t" + std::to_string(line + 2) + "\n";
+    expected += key + "\tSumme\t" + c.status + "\t" + c.text + "\t" + std::to_string(line + 1) + "\tW005\n" +
+                key + "\tSozialanteil\tgelesen\t1\t" + std::to_string(line + 2) + "\t\n";
     line += 3;
   }
   Settings(settings);
@@ -400,14 +410,26 @@ TEST_F(CheckRunTest, TheExampleFile) {
       Lines(c.out).back(),
       "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
       "Sprachumgebung ist '.'");
-  // By default the hint comes first, for the whole file, before the 48
-  // findings at their lines.
+  // By default the hint comes first, for the whole file, then the findings
+  // at their lines, those of one rule beyond three in one that counts them.
   const RunResult d = Check({.environment = {"LC_ALL=C"}});
   const std::vector<std::string> findings = Lines(d.out);
-  ASSERT_EQ(findings.size(), 1 + 48 + 1u) << d.out;
-  EXPECT_EQ(findings.front(),
-            "A_Orvalek.orv: Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
-            "gelesen; das Ihrer Sprachumgebung ist '.'");
+  ASSERT_EQ(findings.size(), 1 + 2 + 1u) << d.out;
+  EXPECT_EQ(findings[1],
+            "A_Orvalek.orv:6: Fehler W005: Summe=3130,47 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+            "',' statt '.'): schreiben Sie 3130.47 statt 3130,47 … und 46 weitere Werte dieser Art, zuletzt "
+            "in Zeile 99");
+  // --alle lists each of the 48 findings.
+  const RunResult e = Check({.environment = {"LC_ALL=C"}, .arguments = {"--alle"}});
+  const std::vector<std::string> all = Lines(e.out);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const std::string& line) { return line.rfind("A_Orvalek.orv:", 0) == 0; }),
+            48)
+      << e.out;
+  EXPECT_EQ(
+      findings.front(),
+      "A_Orvalek.orv: Hinweis H001: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
+      "gelesen; das Ihrer Sprachumgebung ist '.'");
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {
@@ -454,7 +476,9 @@ TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
 TEST_F(CheckRunTest, TheLocalesCharacterSet) {
   Settings(Start("202301") + Month("202301", "Summe=1 \x80\r\nSozialanteile=2\r\n"));
   const RunResult r = CheckAll({.environment = {"LC_ALL=de_DE.ISO-8859-1"}});
-  EXPECT_NE(r.out.find("Monat 202301, Summe: '1 ?' ist keine Zahl (Text nach der Zahl: '?')\n"),
+  // The euro sign Latin-1 lacks is written by its name, not as "?".
+  EXPECT_NE(r.out.find("Monat 202301, Summe: '1 <Euro-Zeichen>' ist keine Zahl (Text nach der Zahl: "
+                       "'<Euro-Zeichen>')\n"),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("fehlt (\xE4hnlicher Schl\xFCssel 'Sozialanteile')\n"), std::string::npos) << r.out;
@@ -508,7 +532,10 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
   const RunResult run = Export({.unprivileged = true});
   EXPECT_EQ(check.status, 1);
   EXPECT_EQ(check.out, "");
-  EXPECT_NE(check.err.find("EFOpenError"), std::string::npos) << check.err;
+  EXPECT_EQ(
+      check.err.rfind(std::string(kAsTheRunWould) + "\r\nException EFOpenError in Modul orvexport bei ", 0),
+      0u)
+      << check.err;
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
 }
 
@@ -529,7 +556,7 @@ TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {
   // The finding stands at the header of the month the walk comes back to.
   const RunResult findings = Check({.environment = kGerman});
   EXPECT_NE(findings.out.find(
-                "\nA_Orvalek.orv:3: Fehler: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
+                "\nA_Orvalek.orv:3: Fehler M008: der Weg kommt nach 1000001 zu Monat 100001 zurück, "
                 "orvexport bricht hier mit EConvertError ab (Monat '100001' wurde bereits "
                 "exportiert): entfernen Sie die Monatsabschnitte, deren Schlüssel nicht JJJJMM ist\n"),
             std::string::npos);

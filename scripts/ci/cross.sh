@@ -10,28 +10,15 @@
 # the system resolves itself are left out there too.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/common.sh
 targets=(aarch64 s390x i686 armhf portable-wide)
-# The builds share the machine's cores.
-jobs=$(( ($(nproc) + ${#targets[@]} - 1) / ${#targets[@]} ))
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+# The builds share the machine's cores; on a small one they go one by one.
+at_once=$(( $(nproc) >= 10 ? ${#targets[@]} : 1 ))
+jobs=$(( ($(nproc) + at_once - 1) / at_once ))
 
 build_and_test() {
-  local start=$SECONDS
-  cmake --preset "$1" >/dev/null
-  cmake --build --preset "$1" -j "$jobs"
-  ctest --preset "$1" -j "$jobs"
-  echo "== $1 took $((SECONDS - start)) s"
+  cmake --preset "$1" >/dev/null || return 1
+  cmake --build --preset "$1" -j "$jobs" || return 1
+  ctest --preset "$1" -j "$jobs" || return 1
 }
-
-pids=()
-for target in "${targets[@]}"; do
-  build_and_test "$target" >"$logs/$target.log" 2>&1 &
-  pids+=($!)
-done
-status=0
-for i in "${!targets[@]}"; do
-  wait "${pids[$i]}" || status=1
-  cat "$logs/${targets[$i]}.log"
-done
-exit $status
+run_parts --of "the cross builds" "$at_once" build_and_test -- "${targets[@]}"

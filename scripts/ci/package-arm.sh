@@ -7,25 +7,22 @@
 # run under qemu-user on the example and write the Linux build's series.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+. scripts/common.sh
 source_dir=$(pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 die() { echo "package-arm: $*" >&2; exit 1; }
 targets=(arm64:qemu-aarch64 armhf:qemu-arm)
 
-# Both packages build at once, each on half the cores.
-export CMAKE_BUILD_PARALLEL_LEVEL=$(( ($(nproc) + 1) / 2 ))
-pids=()
-for target in "${targets[@]}"; do
-  arch=${target%%:*}
-  rm -rf "build/package-$arch/dist"
-  cmake --workflow --preset "package-$arch" --fresh >"$scratch/$arch.log" 2>&1 &
-  pids+=($!)
-done
-for i in "${!targets[@]}"; do
-  arch=${targets[$i]%%:*}
-  wait "${pids[$i]}" || { cat "$scratch/$arch.log"; die "the $arch package did not build"; }
-done
+# Both packages build at once, each on half the cores (one by one on a
+# small machine).
+at_once=$(( $(nproc) >= 10 ? ${#targets[@]} : 1 ))
+export CMAKE_BUILD_PARALLEL_LEVEL=$(( ($(nproc) + at_once - 1) / at_once ))
+build_package() {
+  rm -rf "build/package-$1/dist" || return 1
+  cmake --workflow --preset "package-$1" --fresh || return 1
+}
+run_parts --of "the ARM packages" "$at_once" build_package -- "${targets[@]%%:*}" || die "a package did not build"
 
 for target in "${targets[@]}"; do
   arch=${target%%:*} qemu=${target#*:}
@@ -69,6 +66,6 @@ for target in "${targets[@]}"; do
   # The example lacks one Sozialanteil, so orvcheck ends with status 2.
   status=0
   (cd "$work" && LC_ALL=de_DE.UTF-8 run orvcheck >check.txt) || status=$?
-  [ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' "$work/check.txt" || die "orvcheck on $arch: status $status"
+  [ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' "$work/check.txt" || die "orvcheck on $arch: status $status"
   echo "package-arm: $(basename "$deb") passed"
 done

@@ -28,7 +28,8 @@ first=$(sha256sum <"$scratch/first.deb" | cut -d ' ' -f 1)
 second=$(sha256sum <"$deb" | cut -d ' ' -f 1)
 echo "SHA-256 $first and $second"
 if [ "$first" != "$second" ]; then
-  diffoscope "$scratch/first.deb" "$deb" 2>/dev/null | head -n 40 || true
+  # diffoscope ends with status 1 when it finds the differences it shows.
+  diffoscope "$scratch/first.deb" "$deb" >"$scratch/diffoscope.txt" 2>&1 || head -n 40 "$scratch/diffoscope.txt"
   die "two builds gave different packages"
 fi
 lintian --fail-on error,warning "$deb" || die "lintian reported errors or warnings"
@@ -97,7 +98,7 @@ orvplot && [ -s orvplot.png ] || die "orvplot from PATH drew no picture"
 # The example has one missing Sozialanteil, so orvcheck ends with status 2.
 status=0
 LC_ALL=de_DE.UTF-8 orvcheck >check.txt 2>&1 || status=$?
-[ "$status" = 2 ] && grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' check.txt ||
+[ "$status" = 2 ] && grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' check.txt ||
   die "orvcheck from PATH: status $status"
 cd "$source_dir"
 
@@ -116,9 +117,9 @@ for language in en de; do
       die "man -L de $name hyphenates the words above"
     fi
     # Every installed path that the page names is there.
-    for path in $(grep -o '[^ ]*share/[^ ]*[^ .,;]' "$scratch/man.txt" | sort -u); do
+    while read -r path; do
       [ -e "$root$path" ] || die "man -L $language $name names $path, which is not installed"
-    done
+    done < <(grep -o '[^ ]*share/[^ ]*[^ .,;]' "$scratch/man.txt" | sort -u)
   done
 done
 grep -q 'orvcheck(1)' <(MANPATH=$root/usr/share/man MANWIDTH=80 man -L en orvexport 2>/dev/null | col -b | sed -n '/^SEE ALSO/,$p') ||

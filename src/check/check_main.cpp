@@ -1,15 +1,22 @@
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "check/catalog.h"
+#include "check/console_text.h"
 #include "check/lint.h"
 #include "check/output.h"
+#include "check/rules/table.h"
 #include "check/scan.h"
+#include "check/surroundings.h"
 #include "check/walk.h"
 #include "export/export_run.h"
 #include "failure/failure.h"
 #include "failure/handler.h"
+#include "failure/report.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "series/io_check.h"
@@ -24,18 +31,19 @@ constexpr int32_t kWriteFault = 101;
 
 const char* const kHelp =
     "Aufruf: orvcheck [--alle] [--tsv] [DATEI]\n"
-    "        orvcheck --help | --version\n"
+    "        orvcheck --regeln | --help | --version\n"
     "\n"
     "Pr\xFC"
     "ft die Einstellungsdatei DATEI (ohne DATEI: A_Orvalek.orv im aktuellen\n"
     "Ordner) so, wie orvexport sie liest, und nennt jeden Fehler, der\n"
     "\xE4ndert, was orvexport schreibt, mit seiner Zeile:\n"
-    "  DATEI:ZEILE: Fehler|Warnung|Hinweis: was falsch ist und was zu schreiben ist\n"
+    "  DATEI:ZEILE: Fehler|Warnung|Hinweis REGEL: was falsch ist und was zu schreiben ist\n"
     "Danach eine Zeile, die zusammenfasst. Schreibt keine Datei.\n"
     "\n"
     "  --alle, --all  danach Monat f\xFCr Monat, was aus Summe und Sozialanteil wird\n"
     "  --tsv          eine Zeile je Monat und Schl\xFCssel, durch Tabulatoren getrennt:\n"
-    "                 monat, schluessel, status, text, zeile\n"
+    "                 monat, schluessel, status, text, zeile, regel\n"
+    "  --regeln, --rules  jede Regel mit ihrem Code und Titel\n"
     "  -h, --help     diese Hilfe\n"
     "  --version      die Version\n"
     "\n"
@@ -66,6 +74,7 @@ std::string Encoded(std::string_view text) {
     else
       ended += c;
   }
+  ended = orv::check::ForConsole(ended, orv::platform::ConsoleShows);
   std::string encoded(ended.size() * 3, '\0');
   encoded.resize(orv::platform::EncodeForConsole(ended.data(), ended.size(), encoded.data(), encoded.size()));
   return encoded;
@@ -81,8 +90,35 @@ void WriteStandardOutput(std::string_view text) {
   orv::Raise(orv::EInOutError(orv::IOErrorMessage(kWriteFault), kWriteFault));
 }
 
+// Standard output, written as it is made, a few pages at a time; what a
+// failure interrupts is not written, so that output of less than a chunk
+// is out whole or not at all.
+class Output {
+ public:
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  void operator()(std::string_view text) {
+    pending_ += text;
+    if (pending_.size() >= kChunk) Flush();
+  }
+  void Flush() {
+    if (pending_.empty()) return;
+    const std::string text = std::move(pending_);
+    pending_.clear();
+    WriteStandardOutput(text);
+  }
+  orv::check::Write Sink() {
+    return [this](std::string_view text) { (*this)(text); };
+  }
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;
+  std::string pending_;
+};
+
 struct Request {
-  enum Kind { Check, Help, Version, Wrong } kind = Check;
+  enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
   bool tsv = false;
   bool all = false;
   std::string file = kDefaultFile;
@@ -95,6 +131,10 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
   for (const std::string_view argument : arguments) {
     if (argument == "--help" || argument == "-h" || orv::platform::IsSystemHelpSwitch(argument)) {
       request.kind = Request::Help;
+      return request;
+    }
+    if (argument == "--regeln" || argument == "--rules") {
+      request.kind = Request::RuleList;
       return request;
     }
     if (argument == "--version") {
@@ -117,63 +157,117 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
   return request;
 }
 
+// Every rule with its code, severity and title, one a line.
+std::string RuleList() {
+  std::string out;
+  for (const orv::check::Rule& rule : orv::check::Rules()) {
+    std::string severity = orv::check::text::SeverityWord(rule.severity);
+    severity.resize(8, ' ');
+    out += std::string(rule.code) + "  " + severity + std::string(rule.title) + "\n";
+  }
+  return out;
+}
+
+orv::check::FileState StateOf(orv::platform::EntryKind entry) {
+  switch (entry) {
+    case orv::platform::EntryKind::Missing:
+      return orv::check::FileState::Missing;
+    case orv::platform::EntryKind::Directory:
+      return orv::check::FileState::Directory;
+    default:
+      return orv::check::FileState::Present;
+  }
+}
+
+// A failure of the run that the check meets as the run would is reported as
+// the run would report it, under orvexport's name, after a line that says so.
+[[noreturn]] void AsTheRunWould(std::exception_ptr failure) {
+  // In CR LF, as the report's own lines are.
+  const std::string lead = Encoded("orvcheck: so bricht orvexport mit dieser Datei ab:") + "\r\n";
+  orv::platform::WriteStandardError(lead.data(), lead.size());
+  orv::ReportInTheNameOf("orvexport");
+  std::rethrow_exception(failure);
+}
+
+// The run's own failure where it could not create a series file.
+[[noreturn]] void RaiseSeriesFileFailure(const orv::check::SeriesFileProblem& problem) {
+  try {
+    orv::Raise(orv::EInOutError(orv::IOErrorMessage(problem.code), problem.code));
+  } catch (const orv::EInOutError&) {
+    AsTheRunWould(std::current_exception());
+  }
+}
+
 void Check(const Request& request) {
-  const char separator = orv::platform::DecimalSeparator();
+  orv::check::CheckInput input;
+  input.separator = orv::platform::DecimalSeparator();
+  input.listingAll = request.all;
   const std::string& fileName = request.file;
   const std::string shownName = orv::platform::FromSystemText(fileName);
+  input.path = fileName;
+  input.shownName = shownName;
   // Without a file the run reads an empty settings object and writes empty
   // series; a file that cannot be examined is the settings object's to report.
-  const orv::platform::EntryKind entry = orv::platform::LookUpEntry(fileName).kind;
-  if (entry == orv::platform::EntryKind::Missing || entry == orv::platform::EntryKind::Directory) {
+  input.state = StateOf(orv::platform::LookUpEntry(fileName).kind);
+  // The run creates the series files before its first month, so a file it
+  // cannot create ends it before any of them, with the run's report.
+  const std::optional<orv::check::SeriesFileProblem> series = orv::check::SeriesFileProblemBeside(fileName);
+  if (series) input.series = &*series;
+  const std::string summaryOfFailure = series ? orv::check::text::SeriesFileSummary(*series) : std::string();
+  const orv::check::ScannedFile none;
+  const orv::check::WalkReport nothing;
+  Output out;
+  if (input.state != orv::check::FileState::Present) {
     g_status = kSomeValuesMissing;
     if (request.tsv) {
-      WriteStandardOutput(orv::check::FormatTsv({}, {}));
+      orv::check::WriteTsv(nothing, none, out.Sink());
+      out.Flush();
+      if (series) RaiseSeriesFileFailure(*series);
       return;
     }
-    orv::check::Diagnostic missing;
-    missing.message =
-        entry == orv::platform::EntryKind::Directory
-            ? "ist ein Verzeichnis, orvexport schreibt leere Reihen: legen Sie an seiner Stelle die "
-              "Einstellungsdatei an"
-            : "die Datei gibt es nicht, orvexport schreibt leere Reihen: legen Sie sie im aktuellen "
-              "Verzeichnis an";
-    WriteStandardOutput(orv::check::FormatDiagnostic(shownName, missing) + orv::check::SummaryLine({}));
+    if (input.state == orv::check::FileState::Missing)
+      input.lookAlikes = orv::check::LookAlikesBeside(fileName, input.fileName);
+    input.file = &none;
+    input.report = &nothing;
+    for (const orv::check::Finding& finding : orv::check::Diagnose(input))
+      out(orv::check::FormatFinding(shownName, finding));
+    out(series ? summaryOfFailure : orv::check::SummaryLine(nothing));
+    out.Flush();
+    if (series) RaiseSeriesFileFailure(*series);
     return;
   }
-  const orv::TMemIniFile settings(fileName);
-  // The same bytes once more, numbered by lines; the settings object keeps
-  // no line numbers.
-  const orv::platform::FileText bytes = orv::platform::ReadWholeFile(fileName);
-  const std::string_view text =
-      bytes.error == 0 && bytes.bytes ? std::string_view(bytes.bytes.get(), bytes.size) : std::string_view();
-  const orv::check::ScannedFile file = orv::check::ScanSettingsText(text);
-  const orv::check::WalkReport report = orv::check::WalkMonths(settings, separator);
-  const std::vector<orv::check::Diagnostic> diagnostics = orv::check::Diagnose(text, file, report, separator);
-  if (request.tsv) {
-    WriteStandardOutput(orv::check::FormatTsv(report, file));
-  } else {
-    std::string out;
-    // One cause behind most values not read, such as the decimal separator
-    // of the locale, is said first, for the whole file; the listing of
-    // --alle ends with it instead.
-    const std::string hint = request.all ? std::string() : orv::check::FormatHint(report, separator);
-    if (!hint.empty()) {
-      const std::string_view lead = "Hinweis: ";
-      orv::check::Diagnostic note;
-      note.severity = orv::check::Severity::Note;
-      note.message = hint.substr(lead.size(), hint.size() - lead.size() - 1);
-      out += orv::check::FormatDiagnostic(shownName, note);
-    }
-    for (const orv::check::Diagnostic& diagnostic : diagnostics)
-      out += orv::check::FormatDiagnostic(shownName, diagnostic);
-    if (request.all) out += orv::check::FormatText(report, separator);
-    out += orv::check::SummaryLine(report);
-    WriteStandardOutput(out);
+  // The settings object reads the file as the run's does, and fails where
+  // it would.
+  std::unique_ptr<const orv::TMemIniFile> loaded;
+  try {
+    loaded = std::make_unique<const orv::TMemIniFile>(fileName);
+  } catch (const orv::EOutOfMemory&) {
+    throw;
+  } catch (const orv::Exception&) {
+    AsTheRunWould(std::current_exception());
   }
+  const orv::TMemIniFile& settings = *loaded;
+  // The settings object's own text, numbered by lines: it keeps no line
+  // numbers.
+  input.text = settings.Text();
+  const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text);
+  const orv::check::WalkReport report = orv::check::WalkMonths(settings, input.separator);
+  input.file = &file;
+  input.report = &report;
+  const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
+  if (request.tsv) {
+    orv::check::WriteTsv(report, file, out.Sink());
+  } else {
+    for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
+    if (request.all) orv::check::WriteText(report, input.separator, out.Sink());
+    out(series ? summaryOfFailure : orv::check::SummaryLine(report));
+  }
+  out.Flush();
+  if (series) RaiseSeriesFileFailure(*series);
   // The run would end here, and so does the check, with the run's report.
-  if (report.failure) std::rethrow_exception(report.failure);
-  const bool error = std::any_of(diagnostics.begin(), diagnostics.end(), [](const orv::check::Diagnostic& d) {
-    return d.severity == orv::check::Severity::Error;
+  if (report.failure) AsTheRunWould(report.failure);
+  const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
+    return f.severity == orv::check::Severity::Error;
   });
   if (report.months.empty() || report.ValuesRead() != report.ValuesWalked() || error)
     g_status = kSomeValuesMissing;
@@ -189,6 +283,9 @@ void Run() {
     case Request::Version:
       WriteStandardOutput("orvcheck " ORV_VERSION "\n");
       return;
+    case Request::RuleList:
+      WriteStandardOutput(RuleList());
+      return;
     case Request::Wrong: {
       const std::string message =
           Encoded("orvcheck: unbekanntes Argument '" + orv::platform::FromSystemText(request.wrong) +
@@ -203,6 +300,21 @@ void Run() {
   }
 }
 
+// A window of its own closes as the program ends, before anyone has read
+// it: it waits for the Enter key first, on a clean end as after a report.
+void ShutDownAfterAPause() {
+  if (orv::platform::ConsoleClosesAtEnd()) {
+    try {
+      const std::string line = Encoded("Weiter mit der Eingabetaste \x85\n");
+      (void)orv::platform::WriteStandardOutput(line.data(), line.size());
+      orv::platform::WaitForEnter();
+    } catch (...) {
+      // Out of memory for the line: the window closes as before.
+    }
+  }
+  orv::ShutDown();
+}
+
 }  // namespace
 
 // Reads the settings file as orvexport does and reports on standard output
@@ -210,6 +322,6 @@ void Run() {
 int main(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;
-  const int status = orv::CatchUnhandledFailure(Run, orv::ShutDown);
+  const int status = orv::CatchUnhandledFailure(Run, ShutDownAfterAPause);
   return status != 0 ? status : g_status;
 }

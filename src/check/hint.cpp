@@ -4,6 +4,7 @@
 #include "check/names.h"
 #include "check/output.h"
 #include "check/shown.h"
+#include "settings/keys.h"
 
 namespace orv::check {
 namespace {
@@ -76,8 +77,8 @@ std::string Sentence(const Unread& example, const std::string& values, char sepa
 std::string FormatHint(const WalkReport& report, char separator) {
   std::vector<Unread> unread;
   for (const MonthFindings& month : report.months) {
-    if (IsUnread(month.sum)) unread.push_back({&month.sum, "Summe"});
-    if (month.share && IsUnread(*month.share)) unread.push_back({&*month.share, "Sozialanteil"});
+    if (IsUnread(month.sum)) unread.push_back({&month.sum, keys::kSum});
+    if (month.share && IsUnread(*month.share)) unread.push_back({&*month.share, keys::kShare});
   }
   std::map<std::string, size_t> counts;
   const Unread* most = nullptr;

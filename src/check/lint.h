@@ -5,30 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "check/rules/rule.h"
 #include "check/scan.h"
 #include "check/walk.h"
 
 namespace orv::check {
 
-enum class Severity { Error, Warning, Note };
+// Every finding of the rules on the input, sorted by line and severity,
+// without those that other findings make redundant.
+std::vector<Finding> Diagnose(const CheckInput& input);
 
-// One finding at one line of the file (0: the file as a whole), in German:
-// what is wrong and what to write instead.
-struct Diagnostic {
-  size_t line = 0;
-  Severity severity = Severity::Error;
-  std::string message;
-};
-
-// Every mistake in the file that changes what orvexport writes, sorted by
-// line: the text's encoding, lines the settings object takes otherwise than
-// meant, names close to those the run asks for, values it does not read,
-// and where and why the walk of the report ends before the file does.
-std::vector<Diagnostic> Diagnose(std::string_view text, const ScannedFile& file, const WalkReport& report,
-                                 char separator);
-
-// "DATEI:ZEILE: Fehler: ..." with its line end.
-std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& diagnostic);
+// "DATEI:ZEILE: Fehler W005: ..." with its line end.
+std::string FormatFinding(std::string_view fileName, const Finding& finding);
 
 // One line: how many months are exported, and how many of their values are
 // missing and why, or that every value reads.

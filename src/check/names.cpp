@@ -47,4 +47,56 @@ bool IsRegularMonthKey(std::string_view key) {
   return month >= 1 && month <= 12;
 }
 
+namespace {
+
+uint64_t CapitalHash(std::string_view name) {
+  const ::orv::CapitalForm& capitals = ::orv::CapitalForm::Platform();
+  uint64_t hash = 1469598103934665603u;
+  for (const char c : name) hash = (hash ^ capitals.Upper(c)) * 1099511628211u;
+  // The low bits of that depend on the low bits of the characters alone;
+  // mixed, every bit depends on every character.
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDu;
+  hash ^= hash >> 33;
+  return hash;
+}
+
+}  // namespace
+
+NameIndex::NameIndex(size_t expected) {
+  size_t size = 16;
+  while (size < 2 * expected) size *= 2;
+  slots_.resize(size);
+}
+
+size_t NameIndex::SlotOf(std::string_view name) const {
+  const size_t mask = slots_.size() - 1;
+  for (auto at = static_cast<size_t>(CapitalHash(name) & mask);; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.number == kNone || SameName(slot.name, name)) return at;
+  }
+}
+
+void NameIndex::Grow() {
+  std::vector<Slot> old(slots_.size() * 2);
+  old.swap(slots_);
+  for (const Slot& slot : old) {
+    if (slot.number != kNone) slots_[SlotOf(slot.name)] = slot;
+  }
+}
+
+uint32_t NameIndex::Set(std::string_view name, uint32_t number) {
+  if (2 * (used_ + 1) > slots_.size()) Grow();
+  Slot& slot = slots_[SlotOf(name)];
+  const uint32_t before = slot.number;
+  if (before == kNone) {
+    ++used_;
+    slot.name = name;
+  }
+  slot.number = number;
+  return before;
+}
+
+uint32_t NameIndex::Find(std::string_view name) const { return slots_[SlotOf(name)].number; }
+
 }  // namespace orv::check

@@ -1,7 +1,9 @@
 #include "check/output.h"
 
 #include "check/lint.h"
+#include "check/rules/table.h"
 #include "check/shown.h"
+#include "settings/keys.h"
 
 namespace orv::check {
 namespace {
@@ -39,8 +41,9 @@ std::string EndLine(const WalkReport& report) {
   const WalkEnd& end = report.end;
   if (end.kind == WalkEndKind::Overflow) {
     const bool atSum = !report.months.back().share;
-    return "Ende in " + MonthLabel(end.key) + " beim Lesen von " + (atSum ? "Summe" : "Sozialanteil") +
-           ": orvexport bricht mit EOverflow ab (" + end.message + ")";
+    return "Ende in " + MonthLabel(end.key) + " beim Lesen von " +
+           std::string(atSum ? keys::kSum : keys::kShare) + ": orvexport bricht mit EOverflow ab (" +
+           end.message + ")";
   }
   std::string line;
   if (report.months.empty()) {
@@ -52,9 +55,9 @@ std::string EndLine(const WalkReport& report) {
   }
   switch (end.kind) {
     case WalkEndKind::NoSection:
-      return line + ": kein Abschnitt " + SectionLabel("Monat" + end.key);
+      return line + ": kein Abschnitt " + SectionLabel(keys::MonthSectionName(end.key));
     case WalkEndKind::SectionWithoutEntries:
-      return line + ": Abschnitt " + SectionLabel("Monat" + end.key) + " ohne Eintr\xE4ge";
+      return line + ": Abschnitt " + SectionLabel(keys::MonthSectionName(end.key)) + " ohne Eintr\xE4ge";
     case WalkEndKind::KeyCannotBeStepped:
       return line + ": " + MonthLabel(end.key) +
              " l\xE4sst sich nicht weiterz\xE4hlen; orvexport bricht mit EConvertError ab (" + end.message +
@@ -83,8 +86,8 @@ std::string ValuesLine(const WalkReport& report) {
   if (report.end.kind == WalkEndKind::Overflow) --missing;  // it ends the run instead
   std::string line = std::to_string(read) + " von " + std::to_string(walked) + " Werten gelesen";
   if (missing == 0) return line;
-  return line + "; " + std::to_string(missing) + (missing == 1 ? " Wert geht" : " Werte gehen") +
-         " als -2147483648 in die Reihen ein";
+  return line + "; " + std::to_string(missing) + (missing == 1 ? " Wert geht" : " Werte gehen") + " als " +
+         keys::MissingValueText() + " in die Reihen ein";
 }
 
 std::string UnreachedLine(const UnreachedSection& section, const WalkReport& report) {
@@ -199,32 +202,31 @@ std::string CausePhrase(const Diagnosis& diagnosis, char separator) {
   return {};
 }
 
-std::string FormatText(const WalkReport& report, char separator) {
-  std::string out = StartLine(report, separator) + "\n";
+void WriteText(const WalkReport& report, char separator, const Write& write) {
+  write(StartLine(report, separator) + "\n");
   for (const MonthFindings& month : report.months) {
-    out += MonthLabel(month.key) + ", Summe: " + ValuePhrase(month.sum, separator) + "\n";
+    write(MonthLabel(month.key) + ", Summe: " + ValuePhrase(month.sum, separator) + "\n");
     if (month.share)
-      out += MonthLabel(month.key) + ", Sozialanteil: " + ValuePhrase(*month.share, separator) + "\n";
+      write(MonthLabel(month.key) + ", Sozialanteil: " + ValuePhrase(*month.share, separator) + "\n");
   }
-  out += EndLine(report) + "\n";
-  if (!report.months.empty()) out += ValuesLine(report) + "\n";
-  for (const UnreachedSection& section : report.unreached) out += UnreachedLine(section, report) + "\n";
-  out += FormatHint(report, separator);
-  return out;
+  write(EndLine(report) + "\n");
+  if (!report.months.empty()) write(ValuesLine(report) + "\n");
+  for (const UnreachedSection& section : report.unreached) write(UnreachedLine(section, report) + "\n");
+  write(FormatHint(report, separator));
 }
 
-std::string FormatTsv(const WalkReport& report, const ScannedFile& file) {
-  std::string out = "monat\tschluessel\tstatus\ttext\tzeile\n";
-  auto row = [&](const std::string& key, const char* name, const ValueFinding& finding) {
+void WriteTsv(const WalkReport& report, const ScannedFile& file, const Write& write) {
+  write("monat\tschluessel\tstatus\ttext\tzeile\tregel\n");
+  auto row = [&](const std::string& key, std::string_view name, const ValueFinding& finding) {
     const size_t line = ValueLine(file, key, name, finding);
-    out += TsvField(key) + "\t" + name + "\t" + StatusToken(finding) + "\t" + TsvField(finding.text) + "\t" +
-           (line == 0 ? std::string() : std::to_string(line)) + "\n";
+    write(TsvField(key) + "\t" + std::string(name) + "\t" + StatusToken(finding) + "\t" +
+          TsvField(finding.text) + "\t" + (line == 0 ? std::string() : std::to_string(line)) + "\t" +
+          std::string(ValueRuleCode(finding)) + "\n");
   };
   for (const MonthFindings& month : report.months) {
-    row(month.key, "Summe", month.sum);
-    if (month.share) row(month.key, "Sozialanteil", *month.share);
+    row(month.key, keys::kSum, month.sum);
+    if (month.share) row(month.key, keys::kShare, *month.share);
   }
-  return out;
 }
 
 }  // namespace orv::check

@@ -1,8 +1,6 @@
-#include <unordered_map>
-#include <unordered_set>
-
 #include "check/names.h"
 #include "check/walk.h"
+#include "settings/keys.h"
 
 namespace orv::check {
 namespace {
@@ -17,51 +15,47 @@ std::string MonthSectionMeant(std::string_view name) {
     if (IsDigit(c)) digits += c;
   }
   if (!IsRegularMonthKey(digits)) return {};
-  return "Monat" + digits;
-}
-
-bool HasMonthPrefix(std::string_view name) {
-  return name.size() >= 5 && SameName(name.substr(0, 5), "Monat");
-}
-
-// The key of a month section's name; empty for other names.
-std::string_view MonthKeyOf(std::string_view name) {
-  return HasMonthPrefix(name) ? name.substr(5) : std::string_view();
+  return keys::MonthSectionName(digits);
 }
 
 bool LooksLikeMonthName(std::string_view name) {
-  if (HasMonthPrefix(name)) return true;
+  if (keys::HasMonthPrefix(name)) return true;
   // A misspelt prefix in front of the six digits of a month.
   const size_t digits = name.find_first_of("0123456789");
   if (digits == std::string_view::npos) return false;
   const std::string_view prefix = ini_text::Trim(name.substr(0, digits));
-  return SimilarName(prefix, "Monat") && !MonthSectionMeant(name).empty();
+  return SimilarName(prefix, keys::kMonthPrefix) && !MonthSectionMeant(name).empty();
 }
 
 }  // namespace
 
 std::vector<UnreachedSection> UnreachedSections(const TMemIniFile& settings, const WalkReport& report) {
-  std::unordered_set<std::string> reached = {CapitalForm("Startdaten")};
-  for (const MonthFindings& month : report.months) reached.insert(CapitalForm("Monat" + month.key));
-  if (report.end.kind == WalkEndKind::SectionWithoutEntries)
-    reached.insert(CapitalForm("Monat" + report.end.key));
-
   const std::vector<std::string_view> names = settings.SectionNames();
-  std::unordered_map<std::string, size_t> last;
-  for (size_t i = 0; i < names.size(); ++i) last[CapitalForm(names[i])] = i;
+  // What the walk reaches; texts of the report and of the settings object.
+  NameIndex reached(report.months.size() + 2);
+  reached.Set(keys::kStartSection, 0);
+  std::vector<std::string> monthNames;
+  monthNames.reserve(report.months.size() + 1);
+  for (const MonthFindings& month : report.months) monthNames.push_back(keys::MonthSectionName(month.key));
+  if (report.end.kind == WalkEndKind::SectionWithoutEntries)
+    monthNames.push_back(keys::MonthSectionName(report.end.key));
+  for (const std::string& name : monthNames) reached.Set(name, 0);
+  // Whether a later section of the same name follows, from the end back.
+  std::vector<bool> shadowed(names.size());
+  NameIndex later;
+  for (size_t i = names.size(); i-- > 0;) shadowed[i] = later.Set(names[i], 0) != NameIndex::kNone;
 
   const std::string_view start = report.start.value_or(std::string_view());
   const std::string_view end = report.end.key;
   std::vector<UnreachedSection> unreached;
   for (size_t i = 0; i < names.size(); ++i) {
-    const std::string capitals = CapitalForm(names[i]);
     UnreachedSection section;
     section.name = names[i];
-    if (last[capitals] != i) {
+    if (shadowed[i]) {
       section.kind = UnreachedKind::Shadowed;
-    } else if (reached.count(capitals) != 0) {
+    } else if (reached.Find(names[i]) != NameIndex::kNone) {
       continue;
-    } else if (const std::string_view key = MonthKeyOf(names[i]); IsRegularMonthKey(key)) {
+    } else if (const std::string_view key = keys::MonthKeyOf(names[i]); IsRegularMonthKey(key)) {
       // Six-digit keys of regular months compare like the months they name.
       if (IsRegularMonthKey(start) && key < start)
         section.kind = UnreachedKind::BeforeStart;

@@ -1,11 +1,12 @@
 #include "check/walk.h"
 
-#include <unordered_set>
+#include <algorithm>
 
 #include "check/names.h"
 #include "export/export_run.h"
 #include "export/month_walk.h"
 #include "failure/failure.h"
+#include "settings/keys.h"
 
 namespace orv::check {
 namespace {
@@ -72,16 +73,18 @@ ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view sectio
 
 WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
   WalkReport report;
-  std::unordered_set<std::string> headers;
-  for (const std::string_view name : settings.SectionNames()) headers.insert(CapitalForm(name));
 
-  report.start = settings.FindValue("Startdaten", "Buchungsmonat");
+  report.start = settings.FindValue(keys::kStartSection, keys::kStartMonth);
   std::string key(report.start.value_or(std::string_view()));
   for (MonthWalk walk(key);;) {
     const std::string& section = walk.Section();
     if (!settings.HasSection(section)) {
-      report.end.kind = headers.count(CapitalForm(section)) != 0 ? WalkEndKind::SectionWithoutEntries
-                                                                 : WalkEndKind::NoSection;
+      // A header without entries, or none at all: asked once, at the end.
+      const std::vector<std::string_view> names = settings.SectionNames();
+      report.end.kind = std::any_of(names.begin(), names.end(),
+                                    [&](std::string_view name) { return SameName(name, section); })
+                            ? WalkEndKind::SectionWithoutEntries
+                            : WalkEndKind::NoSection;
       report.end.key = key;
       break;
     }
@@ -94,14 +97,14 @@ WalkReport WalkMonths(const TMemIniFile& settings, char separator) {
     }
     MonthFindings& month = report.months.emplace_back();
     month.key = key;
-    month.sum = LookUpValue(settings, section, "Summe", separator);
+    month.sum = LookUpValue(settings, section, keys::kSum, separator);
     if (ReadsOn(month.sum.status)) {
-      month.share = LookUpValue(settings, section, "Sozialanteil", separator);
+      month.share = LookUpValue(settings, section, keys::kShare, separator);
     }
     if (!ReadsOn(month.sum.status) || !ReadsOn(month.share->status)) {
       report.end = {WalkEndKind::Overflow, key, {}};
       report.failure =
-          OverflowOf(settings, section, month.share ? "Sozialanteil" : "Summe", report.end.message);
+          OverflowOf(settings, section, month.share ? keys::kShare : keys::kSum, report.end.message);
       break;
     }
     try {

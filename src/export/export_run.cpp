@@ -15,7 +15,7 @@ std::string CurrentMonthKey;
 
 void ExportSeries() {
   const TMemIniFile settings("A_Orvalek.orv");
-  CurrentMonthKey = settings.ReadText("Startdaten", "Buchungsmonat", CurrentMonthKey);
+  CurrentMonthKey = settings.ReadText(keys::kStartSection, keys::kStartMonth, CurrentMonthKey);
   // Declared after the settings so that, when a failure leaves the run,
   // they are written out and closed before the settings are released.
   SeriesFile seriesA, seriesB;
@@ -23,8 +23,8 @@ void ExportSeries() {
   CheckIO();
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
-  const TMemIniFile::AskedKeyRef sumKey = settings.AskFor("Summe");
-  const TMemIniFile::AskedKeyRef shareKey = settings.AskFor("Sozialanteil");
+  const TMemIniFile::AskedKeyRef sumKey = settings.AskFor(keys::kSum);
+  const TMemIniFile::AskedKeyRef shareKey = settings.AskFor(keys::kShare);
   for (MonthWalk month(CurrentMonthKey); settings.HasSection(month.Section()); month.Step()) {
     const SeriesCounter counter = SeriesCounterOf(month.Enter());
     // Where a section a few months on is looked for is fetched from memory

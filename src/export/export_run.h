@@ -2,13 +2,15 @@
 
 #include <string>
 
+#include "settings/keys.h"
+
 namespace orv {
 
 // The key of the month being exported; empty until the run sets it.
 extern std::string CurrentMonthKey;
 
 // The value of a month whose value is missing, empty or not a number.
-constexpr double MissingValue = -2147483648.0;
+using keys::MissingValue;
 
 // Reads A_Orvalek.orv and writes OrvA.dat and OrvB.dat, one line per month
 // from the start month on, for as long as the months have sections.

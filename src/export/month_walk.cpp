@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "export/month_key.h"
+#include "settings/keys.h"
 
 namespace orv {
 
-MonthWalk::MonthWalk(std::string& key) : key_(key) { names_[0].assign("Monat").append(key_); }
+MonthWalk::MonthWalk(std::string& key) : key_(key) { names_[0].assign(keys::kMonthPrefix).append(key_); }
 
 const std::string* MonthWalk::SectionAhead() {
   for (; known_ < kAhead; ++known_) {
     const std::string& last = names_[(at_ + known_ - 1) % kAhead];
     std::string& next = names_[(at_ + known_) % kAhead];
-    if (last.size() != 11) return nullptr;  // "Monat" and six characters
-    // A name of that size already holds "Monat"; only the key is written.
+    if (last.size() != 11) return nullptr;  // the prefix and six characters
+    // A name of that size already holds the prefix; only the key is written.
     if (next.size() != 11) next.assign(last);
     if (!StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) return nullptr;
   }
@@ -28,7 +29,7 @@ void MonthWalk::Step() {
     std::memcpy(key_.data(), names_[next].data() + 5, 6);
   } else {
     StepMonthKey(key_);
-    names_[next].assign("Monat").append(key_);
+    names_[next].assign(keys::kMonthPrefix).append(key_);
     known_ = 2;
   }
   at_ = next;

@@ -11,6 +11,8 @@ namespace {
 constexpr size_t kKindNameLimit = 255;
 constexpr size_t kModuleNameLimit = 260;
 
+const char* g_inTheNameOf = nullptr;
+
 class Composer {
  public:
   explicit Composer(char* out) : out_(out) {}
@@ -37,7 +39,7 @@ size_t FormatFailureReport(std::string_view kindName, std::string_view message, 
     hex[i] = "0123456789ABCDEF"[offset & 0xF];
     offset >>= 4;
   }
-  const std::string_view module = platform::ModuleName();
+  const std::string_view module = g_inTheNameOf != nullptr ? g_inTheNameOf : platform::ModuleName();
   Composer report(out);
   report.Append("Exception ");
   report.Append(kindName.substr(0, kKindNameLimit));
@@ -52,6 +54,8 @@ size_t FormatFailureReport(std::string_view kindName, std::string_view message, 
   out[report.Length()] = '\0';
   return report.Length();
 }
+
+void ReportInTheNameOf(const char* module) { g_inTheNameOf = module; }
 
 void ReportFailure(std::string_view kindName, std::string_view message, const void* address) {
   char text[kReportLimit + 1];

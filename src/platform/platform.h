@@ -109,6 +109,9 @@ int32_t CloseWriteHandle(WriteHandle handle);
 // Converts Windows-1252 text to the console's character set; writes at most
 // capacity bytes and returns how many. Takes no memory from the heap.
 size_t EncodeForConsole(const char* text, size_t length, char* out, size_t capacity);
+// Whether the console's character set has the character of a Windows-1252
+// byte, so that EncodeForConsole gives it, not "?".
+bool ConsoleShows(unsigned char c);
 // Text from the system (paths, error texts) in the program's character set.
 std::string FromSystemText(std::string_view text);
 

@@ -14,4 +14,14 @@ std::string_view TextLineEnd();
 // help: "/?" on Windows; none elsewhere, where "/?" names a path.
 bool IsSystemHelpSwitch(std::string_view argument);
 
+// Whether the program runs in a console window of its own, which closes the
+// moment it ends, with standard input and output on that console: started
+// from Explorer, by a double-click or a file dropped on it. Not when the
+// console is shared with a shell or a script that started it, nor when
+// input or output is redirected; never outside Windows.
+bool ConsoleClosesAtEnd();
+
+// Waits until a line is entered on standard input, or input ends.
+void WaitForEnter();
+
 }  // namespace orv::platform

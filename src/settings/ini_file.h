@@ -80,6 +80,10 @@ class TMemIniFile final : public TCustomIniFile {
   TMemIniFile& operator=(const TMemIniFile&) = delete;
 
   const std::string& FileName() const { return fileName_; }
+  // The file's text up to its first byte 0, from which the sections are read.
+  std::string_view Text() const {
+    return text_ ? std::string_view(text_.get(), length_) : std::string_view();
+  }
 
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override {
     const std::optional<size_t> selected = Select(section);

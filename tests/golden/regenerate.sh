@@ -21,10 +21,11 @@ trap 'rm -rf "$scratch"' EXIT
 for case in "$here"/*/; do
   case=${case%/}
   [ -f "$case/A_Orvalek.orv" ] || continue
-  rm -rf "$scratch"/* "$case/expected"
+  rm -rf "${scratch:?}"/* "$case/expected"
   cp "$case/A_Orvalek.orv" "$scratch/"
   status=0
-  (cd "$scratch" && env -i $(cat "$case/environment") "$program" 2>"$scratch/report") || status=$?
+  read -r -a environment <"$case/environment"
+  (cd "$scratch" && env -i "${environment[@]}" "$program" 2>"$scratch/report") || status=$?
   mkdir -p "$case/expected"
   for file in OrvA.dat OrvB.dat; do
     if [ -f "$scratch/$file" ]; then cp "$scratch/$file" "$case/expected/"; fi

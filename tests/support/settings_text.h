@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "settings/keys.h"
+
 namespace orv::testing {
 
 // Pieces of a settings file, with CR LF line ends.
-inline std::string Start(const std::string& key) { return "[Startdaten]\r\nBuchungsmonat=" + key + "\r\n"; }
+inline std::string Start(const std::string& key) {
+  return "[" + std::string(keys::kStartSection) + "]\r\n" + std::string(keys::kStartMonth) + "=" + key +
+         "\r\n";
+}
 inline std::string Month(const std::string& key, const std::string& body) {
-  return "[Monat" + key + "]\r\n" + body;
+  return "[" + keys::MonthSectionName(key) + "]\r\n" + body;
 }
 
 // Every month from 100001 to 999912 and then 1000001, which steps to

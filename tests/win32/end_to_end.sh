@@ -57,7 +57,7 @@ run() {
 
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 
-settings() { printf "$1" >"$dir/A_Orvalek.orv"; }
+settings() { printf '%b' "$1" >"$dir/A_Orvalek.orv"; }
 
 # The bytes of one series line: counter, three blanks, the 23-character real.
 line() { printf '%s   %s\r\n' "$1" "$2"; }
@@ -106,7 +106,7 @@ hold() {
 }
 release() {
   touch "$dir/release"
-  wait "$holder"
+  wait "$holder" || fail "the other program ended with status $?: $(cat "$dir.hold")"
 }
 
 start='[Startdaten]\r\nBuchungsmonat=200401\r\n'

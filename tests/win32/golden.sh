@@ -24,7 +24,8 @@ for case in "$golden"/*/; do
   dir=$scratch/$name
   mkdir "$dir"
   cp "$case/A_Orvalek.orv" "$dir/"
-  (cd "$dir" && env $(cat "$case/environment") "$wine" "$exe" >"$dir.out" 2>"$dir.err" </dev/null)
+  read -r -a environment <"$case/environment"
+  (cd "$dir" && env "${environment[@]}" "$wine" "$exe" >"$dir.out" 2>"$dir.err" </dev/null)
   status=$?
   cases=$((cases + 1))
   [ "$status" = "$(cat "$expected/status")" ] || fail "exit status $status"

@@ -35,7 +35,7 @@ fail() {
 
 case "$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')" in
   x64\;*) view=/reg:64 folder='Program Files' ;;
-  Intel\;*) export WINEARCH=win32; view= folder='Program Files' ;;
+  Intel\;*) export WINEARCH=win32; view='' folder='Program Files' ;;
   *) echo "$msi: not a package for x86 or x64"; exit 1 ;;
 esac
 install_dir="C:\\$folder\\orvexport\\"
@@ -44,12 +44,12 @@ bash "$here/wine_prefix.sh" start "$WINEPREFIX"
 
 # reg ARGUMENTS...: reg.exe in the registry view of the package, without
 # carriage returns.
-reg() { wine reg "$@" $view 2>/dev/null | tr -d '\r'; }
+reg() { wine reg "$@" ${view:+"$view"} 2>/dev/null | tr -d '\r'; }
 environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
 # The value as reg.exe shows it, with its type: compared byte for byte.
 system_path_line() { reg query "$environment" /v PATH | grep -i '^ *PATH '; }
 system_path() { system_path_line | sed -n 's/^ *PATH *REG_[A-Z_]*SZ *//p'; }
-set_system_path() { wine reg add "$environment" /v PATH /t REG_EXPAND_SZ /d "$1" /f $view >/dev/null 2>&1 </dev/null; }
+set_system_path() { wine reg add "$environment" /v PATH /t REG_EXPAND_SZ /d "$1" /f ${view:+"$view"} >/dev/null 2>&1 </dev/null; }
 # The uninstall entries of orvexport, one line each: its display version.
 uninstall_entries() {
   local key
@@ -108,7 +108,7 @@ done
 # The example lacks one Sozialanteil, which orvcheck finds.
 status=0
 (cd "$scratch/books" && LC_ALL=de_DE.UTF-8 wine cmd /c orvcheck >"$scratch/check" 2>&1 </dev/null) || status=$?
-[ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
+[ "$status" = 2 ] && LC_ALL=C grep -q '^A_Orvalek.orv:33: Fehler W002: .* Sozialanteil' "$scratch/check" || fail "orvcheck from PATH: status $status"
 # The texts open in Notepad: CR LF, and the guide's text starts with a byte
 # order mark.
 for file in Anleitung.html LIESMICH.txt README.txt LICENSE.txt A_Orvalek.orv; do

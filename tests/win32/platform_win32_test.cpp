@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "platform/beside.h"
 #include "platform/platform.h"
 #include "support/locale_scope.h"
 #include "support/temp_dir.h"
@@ -170,6 +173,43 @@ TEST(Win32Module, NameAndOffsetInTheExecutable) {
   const std::string onTheHeap = std::string(100, 'h');
   EXPECT_FALSE(platform::ModuleOffset(onTheHeap.data(), offset));
   EXPECT_FALSE(platform::ModuleOffset(nullptr, offset));
+}
+
+// The probe of a series file gives the code the run's create would give,
+// and leaves the file as it was.
+TEST(Win32Files, AProbeOfASeriesFileTouchesNothing) {
+  TempDir dir;
+  const std::string kept = dir.File("kept.dat");
+  WriteFile(kept, "old");
+  ::CreateDirectoryA(dir.File("folder.dat").c_str(), nullptr);
+  EXPECT_EQ(platform::ProbeForWriting(kept), 0);
+  EXPECT_EQ(testing::ReadFile(kept), "old");
+  EXPECT_EQ(platform::ProbeForWriting(dir.File("missing.dat")), 0);
+  EXPECT_EQ(platform::LookUpEntry(dir.File("missing.dat")).kind, platform::EntryKind::Missing);
+  EXPECT_EQ(platform::ProbeForWriting(dir.File("folder.dat")), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(platform::ProbeForWriting(dir.File("nowhere\\missing.dat")), ERROR_PATH_NOT_FOUND);
+  {
+    const OtherHandle writer(kept, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_EQ(writer.Error(), 0u);
+    platform::WriteHandle handle;
+    const int32_t created = platform::CreateForWriting(kept, handle);
+    EXPECT_EQ(platform::ProbeForWriting(kept), created);
+    EXPECT_EQ(created, ERROR_SHARING_VIOLATION);
+  }
+  EXPECT_EQ(testing::ReadFile(kept), "old");
+}
+
+TEST(Win32Files, TheNamesBesideAFile) {
+  TempDir dir;
+  WriteFile(dir.File("A_Orvalek.orv.txt"), "x");
+  WriteFile(dir.File("OrvA.dat"), "x");
+  std::vector<std::string> names = platform::NamesBeside(dir.File("A_Orvalek.orv"));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"A_Orvalek.orv.txt", "OrvA.dat"}));
+  EXPECT_EQ(platform::PathBeside("C:\\buch\\A_Orvalek.orv", "OrvA.dat"), "C:\\buch\\OrvA.dat");
+  EXPECT_EQ(platform::PathBeside("buch/A_Orvalek.orv", "OrvA.dat"), "buch/OrvA.dat");
+  EXPECT_EQ(platform::PathBeside("A_Orvalek.orv", "OrvA.dat"), "OrvA.dat");
+  EXPECT_EQ(platform::PathBeside("C:A_Orvalek.orv", "OrvA.dat"), "C:OrvA.dat");
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ export WINEPREFIX=$2
 export WINEDEBUG=-all
 case "$action" in
   start)
+    # Stopping a server that is not running fails; no check depends on it.
     wineserver -k >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
@@ -31,6 +32,7 @@ case "$action" in
     wineboot >/dev/null 2>&1 </dev/null
     ;;
   stop)
+    # As above: the server may have ended already.
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
     rm -rf "$WINEPREFIX"

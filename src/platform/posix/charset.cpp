@@ -107,6 +107,13 @@ unsigned char UpperCase(unsigned char c) {
   }
 }
 
+bool ConsoleShows(unsigned char c) {
+  if (c < 0x80) return true;
+  if (g_charset.utf8) return base::Windows1252CodePoint(c) != 0;
+  const ConsoleBytes& bytes = g_charset.high[c - 0x80];
+  return !(bytes.length == 1 && bytes.bytes[0] == '?');
+}
+
 size_t EncodeForConsole(const char* text, size_t length, char* out, size_t capacity) {
   size_t n = 0;
   for (size_t i = 0; i < length; ++i) {

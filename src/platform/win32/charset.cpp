@@ -69,6 +69,13 @@ char DecimalSeparator() { return g_separator; }
 
 unsigned char UpperCase(unsigned char c) { return Capitals().map[c]; }
 
+// The conversion gives "?" for a character the OEM code page lacks; a code
+// page of two-byte characters is taken to have them all.
+bool ConsoleShows(unsigned char c) {
+  const OemTable& oem = Oem();
+  return c == '?' || !oem.byteForByte || oem.map[c] != '?';
+}
+
 size_t EncodeForConsole(const char* text, size_t length, char* out, size_t capacity) {
   // The OEM text is as long as the ANSI text, so it is converted in place in
   // the caller's buffer. If the conversion fails, the ANSI bytes stand.

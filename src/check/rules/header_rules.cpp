@@ -1,0 +1,78 @@
+// Lines that begin as a section header but are none, and lines before the
+// first header.
+#include "check/catalog.h"
+#include "check/names.h"
+#include "check/rules/checks.h"
+#include "settings/ini_text.h"
+#include "settings/keys.h"
+
+namespace orv::check::rules {
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+// The name the broken header line means: what stands between "[" and "]",
+// or after "[" when there is no "]".
+std::string_view MeantName(std::string_view line) {
+  const size_t close = line.find(']');
+  return ini_text::Trim(close == npos ? line.substr(1) : line.substr(1, close - 1));
+}
+
+const ScannedSection* SectionOf(const RuleContext& context, const ScannedLine& line) {
+  return line.section >= 0 ? &context.file.sections[static_cast<size_t>(line.section)] : nullptr;
+}
+
+// What it means for the export that a section of that name is missing:
+// nothing when the walk does not end for want of it.
+std::string EndsFor(const RuleContext& context, std::string_view name) {
+  const WalkEnd& end = context.report.end;
+  if (end.kind != WalkEndKind::NoSection || !SameName(name, keys::MonthSectionName(end.key))) return {};
+  return text::EndsForWantOf(context);
+}
+
+}  // namespace
+
+std::string EndsForWantOf(const RuleContext& context, std::string_view name) {
+  return EndsFor(context, name);
+}
+
+void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
+  for (const size_t i : context.BrokenHeaders()) {
+    const ScannedLine& line = context.file.lines[i];
+    if (line.text.find(']') != npos) continue;
+    const std::string_view name = MeantName(line.text);
+    emit.Add(line.number,
+             text::HeaderWithoutBracket(line.text, SectionOf(context, line), EndsFor(context, name), name),
+             {About(name)});
+  }
+}
+
+void TextAfterBracket(const RuleContext& context, Emit& emit) {
+  for (const size_t i : context.BrokenHeaders()) {
+    const ScannedLine& line = context.file.lines[i];
+    const size_t close = line.text.find(']');
+    if (close == npos) continue;
+    const std::string_view name = MeantName(line.text);
+    emit.Add(line.number,
+             text::TextAfterBracket(ini_text::Trim(line.text.substr(close + 1)), SectionOf(context, line),
+                                    EndsFor(context, name)),
+             {About(name)});
+  }
+}
+
+void BeforeFirstHeader(const RuleContext& context, Emit& emit) {
+  // The lines of a header the byte order mark hides are that header's.
+  if (context.BomHidesHeader()) return;
+  size_t first = 0, last = 0, count = 0;
+  for (size_t i = 0; i < context.file.lines.size(); ++i) {
+    const ScannedLine& line = context.file.lines[i];
+    if (line.section >= 0) break;
+    if (line.kind != ScannedLine::Keyed && line.kind != ScannedLine::Bare) continue;
+    if ((i == 0 && context.BomLine()) || line.text.front() == '[') continue;
+    if (count++ == 0) first = line.number;
+    last = line.number;
+  }
+  if (count > 0) emit.Add(first, text::BeforeFirstHeader(count, last));
+}
+
+}  // namespace orv::check::rules

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/settings_text.h"
+#include "support/temp_dir.h"
+
+namespace orv {
+namespace {
+
+using testing::Month;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::Start;
+
+const std::vector<std::string> kGerman = {"LC_ALL=de_DE.UTF-8"};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t next = text.find('\n', at);
+    if (next == std::string::npos) next = text.size();
+    lines.push_back(text.substr(at, next - at));
+    at = next + 1;
+  }
+  return lines;
+}
+
+class CheckWalkTest : public ::testing::Test {
+ protected:
+  RunResult Check(const std::string& settings) {
+    testing::WriteFile(dir_.File("A_Orvalek.orv"), settings);
+    return testing::RunCheck({.directory = dir_.path().string(), .environment = kGerman});
+  }
+  RunResult Export() {
+    return testing::RunExport({.directory = dir_.path().string(), .environment = kGerman});
+  }
+  testing::TempDir dir_;
+};
+
+const std::string kTwoMonths =
+    Month("202401", "Summe=1\r\nSozialanteil=2\r\n") + Month("202402", "Summe=3\r\nSozialanteil=4\r\n");
+
+// A start month not written JJJJMM that plainly names a month of the file:
+// the one line to write, and after writing it every month is exported.
+TEST_F(CheckWalkTest, AStartMonthWrittenOtherwiseIsToldHowToWriteIt) {
+  for (const std::string start : {"2401", "01.2024", "1/2024", "2024-01", "202401;", "0124"}) {
+    const RunResult r = Check(Start(start) + kTwoMonths);
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                                "A_Orvalek.orv:2: Fehler S006: Buchungsmonat=" + start +
+                                    " ist nicht von der Form JJJJMM, orvexport sucht [Monat" + start +
+                                    "] und exportiert nichts: schreiben Sie Buchungsmonat=202401",
+                                "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+                            }))
+        << start;
+    EXPECT_EQ(r.status, 2) << start;
+    EXPECT_EQ(Export().status, 0) << start;
+    EXPECT_TRUE(testing::ReadFile(dir_.File("OrvA.dat")).empty()) << start;
+
+    const RunResult fixed = Check(Start("202401") + kTwoMonths);
+    EXPECT_EQ(Lines(fixed.out),
+              std::vector<std::string>{
+                  "2 Monate werden exportiert (202401 bis 202402), alle 4 Werte werden gelesen"})
+        << start;
+    EXPECT_EQ(fixed.status, 0) << start;
+  }
+}
+
+TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
+  const struct {
+    const char* name;
+    std::string settings;
+    std::vector<std::string> lines;
+    int status;
+  } cases[] = {
+      // Two readings, two centuries: no month is guessed.
+      {"TwoReadings",
+       Start("2401") + Month("192401", "Summe=1\r\n") + Month("202401", "Summe=1\r\n"),
+       {
+           "A_Orvalek.orv:2: Fehler S006: Buchungsmonat=2401 ist nicht von der Form JJJJMM, orvexport sucht "
+           "[Monat2401] und exportiert nichts: schreiben Sie den ersten Monat als JJJJMM, etwa "
+           "Buchungsmonat=202301",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      // Irregular but steppable: the walk goes on from 202301.
+      {"IrregularButSteppable",
+       Start("2023-01") + Month("2023-01", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=2023-01 ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat2023-01], dann [Monat202301] bis [Monat202302] und endet vor "
+           "[Monat202303]: ist Buchungsmonat=202301 gemeint?",
+           "3 Monate werden exportiert (2023-01 bis 202302), alle 6 Werte werden gelesen",
+       },
+       0},
+      {"IrregularAlone",
+       Start("2023-01") + Month("2023-01", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=2023-01 ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat2023-01] und endet vor [Monat202301]",
+           "1 Monat wird exportiert (2023-01), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"StartInMonth13",
+       Start("202313") + Month("202313", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202401", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=202313 ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat202313], dann [Monat202401] und endet vor [Monat202402] (einen Monat 13 "
+           "gibt es nicht)",
+           "2 Monate werden exportiert (202313 bis 202401), alle 4 Werte werden gelesen",
+       },
+       0},
+      // Written newest first: five of six months are lost.
+      {"NewestFirst",
+       Start("202406") + Month("202406", "Summe=6\r\nSozialanteil=6\r\n") +
+           Month("202405", "Summe=5\r\nSozialanteil=5\r\n") +
+           Month("202404", "Summe=4\r\nSozialanteil=4\r\n") +
+           Month("202403", "Summe=3\r\nSozialanteil=3\r\n") +
+           Month("202402", "Summe=2\r\nSozialanteil=2\r\n") +
+           Month("202401", "Summe=1\r\nSozialanteil=1\r\n"),
+       {
+           "A_Orvalek.orv:6: Fehler A033: [Monat202405] und 4 weitere Monatsabschnitte liegen vor dem "
+           "Startmonat "
+           "202406, orvexport exportiert sie nicht: ist Buchungsmonat=202401 gemeint?",
+           "1 Monat wird exportiert (202406), alle 2 Werte werden gelesen",
+       },
+       2},
+      // Sections before the start that hold nothing lose nothing.
+      {"EmptyBeforeTheStart",
+       Start("202402") + Month("202401", "; noch offen\r\n") +
+           Month("202402", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:3: Warnung A035: [Monat202401] liegt vor dem Startmonat 202402, orvexport "
+           "exportiert "
+           "ihn "
+           "nicht: ist Buchungsmonat=202401 gemeint?",
+           "1 Monat wird exportiert (202402), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"Month13",
+       Start("202412") + Month("202412", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202413", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202501", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:6: Fehler A037: [Monat202413] nennt einen Monat 13, den es nicht gibt: auf "
+           "[Monat202412] "
+           "folgt [Monat202501], orvexport erreicht den Abschnitt nie: schreiben Sie den Monat mit 01 bis 12",
+           "2 Monate werden exportiert (202412 bis 202501), alle 4 Werte werden gelesen",
+       },
+       2},
+      {"Month00",
+       Start("202312") + Month("202312", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202400", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202401", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:6: Fehler A037: [Monat202400] nennt einen Monat 00, den es nicht gibt: auf "
+           "[Monat202312] "
+           "folgt [Monat202401], orvexport erreicht den Abschnitt nie: schreiben Sie den Monat mit 01 bis 12",
+           "2 Monate werden exportiert (202312 bis 202401), alle 4 Werte werden gelesen",
+       },
+       2},
+      {"Month13WithoutValues",
+       Start("202412") + Month("202412", "Summe=1\r\nSozialanteil=2\r\n") + Month("202413", "; frei\r\n"),
+       {
+           "A_Orvalek.orv:6: Warnung A038: [Monat202413] nennt einen Monat 13, den es nicht gibt: auf "
+           "[Monat202412] folgt [Monat202501], orvexport erreicht den Abschnitt nie: schreiben Sie den Monat "
+           "mit 01 bis 12",
+           "1 Monat wird exportiert (202412), alle 2 Werte werden gelesen",
+       },
+       0},
+      {"AfterAGap",
+       Start("202401") + Month("202401", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202403", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:6: Fehler M006: Lücke: es gibt keinen Abschnitt [Monat202402], der Export endet "
+           "nach "
+           "202401; [Monat202403] danach exportiert er nicht: ergänzen Sie [Monat202402]",
+           "1 Monat wird exportiert (202401), alle 2 Werte werden gelesen",
+       },
+       2},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Check(c.settings);
+    EXPECT_EQ(Lines(r.out), c.lines) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace orv
