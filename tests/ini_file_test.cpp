@@ -500,7 +500,7 @@ TEST_F(IniFileTest, AKeyAskedByItsPlaceReadsAsByItsName) {
   const char* section = sections[0];
   for (int i = 0; i < 600; ++i) {
     if (rng() % 2 == 0) section = sections[rng() % std::size(sections)];
-    const size_t key = rng() % std::size(names);
+    const auto key = static_cast<size_t>(rng() % std::size(names));
     const TMemIniFile fresh = Load(content);
     EXPECT_EQ(asked.ReadReal(section, keys[key], -1), fresh.ReadReal(section, names[key], -1))
         << section << " " << names[key];
