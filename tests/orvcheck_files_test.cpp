@@ -241,10 +241,9 @@ TEST_F(CheckFilesTest, ACharacterTheConsoleLacksIsWrittenByItsName) {
       testing::RunCheck({.directory = dir_.path().string(), .environment = {"LC_ALL=de_DE.ISO-8859-1"}});
   const std::vector<std::string> lines = Lines(latin1.out);
   ASSERT_EQ(lines.size(), 3u) << latin1.out;
-  EXPECT_EQ(
-      lines[0],
-      "A_Orvalek.orv:4: Fehler W005: Summe=<Euro-Zeichen> 4085 ist f\xFCr orvexport keine Zahl (Text vor der "
-      "Zahl: '<Euro-Zeichen>'): schreiben Sie 4085 statt <Euro-Zeichen> 4085");
+  EXPECT_EQ(lines[0],
+            "A_Orvalek.orv:4: Fehler W005: Summe=<Euro-Zeichen> 4085 ist f\xFCr orvexport keine Zahl "
+            "(W\xE4hrungszeichen '<Euro-Zeichen>'): schreiben Sie 4085 statt <Euro-Zeichen> 4085");
   const std::string quoted =
       "A_Orvalek.orv:5: Fehler W005: Sozialanteil=<Anf\xFChrungszeichen unten>1<Anf\xFChrungszeichen oben> ";
   EXPECT_EQ(lines[1].substr(0, quoted.size()), quoted);

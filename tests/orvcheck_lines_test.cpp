@@ -320,8 +320,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"CurrencySign",
        Start("202301") + Month("202301", "Summe=12,50 \x80\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: "
-           "'€'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Währungszeichen '€'): "
            "schreiben Sie 12,50 statt 12,50 €",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -330,8 +329,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"CurrencyWord",
        Start("202301") + Month("202301", "Summe=EUR 12\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler W005: Summe=EUR 12 ist für orvexport keine Zahl (Text vor der Zahl: "
-           "'EUR'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=EUR 12 ist für orvexport keine Zahl (Währungsangabe 'EUR'): "
            "schreiben Sie 12 statt EUR 12",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
            "der Zahl)",
@@ -350,8 +348,9 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"BlankInside",
        Start("202301") + Month("202301", "Summe=- 12,50\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler W005: Summe=- 12,50 ist für orvexport keine Zahl (Leerraum in der Zahl): "
-           "schreiben Sie -12,50 statt - 12,50",
+           "A_Orvalek.orv:4: Fehler W005: Summe=- 12,50 ist für orvexport keine Zahl (Leerzeichen an Stelle "
+           "2): "
+           "schreiben Sie -12,50 statt - 12,50 (ohne das Zeichen)",
            "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Leerraum "
            "in der Zahl)",
        },
@@ -477,8 +476,7 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
       {"Utf8Text",
        Start("202301") + Month("202301", "Summe=12,50 \xE2\x82\xAC\r\nSozialanteil=2\r\n"),
        {
-           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Text nach der Zahl: "
-           "'€'): "
+           "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Währungszeichen '€'): "
            "schreiben Sie 12,50 statt 12,50 €",
            "A_Orvalek.orv:4: Hinweis D013: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte "
            "als ein "
@@ -555,7 +553,7 @@ TEST_F(CheckLinesTest, ARulesManyFindingsInOne) {
   for (int i = 0; i < 1500; ++i) {
     char key[8];
     std::snprintf(key, sizeof key, "%04d%02d", 2000 + i / 12, i % 12 + 1);
-    settings += Month(key, "Summe=1.5\r\nSozialanteil=2\r\n");
+    settings += Month(key, "Summe=1,5 kg\r\nSozialanteil=2\r\n");
   }
   Settings(settings);
   const RunResult r = Check({.environment = kGerman});
@@ -563,13 +561,13 @@ TEST_F(CheckLinesTest, ARulesManyFindingsInOne) {
   EXPECT_EQ(
       Lines(r.out),
       (std::vector<std::string>{
-          "A_Orvalek.orv: Hinweis H001: alle 1500 nicht gelesenen Werte würden mit dem "
-          "Dezimaltrennzeichen '.' gelesen; das Ihrer Sprachumgebung ist ','",
-          "A_Orvalek.orv:4: Fehler W005: Summe=1.5 ist für orvexport keine Zahl (Dezimaltrennzeichen '.' "
-          "statt ','): schreiben Sie 1,5 statt 1.5 … und 1.499 weitere Werte dieser Art, zuletzt in Zeile "
+          "A_Orvalek.orv: Hinweis H001: alle 1500 nicht gelesenen Werte haben hinter der Zahl den Text "
+          "'kg'; hinter der Zahl darf nichts stehen",
+          "A_Orvalek.orv:4: Fehler W005: Summe=1,5 kg ist für orvexport keine Zahl (Text nach der Zahl: "
+          "'kg'): schreiben Sie 1,5 statt 1,5 kg … und 1.499 weitere Werte dieser Art, zuletzt in Zeile "
           "4501",
           "1500 Monate werden exportiert (200001 bis 212412); 1500 der 3000 Werte fehlen und gehen als "
-          "-2147483648 ein (1500× Dezimaltrennzeichen '.')",
+          "-2147483648 ein (1500× Text bei der Zahl)",
       }));
   const RunResult all = Check({.environment = kGerman, .arguments = {"--alle"}});
   const std::vector<std::string> lines = Lines(all.out);
@@ -606,8 +604,8 @@ TEST_F(CheckLinesTest, TenYearsWithSevenMistakes) {
           "A_Orvalek.orv:267: Fehler W004: Sozialanteil ist leer, der Monat geht mit -2147483648 in die "
           "Reihe ein: "
           "tragen Sie einen Wert ein",
-          "A_Orvalek.orv:374: Fehler W005: Summe=3630,02 € ist für orvexport keine Zahl (Text nach der "
-          "Zahl: '€'): "
+          "A_Orvalek.orv:374: Fehler W005: Summe=3630,02 € ist für orvexport keine Zahl "
+          "(Währungszeichen '€'): "
           "schreiben Sie 3630,02 statt 3630,02 €",
           "A_Orvalek.orv:481: Fehler A031: [Monat 202412] ist kein Name der Form MonatJJJJMM, orvexport "
           "erreicht den "

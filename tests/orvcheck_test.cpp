@@ -410,26 +410,32 @@ TEST_F(CheckRunTest, TheExampleFile) {
       Lines(c.out).back(),
       "Hinweis: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' gelesen; das Ihrer "
       "Sprachumgebung ist '.'");
-  // By default the hint comes first, for the whole file, then the findings
-  // at their lines, those of one rule beyond three in one that counts them.
+  // By default the locale is named first as the likely cause, and the
+  // values it explains are not told one by one to be rewritten: following
+  // such advice would break the file for the user's own locale.
   const RunResult d = Check({.environment = {"LC_ALL=C"}});
-  const std::vector<std::string> findings = Lines(d.out);
-  ASSERT_EQ(findings.size(), 1 + 2 + 1u) << d.out;
-  EXPECT_EQ(findings[1],
-            "A_Orvalek.orv:6: Fehler W005: Summe=3130,47 ist für orvexport keine Zahl (Dezimaltrennzeichen "
-            "',' statt '.'): schreiben Sie 3130.47 statt 3130,47 … und 46 weitere Werte dieser Art, zuletzt "
-            "in Zeile 99");
-  // --alle lists each of the 48 findings.
+  EXPECT_EQ(d.status, 2);
+  EXPECT_EQ(Lines(d.out),
+            (std::vector<std::string>{
+                "A_Orvalek.orv: Fehler W020: alle 47 Werte, die orvexport nicht als Zahl liest (Zeilen 6, 7, "
+                "10 und 44 weitere bis 99), sind mit dem Dezimaltrennzeichen ',' geschrieben, die "
+                "Sprachumgebung des Laufs hat '.': wahrscheinlich ist nicht die Datei falsch, sondern die "
+                "Sprachumgebung; ändern Sie die Werte nicht, sondern rufen Sie orvexport mit der "
+                "Sprachumgebung der Datei auf: LC_ALL=de_DE.UTF-8 orvexport",
+                "A_Orvalek.orv:33: Fehler W002: [MONAT202308] hat keinen Schlüssel Sozialanteil, der Monat "
+                "geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein",
+                "24 Monate werden exportiert (202301 bis 202412); 48 der 48 Werte fehlen und gehen als "
+                "-2147483648 ein (47× Dezimaltrennzeichen ',', 1× Schlüssel fehlt)",
+            }))
+      << d.out;
+  // --alle lists the same findings: the locale's group is one finding.
   const RunResult e = Check({.environment = {"LC_ALL=C"}, .arguments = {"--alle"}});
-  const std::vector<std::string> all = Lines(e.out);
-  EXPECT_EQ(std::count_if(all.begin(), all.end(),
-                          [](const std::string& line) { return line.rfind("A_Orvalek.orv:", 0) == 0; }),
-            48)
-      << e.out;
-  EXPECT_EQ(
-      findings.front(),
-      "A_Orvalek.orv: Hinweis H001: 47 der 48 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
-      "gelesen; das Ihrer Sprachumgebung ist '.'");
+  std::vector<std::string> all;
+  for (const std::string& line : Lines(e.out)) {
+    if (line.rfind("A_Orvalek.orv", 0) == 0) all.push_back(line);
+  }
+  const std::vector<std::string> shown = Lines(d.out);
+  EXPECT_EQ(all, std::vector<std::string>(shown.begin(), shown.end() - 1)) << e.out;
 }
 
 TEST_F(CheckRunTest, ExitStatuses) {

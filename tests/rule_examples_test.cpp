@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "check/rules/table.h"
 #include "support/run_program.h"
@@ -34,10 +35,15 @@ bool Example(const std::string& name, std::string& text) {
 }
 
 // orvcheck's findings on an example, as the file A_Orvalek.orv of a fresh
-// folder. A first line ";; ohne Datei" checks the folder without the file,
-// ";; als Verzeichnis" with a folder of that name in its place, ";; OrvA.dat
-// als Verzeichnis" with a folder in the place of the series A file.
+// folder, under the German locale. A first line ";; ohne Datei" checks the
+// folder without the file, ";; als Verzeichnis" with a folder of that name
+// in its place, ";; OrvA.dat als Verzeichnis" with a folder in the place of
+// the series A file, ";; Umgebung NAME=WERT" with that locale variable
+// instead of the German one.
 std::string FindingsOn(const std::string& text) {
+  std::vector<std::string> environment = {"LC_ALL=de_DE.UTF-8"};
+  if (const std::string_view lead = ";; Umgebung "; text.rfind(lead, 0) == 0)
+    environment = {text.substr(lead.size(), text.find_first_of("\r\n") - lead.size())};
   testing::TempDir dir;
   if (text.rfind(";; OrvA.dat als Verzeichnis", 0) == 0)
     std::filesystem::create_directory(dir.File("OrvA.dat"));
@@ -45,7 +51,7 @@ std::string FindingsOn(const std::string& text) {
     std::filesystem::create_directory(dir.File("A_Orvalek.orv"));
   else if (text.rfind(";; ohne Datei", 0) != 0)
     testing::WriteFile(dir.File("A_Orvalek.orv"), text);
-  return testing::RunCheck({.directory = dir.path().string(), .environment = {"LC_ALL=de_DE.UTF-8"}}).out;
+  return testing::RunCheck({.directory = dir.path().string(), .environment = environment}).out;
 }
 
 bool HasFindingOf(const std::string& out, std::string_view code) {

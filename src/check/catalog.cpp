@@ -255,9 +255,6 @@ std::string BareLine(std::string_view line) {
          "f\xFCr einen Kommentar";
 }
 
-std::string WriteInstead(std::string_view meant, std::string_view written) {
-  return "schreiben Sie " + Shown(meant) + " statt " + Shown(written);
-}
 std::string OneDecimalSeparator(char separator) {
   return "eine Zahl hat h\xF6"
          "chstens ein Dezimaltrennzeichen " +

@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
+#include "check/amount_reading.h"
+#include "check/locale_cause.h"
 #include "check/rules/rule.h"
+#include "platform/number_locale.h"
 
 // Every German text of orvcheck's findings, apart from the rules that
 // decide when a finding is made: the rules pass what they found, the
@@ -80,12 +83,34 @@ std::string NotANumber(std::string_view name, std::string_view value, std::strin
 std::string TooLarge(std::string_view name, std::string_view value, std::string_view afterEnd);
 std::string BareLine(std::string_view line);
 
-// What to write for a value that is no number.
-std::string WriteInstead(std::string_view meant, std::string_view written);
+// What to write for a value that is no number: where its reading tells
+// more than nothing (catalog_amounts.cpp), each character the amount
+// leaves out or reads otherwise, with where it stands, and the amount, the
+// two amounts, or that a character fits nowhere.
+std::string AmountCause(std::string_view value, const AmountReading& reading, char separator);
+std::string AmountAdvice(std::string_view value, const AmountReading& reading);
 std::string OneDecimalSeparator(char separator);
 std::string WriteDecimal();
 std::string WriteSmaller();
 std::string WriteWithSeparator(char separator);
+
+// The locale as the likely cause of the values that do not read, with
+// their lines and how to set it; a locale the environment names that the
+// system does not have (catalog_amounts.cpp).
+std::string LocaleIsTheCause(const LocaleCause& cause, const platform::NumberLocale& locale, char separator,
+                             bool germanLocaleInstalled);
+std::string MissingLocale(const platform::NumberLocale& locale, char separator);
+
+// The fix mode (catalog_fix.cpp): each change as its finding, and what
+// became of the file.
+std::string FixedValue(std::string_view key, std::string_view old, std::string_view now);
+std::string FixedBom();
+std::string FixedHeader(std::string_view header, std::string_view rest);
+std::string FixWritten(size_t changes, std::string_view backup);
+std::string FixNothing();
+// step: "write", "backup" or "replace", as the platform layer names it, or
+// "changed": the file is not what was read.
+std::string FixFailed(std::string_view file, std::string_view step, std::string_view systemText);
 
 // Where and why the walk ends.
 std::string EmptyOverrides(std::string_view name, size_t otherLine, std::string_view afterEnd);

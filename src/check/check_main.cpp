@@ -7,6 +7,7 @@
 
 #include "check/catalog.h"
 #include "check/console_text.h"
+#include "check/fix.h"
 #include "check/lint.h"
 #include "check/output.h"
 #include "check/rules/table.h"
@@ -17,7 +18,9 @@
 #include "failure/failure.h"
 #include "failure/handler.h"
 #include "failure/report.h"
+#include "platform/number_locale.h"
 #include "platform/platform.h"
+#include "platform/replace_file.h"
 #include "platform/terminal.h"
 #include "series/io_check.h"
 #include "settings/ini_file.h"
@@ -26,11 +29,14 @@ namespace {
 
 constexpr int kSomeValuesMissing = 2;
 constexpr int kUsageError = 64;
+// The corrected file could not be written; the file is as it was.
+constexpr int kNotWritten = 73;
 // The run-time library's code for a write that failed.
 constexpr int32_t kWriteFault = 101;
 
 const char* const kHelp =
     "Aufruf: orvcheck [--alle] [--tsv] [DATEI]\n"
+    "        orvcheck --korrigieren [--alle] [DATEI]\n"
     "        orvcheck --regeln | --help | --version\n"
     "\n"
     "Pr\xFC"
@@ -38,8 +44,14 @@ const char* const kHelp =
     "Ordner) so, wie orvexport sie liest, und nennt jeden Fehler, der\n"
     "\xE4ndert, was orvexport schreibt, mit seiner Zeile:\n"
     "  DATEI:ZEILE: Fehler|Warnung|Hinweis REGEL: was falsch ist und was zu schreiben ist\n"
-    "Danach eine Zeile, die zusammenfasst. Schreibt keine Datei.\n"
+    "Danach eine Zeile, die zusammenfasst. Schreibt keine Datei, au\xDF"
+    "er mit --korrigieren.\n"
     "\n"
+    "  --korrigieren, --fix\n"
+    "                 schreibt DATEI neu, mit nur den Korrekturen, die eindeutig\n"
+    "                 sind (nennt jede), und beh\xE4lt die alte als DATEI.bak;\n"
+    "                 pr\xFC"
+    "ft dann die neue Datei\n"
     "  --alle, --all  danach Monat f\xFCr Monat, was aus Summe und Sozialanteil wird\n"
     "  --tsv          eine Zeile je Monat und Schl\xFCssel, durch Tabulatoren getrennt:\n"
     "                 monat, schluessel, status, text, zeile, regel\n"
@@ -53,7 +65,8 @@ const char* const kHelp =
     "exportiert wird, ein Fehler vorliegt oder die Datei fehlt; 1, wenn\n"
     "orvexport mit einem Fehlerbericht abbr\xE4"
     "che (Bericht auf der Standardfehlerausgabe);\n"
-    "64 bei falschem Aufruf.\n";
+    "64 bei falschem Aufruf; 73, wenn --korrigieren nicht schreiben konnte\n"
+    "(die Datei bleibt, wie sie war).\n";
 
 const char* const kDefaultFile = "A_Orvalek.orv";
 
@@ -121,8 +134,10 @@ struct Request {
   enum Kind { Check, Help, Version, RuleList, Wrong } kind = Check;
   bool tsv = false;
   bool all = false;
+  bool fix = false;
   std::string file = kDefaultFile;
   std::string_view wrong;  // the argument not understood
+  bool together = false;   // understood, but not with the others
 };
 
 Request RequestOf(const std::vector<std::string_view>& arguments) {
@@ -141,13 +156,16 @@ Request RequestOf(const std::vector<std::string_view>& arguments) {
       request.kind = Request::Version;
       return request;
     }
-    if (argument == "--tsv") {
+    if (argument == "--tsv" && !request.fix) {
       request.tsv = true;
     } else if (argument == "--alle" || argument == "--all") {
       request.all = true;
+    } else if ((argument == "--korrigieren" || argument == "--fix") && !request.tsv) {
+      request.fix = true;
     } else if (argument.empty() || argument.front() == '-' || fileGiven) {
       request.kind = Request::Wrong;
       request.wrong = argument;
+      request.together = argument == "--tsv" || argument == "--korrigieren" || argument == "--fix";
       return request;
     } else {
       request.file = std::string(argument);
@@ -179,6 +197,41 @@ orv::check::FileState StateOf(orv::platform::EntryKind entry) {
   }
 }
 
+// Writes the file anew with the changes that are unambiguous and names
+// each; false when it could not, and the file is as it was.
+bool Fix(const orv::check::CheckInput& input, const std::string& fileName, const std::string& shownName) {
+  const orv::check::FixedText fixed = orv::check::FixSettingsText(orv::check::RuleContext(input));
+  if (fixed.changes.empty()) {
+    WriteStandardOutput(orv::check::text::FixNothing());
+    return true;
+  }
+  // The settings object's text ends at the file's first byte 0; what
+  // follows it is kept as it stands. A file that changed since it was read
+  // is not written over.
+  const orv::platform::FileText whole = orv::platform::ReadWholeFile(fileName);
+  const std::string_view all =
+      whole.error == 0 && whole.bytes ? std::string_view(whole.bytes.get(), whole.size) : std::string_view();
+  orv::platform::Replaced replaced{whole.error, "write"};
+  if (replaced.error == 0 && all.substr(0, input.text.size()) != input.text) replaced.step = "changed";
+  const std::string backup = fileName + ".bak";
+  if (replaced.error == 0 && std::string_view(replaced.step) != "changed") {
+    const std::string bytes = fixed.text + std::string(all.substr(input.text.size()));
+    replaced = orv::platform::ReplaceFileKeepingBackup(fileName, backup, bytes);
+  }
+  if (replaced.error != 0 || std::string_view(replaced.step) == "changed") {
+    const std::string message = Encoded(
+        orv::check::text::FixFailed(shownName, replaced.step, orv::platform::ErrorText(replaced.error)));
+    orv::platform::WriteStandardError(message.data(), message.size());
+    g_status = kNotWritten;
+    return false;
+  }
+  std::string out;
+  for (const orv::check::Finding& change : fixed.changes) out += orv::check::FormatFinding(shownName, change);
+  WriteStandardOutput(
+      out + orv::check::text::FixWritten(fixed.changes.size(), orv::platform::FromSystemText(backup)));
+  return true;
+}
+
 // A failure of the run that the check meets as the run would is reported as
 // the run would report it, under orvexport's name, after a line that says so.
 [[noreturn]] void AsTheRunWould(std::exception_ptr failure) {
@@ -202,6 +255,8 @@ void Check(const Request& request) {
   orv::check::CheckInput input;
   input.separator = orv::platform::DecimalSeparator();
   input.listingAll = request.all;
+  input.locale = orv::platform::DescribeNumberLocale();
+  input.germanLocale = orv::platform::HasLocale("de_DE.UTF-8");
   const std::string& fileName = request.file;
   const std::string shownName = orv::platform::FromSystemText(fileName);
   input.path = fileName;
@@ -255,6 +310,13 @@ void Check(const Request& request) {
   input.file = &file;
   input.report = &report;
   const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
+  if (request.fix) {
+    if (!Fix(input, fileName, shownName)) return;
+    // What is left to do, on the file as it is now.
+    Request again = request;
+    again.fix = false;
+    return Check(again);
+  }
   if (request.tsv) {
     orv::check::WriteTsv(report, file, out.Sink());
   } else {
@@ -287,9 +349,12 @@ void Run() {
       WriteStandardOutput(RuleList());
       return;
     case Request::Wrong: {
+      const std::string wrong = orv::platform::FromSystemText(request.wrong);
       const std::string message =
-          Encoded("orvcheck: unbekanntes Argument '" + orv::platform::FromSystemText(request.wrong) +
-                  "'\nAufruf: orvcheck [--alle] [--tsv] [DATEI] | --help | --version\n");
+          Encoded("orvcheck: " +
+                  (request.together ? std::string("--korrigieren und --tsv gehen nicht zusammen")
+                                    : "unbekanntes Argument '" + wrong + "'") +
+                  "\nAufruf: orvcheck [--korrigieren] [--alle] [--tsv] [DATEI] | --help | --version\n");
       orv::platform::WriteStandardError(message.data(), message.size());
       g_status = kUsageError;
       return;
@@ -318,7 +383,8 @@ void ShutDownAfterAPause() {
 }  // namespace
 
 // Reads the settings file as orvexport does and reports on standard output
-// what becomes of each value; writes no file.
+// what becomes of each value; writes no file but the corrected settings
+// file and its backup, when asked to.
 int main(int argc, char** argv) {
   g_argc = argc;
   g_argv = argv;

@@ -1,6 +1,7 @@
 #include <map>
 #include <vector>
 
+#include "check/amount_reading.h"
 #include "check/names.h"
 #include "check/output.h"
 #include "check/shown.h"
@@ -15,7 +16,13 @@ bool IsUnread(const ValueFinding& finding) {
 
 // Values not read for the same reason share a group; a hint names the
 // reason of a group.
-std::string GroupOf(const ValueFinding& finding, std::string_view key) {
+// 4.085 under a locale with the decimal comma: 4085 or 4,085.
+bool EitherSeparator(const ValueFinding& finding, char separator) {
+  return finding.diagnosis.cause == NotANumberCause::OtherSeparator &&
+         ReadAmount(finding.text, separator, false).kind == AmountReading::Kind::Two;
+}
+
+std::string GroupOf(const ValueFinding& finding, std::string_view key, char separator) {
   switch (finding.status) {
     case ValueStatus::Missing:
       return "fehlt\t" + std::string(key) + "\t" + CapitalForm(finding.similarKey);
@@ -26,6 +33,7 @@ std::string GroupOf(const ValueFinding& finding, std::string_view key) {
           return "zahl\t" + std::to_string(static_cast<int>(finding.diagnosis.cause)) + "\t" +
                  std::string(finding.diagnosis.detail);
         default:
+          if (EitherSeparator(finding, separator)) return "zahl\tzwei";
           return "zahl\t" + std::to_string(static_cast<int>(finding.diagnosis.cause));
       }
     default:
@@ -55,6 +63,9 @@ std::string Sentence(const Unread& example, const std::string& values, char sepa
       break;
   }
   const Diagnosis& diagnosis = finding.diagnosis;
+  if (EitherSeparator(finding, separator))
+    return values + " k\xF6nnen mit '" + std::string(1, diagnosis.mark) +
+           "' Tausender oder Dezimalstellen abtrennen; welcher Betrag gemeint ist, steht bei jedem Wert";
   switch (diagnosis.cause) {
     case NotANumberCause::OtherSeparator:
       return values + " w\xFCrden mit dem Dezimaltrennzeichen '" + std::string(1, diagnosis.mark) +
@@ -84,7 +95,7 @@ std::string FormatHint(const WalkReport& report, char separator) {
   const Unread* most = nullptr;
   size_t mostCount = 0;
   for (const Unread& value : unread) {
-    const size_t count = ++counts[GroupOf(*value.finding, value.key)];
+    const size_t count = ++counts[GroupOf(*value.finding, value.key, separator)];
     if (count > mostCount) {
       mostCount = count;
       most = &value;

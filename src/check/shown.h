@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,17 @@ std::string Utf8ToWindows1252(std::string_view text);
 // bytes are in Windows-1252; a file's texts are otherwise shown as they
 // stand. Set once for the file being checked.
 void ShowFileTextAsUtf8(bool utf8);
+bool FileTextIsUtf8();
 std::string Shown(std::string_view fileText);
+
+// The character of a file's text that starts at a byte: its code point and
+// how many bytes it takes, read as UTF-8 when utf8 is set, else as
+// Windows-1252. A byte that starts no character of either is taken alone,
+// with the code point 0xFFFD.
+struct FileCharacter {
+  uint32_t codePoint = 0;
+  size_t length = 1;
+};
+FileCharacter CharacterAt(std::string_view text, size_t at, bool utf8);
 
 }  // namespace orv::check

@@ -39,6 +39,30 @@ actual=$(od -An -tx1 <"$dir.out")
 [ "$expected" = "$actual" ] || fail "output: $(cat -v "$dir.out")"
 [ ! -s "$dir.err" ] || fail "standard error: $(cat "$dir.err")"
 
+# Values written with the decimal point under the German region settings:
+# the region settings are named as the cause, once for the whole file.
+new_case "the region settings as the cause"
+printf '[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=3130.47\r\nSozialanteil=12.5\r\n' >"$dir/A_Orvalek.orv"
+run
+[ "$status" = 2 ] || fail "status $status"
+expected=$(printf '%s\r\n' \
+  "A_Orvalek.orv: Fehler W020: alle 2 Werte, die orvexport nicht als Zahl liest (Zeilen 4 und 5), sind mit dem Dezimaltrennzeichen '.' geschrieben, die Sprachumgebung des Laufs hat ',': wahrscheinlich ist nicht die Datei falsch, sondern die Sprachumgebung; ändern Sie die Werte nicht, sondern stellen Sie in den Regionseinstellungen von Windows das Dezimaltrennzeichen '.' ein" \
+  "1 Monat wird exportiert (202301); 2 der 2 Werte fehlen und gehen als -2147483648 ein (2× Dezimaltrennzeichen '.')" |
+  iconv -f UTF-8 -t CP850 | od -An -tx1)
+actual=$(od -An -tx1 <"$dir.out")
+[ "$expected" = "$actual" ] || fail "output: $(cat -v "$dir.out")"
+
+# --korrigieren puts the new file in the old one's place and keeps the old.
+new_case "--korrigieren"
+before=$'[Startdaten]\r\nBuchungsmonat=202301\r\n[Monat202301]\r\nSumme=573,17-\r\nSozialanteil=2\r\n'
+printf '%s' "$before" >"$dir/A_Orvalek.orv"
+run --korrigieren
+[ "$status" = 0 ] || fail "status $status: $(cat -v "$dir.out" "$dir.err")"
+cmp -s "$dir/A_Orvalek.orv" <(printf '%s' "${before/573,17-/-573,17}") || fail "file: $(cat -v "$dir/A_Orvalek.orv")"
+cmp -s "$dir/A_Orvalek.orv.bak" <(printf '%s' "$before") || fail "backup: $(cat -v "$dir/A_Orvalek.orv.bak")"
+[ ! -e "$dir/A_Orvalek.orv.neu" ] || fail "the new file is left beside"
+grep -q 'Summe=573,17- ist jetzt Summe=-573,17' "$dir.out" || fail "output: $(cat -v "$dir.out")"
+
 for asked in '/?' -h --help; do
   new_case "help by $asked"
   run "$asked"

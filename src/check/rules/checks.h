@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -74,11 +73,16 @@ void BareLine(const RuleContext& context, Emit& emit);
 // What follows a bare line's key: the value meant.
 std::string_view BareValue(std::string_view line, std::string_view key);
 
-// advice.cpp: the number a value text that is no number probably means,
-// written so that the run reads it (none when that is not clear), and the
-// advice that names it.
-std::optional<std::string> NumberMeant(std::string_view text, const Diagnosis& diagnosis, char separator);
-std::string WhatToWrite(std::string_view text, const Diagnosis& diagnosis, char separator);
+// advice.cpp: why a value text is no number and what to write instead,
+// by the amounts it can mean (see amount_reading.h).
+struct ValueAdvice {
+  std::string cause, advice;
+};
+ValueAdvice AdviseValue(const RuleContext& context, std::string_view value, const Diagnosis& diagnosis);
+
+// locale_rules.cpp
+void LocaleIsTheCause(const RuleContext& context, Emit& emit);
+void MissingLocale(const RuleContext& context, Emit& emit);
 
 // walk_rules.cpp
 void EmptyOverrides(const RuleContext& context, Emit& emit);

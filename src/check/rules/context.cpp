@@ -15,7 +15,11 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string About(std::string_view name) { return CapitalForm(name); }
 
 RuleContext::RuleContext(const CheckInput& in)
-    : input(in), file(*in.file), report(*in.report), separator(in.separator) {
+    : input(in),
+      file(*in.file),
+      report(*in.report),
+      separator(in.separator),
+      locale_(FindLocaleCause(*in.report, *in.file, in.separator)) {
   utf16_ = StartsWith(in.text, "\xFF\xFE") || StartsWith(in.text, "\xFE\xFF");
   bomLine_ = StartsWith(in.text, "\xEF\xBB\xBF") && !file.lines.empty();
   if (bomLine_) {

@@ -7,9 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "check/locale_cause.h"
 #include "check/scan.h"
 #include "check/surroundings.h"
 #include "check/walk.h"
+#include "platform/number_locale.h"
 
 namespace orv::check {
 
@@ -28,8 +30,10 @@ struct CheckInput {
   std::string_view text;  // the file's bytes
   const ScannedFile* file = nullptr;
   const WalkReport* report = nullptr;
-  char separator = ',';     // the decimal separator of the locale
-  bool listingAll = false;  // --alle: every month is listed after the findings
+  char separator = ',';           // the decimal separator of the locale
+  bool listingAll = false;        // --alle: every month is listed after the findings
+  platform::NumberLocale locale;  // where the separator comes from
+  bool germanLocale = true;       // whether the system has the locale advice names for the comma
   // Beside a missing file: the entries that are probably it, and the name
   // of the file itself, without its folder.
   std::vector<std::string> lookAlikes;
@@ -78,8 +82,11 @@ class RuleContext {
   // [Startdaten] and its Buchungsmonat line, where the file has them.
   const ScannedSection* Start() const;
   const ScannedLine* StartLine() const;
+  // Whether the locale, rather than the file, is why values do not read.
+  const LocaleCause& Locale() const { return locale_; }
 
  private:
+  LocaleCause locale_;
   bool utf16_ = false, bomLine_ = false, bomHeader_ = false;
   std::vector<size_t> broken_;
   std::unordered_map<uint32_t, std::vector<uint32_t>> shadowed_;  // by the first section of a name

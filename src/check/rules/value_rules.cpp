@@ -142,11 +142,12 @@ void ValueEmpty(const RuleContext& context, Emit& emit) {
 void NotANumber(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::NotANumber) return;
+    // Values the locale's separator explains are told in one group (W020).
+    if (InLocaleGroup(context.Locale(), finding)) return;
     const ScannedLine* line = context.file.KeyedLine(section, key);
     if (line == nullptr) return;
-    emit.Add(line->number,
-             text::NotANumber(key, line->Value(), CausePhrase(finding.diagnosis, context.separator),
-                              WhatToWrite(line->Value(), finding.diagnosis, context.separator)));
+    const ValueAdvice advice = AdviseValue(context, line->Value(), finding.diagnosis);
+    emit.Add(line->number, text::NotANumber(key, line->Value(), advice.cause, advice.advice));
   });
 }
 

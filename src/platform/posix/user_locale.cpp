@@ -18,16 +18,6 @@ constexpr size_t kLoadSize = size_t{1} << 20;
 
 constexpr const char* kLocaleDirectory = "/usr/lib/locale";
 
-// The name the environment gives the locale of a category, read as the C
-// library reads it.
-std::string_view LocaleNameFor(const char* category) {
-  for (const char* variable : {"LC_ALL", category, "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] != '\0') return value;
-  }
-  return "C";
-}
-
 bool IsDirectory(std::string_view directory, std::string_view name) {
   char path[512];
   if (directory.size() + name.size() + 2 > sizeof path) return false;
@@ -62,10 +52,24 @@ bool InArchive(std::string_view name) {
   return found;
 }
 
-// Whether the system has the locale of that name. Asked only when loading
-// it failed: the C library then remembers the failure, so a locale it
-// could not load for want of memory stays unloadable for the whole run,
-// and reads as not installed. Names that are aliases are not followed.
+}  // namespace
+
+std::string_view LocaleNameFor(const char* category, const char** variableFound) {
+  for (const char* variable : {"LC_ALL", category, "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') {
+      if (variableFound != nullptr) *variableFound = variable;
+      return value;
+    }
+  }
+  if (variableFound != nullptr) *variableFound = nullptr;
+  return "C";
+}
+
+// Asked of a locale only when loading it failed: the C library then
+// remembers the failure, so a locale it could not load for want of memory
+// stays unloadable for the whole run, and reads as not installed. Names
+// that are aliases are not followed.
 bool LocaleIsInstalled(std::string_view name) {
   if (name == "C" || name == "POSIX") return true;
   const NameParts p = SplitLocaleName(name);
@@ -104,8 +108,6 @@ bool LocaleIsInstalled(std::string_view name) {
   }
   return false;
 }
-
-}  // namespace
 
 NameParts SplitLocaleName(std::string_view name) {
   NameParts p;

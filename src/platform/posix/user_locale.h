@@ -19,6 +19,15 @@ NameParts SplitLocaleName(std::string_view name);
 // locale that is not installed.
 locale_t OpenUserLocale(int mask, const char* category, bool& memoryShort);
 
+// The name the environment gives the locale of a category, read as the C
+// library reads it, and the variable that gives it; "C" and no variable
+// when none does.
+std::string_view LocaleNameFor(const char* category, const char** variable = nullptr);
+
+// Whether the system has the locale of that name (see the definition for
+// what is not followed).
+bool LocaleIsInstalled(std::string_view name);
+
 // Whether a query of the system that failed with error failed for want of
 // memory.
 bool MemoryIsShort(int error);

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/number_locale.h"
+#include "support/run_program.h"
+#include "support/settings_text.h"
+#include "support/temp_dir.h"
+
+namespace orv {
+namespace {
+
+using testing::Month;
+using testing::RunOptions;
+using testing::RunResult;
+using testing::Start;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t next = text.find('\n', at);
+    if (next == std::string::npos) next = text.size();
+    lines.push_back(text.substr(at, next - at));
+    at = next + 1;
+  }
+  return lines;
+}
+
+class CheckAdviceTest : public ::testing::Test {
+ protected:
+  RunResult Check(const std::string& settings, std::vector<std::string> environment) {
+    testing::WriteFile(dir_.File("A_Orvalek.orv"), settings);
+    RunOptions options;
+    options.directory = dir_.path().string();
+    options.environment = std::move(environment);
+    return testing::RunCheck(options);
+  }
+  testing::TempDir dir_;
+};
+
+std::string OneMonth(const std::string& sum) {
+  return Start("202301") + Month("202301", "Summe=" + sum + "\r\nSozialanteil=2\r\n");
+}
+
+const std::string kUtf8Note =
+    "A_Orvalek.orv:4: Hinweis D013: die Datei ist in UTF-8 geschrieben, orvexport liest jedes Byte als ein "
+    "Zeichen (Windows-1252): ";
+const std::string kOneMissing =
+    "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein ";
+
+struct Case {
+  const char* name;
+  std::string settings;
+  std::vector<std::string> environment;
+  std::vector<std::string> lines;  // in UTF-8, as the German locales write them
+  int status;
+};
+
+// The amounts people write, each with the advice that keeps every digit and
+// the sign; where a text can mean two amounts, both.
+TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
+  const std::vector<std::string> german = {"LC_ALL=de_DE.UTF-8"};
+  const Case cases[] = {
+      {"trailing minus",
+       OneMonth("573,17-"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=573,17- ist für orvexport keine Zahl (Minus hinter der Zahl): "
+        "schreiben Sie -573,17 statt 573,17-",
+        kOneMissing + "(1× Text bei der Zahl)"},
+       2},
+      {"parentheses",
+       OneMonth("(4085,14)"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=(4085,14) ist für orvexport keine Zahl (Klammern um die Zahl): "
+        "schreiben Sie -4085,14 statt (4085,14)",
+        kOneMissing + "(1× keine Zahl)"},
+       2},
+      {"thousands or decimals",
+       Start("202301") + Month("202301", "Summe=4.085\r\nSozialanteil=1.234\r\n"),
+       german,
+       {"A_Orvalek.orv: Hinweis H001: alle 2 nicht gelesenen Werte können mit '.' Tausender oder "
+        "Dezimalstellen "
+        "abtrennen; welcher Betrag gemeint ist, steht bei jedem Wert",
+        "A_Orvalek.orv:4: Fehler W005: Summe=4.085 ist für orvexport keine Zahl ('.' kann Dezimal- oder "
+        "Tausendertrennzeichen sein): schreiben Sie 4085 oder 4,085 statt 4.085, je nachdem, welcher Betrag "
+        "gemeint ist",
+        "A_Orvalek.orv:5: Fehler W005: Sozialanteil=1.234 ist für orvexport keine Zahl ('.' kann Dezimal- "
+        "oder "
+        "Tausendertrennzeichen sein): schreiben Sie 1234 oder 1,234 statt 1.234, je nachdem, welcher Betrag "
+        "gemeint ist",
+        "1 Monat wird exportiert (202301); 2 der 2 Werte fehlen und gehen als -2147483648 ein (2× "
+        "Dezimaltrennzeichen '.')"},
+       2},
+      {"thousands or decimals, point locale",
+       OneMonth("1,234"),
+       {"LC_ALL=C"},
+       {"A_Orvalek.orv:4: Fehler W005: Summe=1,234 ist für orvexport keine Zahl (',' kann Dezimal- oder "
+        "Tausendertrennzeichen sein): schreiben Sie 1234 oder 1.234 statt 1,234, je nachdem, welcher Betrag "
+        "gemeint ist",
+        kOneMissing + "(1× Dezimaltrennzeichen ',')"},
+       2},
+      {"thousands with a decimal part",
+       OneMonth("4.085,14"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=4.085,14 ist für orvexport keine Zahl (Tausendertrennzeichen "
+        "'.'): "
+        "schreiben Sie 4085,14 statt 4.085,14",
+        kOneMissing + "(1× Tausendertrennzeichen)"},
+       2},
+      {"a phone's non-breaking space between the thousands",
+       OneMonth("4\xC2\xA0"
+                "085,14"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=4\xC2\xA0"
+        "085,14 ist für orvexport keine Zahl (geschütztes Leerzeichen (U+00A0) als "
+        "Tausendertrennzeichen an Stelle 2): schreiben Sie 4085,14 statt 4\xC2\xA0"
+        "085,14",
+        kUtf8Note +
+            "'\xC2\xA0' ist für ihn 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
+            "Namen solche Zeichen enthalten",
+        kOneMissing + "(1× Text bei der Zahl)"},
+       2},
+      {"a trailing non-breaking space",
+       OneMonth("722,60\xC2\xA0"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
+        "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
+        kUtf8Note +
+            "'\xC2\xA0' ist für ihn 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
+            "Namen solche Zeichen enthalten",
+        kOneMissing + "(1× Text bei der Zahl)"},
+       2},
+      {"a trailing non-breaking space, Windows-1252",
+       OneMonth("722,60\xA0"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
+        "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
+        kOneMissing + "(1× Text bei der Zahl)"},
+       2},
+      {"typographic quotes",
+       OneMonth("\xE2\x80\x9E"
+                "3354,48\xE2\x80\x9C"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=„3354,48“ ist für orvexport keine Zahl (typografisches "
+        "Anführungszeichen „ (U+201E) an Stelle 1, typografisches Anführungszeichen “ (U+201C) an Stelle 9): "
+        "schreiben Sie 3354,48 statt „3354,48“ (ohne die Zeichen)",
+        kUtf8Note + "'„' ist für ihn 'â€ž'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen "
+                    "solche Zeichen enthalten",
+        kOneMissing + "(1× keine Zahl)"},
+       2},
+      {"a tab inside",
+       OneMonth("12\t5"),
+       german,
+       {"A_Orvalek.orv:4: Fehler W005: Summe=12\t5 ist für orvexport keine Zahl (Tabulator an Stelle 3): "
+        "orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die Zahl ohne es",
+        kOneMissing + "(1× Leerraum in der Zahl)"},
+       2},
+      {"the Latin-1 locale",
+       OneMonth("573,17-"),
+       {"LC_ALL=de_DE.ISO-8859-1"},
+       {"A_Orvalek.orv:4: Fehler W005: Summe=573,17- ist f\xFCr orvexport keine Zahl (Minus hinter der "
+        "Zahl): "
+        "schreiben Sie -573,17 statt 573,17-",
+        "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1\xD7 Text bei "
+        "der Zahl)"},
+       2},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = Check(c.settings, c.environment);
+    EXPECT_EQ(Lines(r.out), c.lines) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+  }
+}
+
+// A German file: twelve values with the decimal comma, and one that needs
+// more than the locale.
+std::string GermanYear() {
+  std::string settings = Start("202301");
+  for (int month = 1; month <= 6; ++month)
+    settings +=
+        Month("20230" + std::to_string(month),
+              "Summe=3130,47\r\nSozialanteil=" + std::string(month == 6 ? "573,17-" : "12,5") + "\r\n");
+  return settings;
+}
+
+const std::string kLocaleCause =
+    "A_Orvalek.orv: Fehler W020: 11 der 12 Werte, die orvexport nicht als Zahl liest (Zeilen 4, 5, 7 und 8 "
+    "weitere "
+    "bis 19), sind mit dem Dezimaltrennzeichen ',' geschrieben, die Sprachumgebung des Laufs hat '.'";
+const std::string kLocaleAdvice =
+    ": wahrscheinlich ist nicht die Datei falsch, sondern die Sprachumgebung; ändern Sie die Werte nicht, "
+    "sondern rufen Sie orvexport mit der Sprachumgebung der Datei auf: ";
+const std::string kSharpMinus =
+    "A_Orvalek.orv:20: Fehler W005: Sozialanteil=573,17- ist für orvexport keine Zahl (Minus hinter der "
+    "Zahl): "
+    "schreiben Sie -573,17 statt 573,17-";
+const std::string kTwelveMissing =
+    "6 Monate werden exportiert (202301 bis 202306); 12 der 12 Werte fehlen und gehen als -2147483648 ein "
+    "(11× Dezimaltrennzeichen ',', 1× Text bei der Zahl)";
+
+// A correct German file under a locale of the decimal point (cron, a fresh
+// server): the locale is named first as the cause, with how to set it, and
+// the values it explains are not told one by one to be rewritten.
+TEST_F(CheckAdviceTest, TheLocaleIsNamedAsTheCause) {
+  const bool austrian = platform::HasLocale("de_AT.UTF-8");
+  const Case cases[] = {
+      {"LC_ALL=C",
+       GermanYear(),
+       {"LC_ALL=C"},
+       {kLocaleCause + kLocaleAdvice + "LC_ALL=de_DE.UTF-8 orvexport", kSharpMinus, kTwelveMissing},
+       2},
+      {"LC_NUMERIC=C",
+       GermanYear(),
+       {"LC_NUMERIC=C", "LANG=de_DE.UTF-8"},
+       {kLocaleCause + kLocaleAdvice + "LC_NUMERIC=de_DE.UTF-8 orvexport", kSharpMinus, kTwelveMissing},
+       2},
+      {"nothing set",
+       GermanYear(),
+       {},
+       {kLocaleCause + kLocaleAdvice + "LC_NUMERIC=de_DE.UTF-8 orvexport", kSharpMinus, kTwelveMissing},
+       2},
+      {"a locale that is not installed",
+       GermanYear(),
+       {"LC_ALL=de_AT.UTF-8"},
+       {kLocaleCause +
+            ", denn de_AT.UTF-8 aus LC_ALL gibt es auf diesem System nicht (locale -a nennt die vorhandenen) "
+            "und der Lauf nimmt die Sprachumgebung C" +
+            kLocaleAdvice + "LC_ALL=de_DE.UTF-8 orvexport",
+        kSharpMinus, kTwelveMissing},
+       2},
+      {"a file that reads, under a locale that is not installed",
+       OneMonth("3130.47"),
+       {"LANG=de_AT.UTF-8"},
+       {"A_Orvalek.orv: Warnung W021: die Sprachumgebung de_AT.UTF-8 aus LANG gibt es auf diesem System "
+        "nicht "
+        "(locale -a nennt die vorhandenen), orvexport liest Zahlen daher wie in der Sprachumgebung C mit dem "
+        "Dezimaltrennzeichen '.': installieren Sie sie oder nennen Sie eine vorhandene",
+        "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
+       0},
+      {"the German file under its own locale",
+       GermanYear(),
+       {"LC_ALL=de_DE.UTF-8"},
+       {"A_Orvalek.orv:20: Fehler W005: Sozialanteil=573,17- ist für orvexport keine Zahl (Minus hinter der "
+        "Zahl): "
+        "schreiben Sie -573,17 statt 573,17-",
+        "6 Monate werden exportiert (202301 bis 202306); 1 der 12 Werte fehlt und geht als -2147483648 ein "
+        "(1× Text bei der Zahl)"},
+       2},
+  };
+  size_t run = 0;
+  for (const Case& c : cases) {
+    if (austrian && std::string(c.name).find("not installed") != std::string::npos) continue;
+    const RunResult r = Check(c.settings, c.environment);
+    EXPECT_EQ(Lines(r.out), c.lines) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    ++run;
+  }
+  EXPECT_GE(run, 4u);
+}
+
+}  // namespace
+}  // namespace orv
