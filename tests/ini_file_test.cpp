@@ -476,6 +476,37 @@ TEST_F(IniFileTest, AnswersDoNotDependOnTheQuestionsOrHintsBefore) {
   }
 }
 
+// A key asked for by the place AskFor gave it reads as by its name: in
+// any case of its letters, the last matching line counting, in sections
+// asked again and anew, with the keys beyond the remembered ones too.
+TEST_F(IniFileTest, AKeyAskedByItsPlaceReadsAsByItsName) {
+  testing::LocaleScope german("de_DE.UTF-8");
+  const std::string content =
+      "[Monat200401]\r\nSumme=1,5\r\nsozialanteil = 2\r\nSUMME=3\r\nbare\r\n"
+      "[monat200402]\r\nSozialanteil=4,25\r\nk5=x\r\n"
+      "[Monat200403]\r\n; only a comment\r\n"
+      "[Monat200404]\r\nk4=5\r\nK5=6\r\nSumme=\r\n"
+      "[MONAT200401]\r\nsumme=7\r\n";
+  const TMemIniFile asked = Load(content);
+  const char* names[] = {"Summe", "Sozialanteil", "k3", "K4", "k5", "k6"};
+  std::vector<TMemIniFile::AskedKeyRef> keys;
+  for (const char* name : names) keys.push_back(asked.AskFor(name));
+  // Four places are remembered; the keys past them are read by name.
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(keys[i].place, i);
+  EXPECT_EQ(keys[4].place, keys[5].place);
+  EXPECT_NE(keys[4].place, keys[3].place);
+  const char* sections[] = {"Monat200401", "monat200401", "Monat200402", "Monat200403", "Monat200404", "x"};
+  std::mt19937_64 rng(30);
+  const char* section = sections[0];
+  for (int i = 0; i < 600; ++i) {
+    if (rng() % 2 == 0) section = sections[rng() % std::size(sections)];
+    const auto key = static_cast<size_t>(rng() % std::size(names));
+    const TMemIniFile fresh = Load(content);
+    EXPECT_EQ(asked.ReadReal(section, keys[key], -1), fresh.ReadReal(section, names[key], -1))
+        << section << " " << names[key];
+  }
+}
+
 TEST_F(IniFileTest, HostileInputNeitherCrashesNorReadsOutside) {
   std::mt19937_64 rng(7);
   std::string junk(1 << 20, '\0');

@@ -23,15 +23,17 @@ void ExportSeries() {
   CheckIO();
   CreateSeriesFile(seriesB, "OrvB.dat");
   CheckIO();
+  const TMemIniFile::AskedKeyRef sumKey = settings.AskFor(keys::kSum);
+  const TMemIniFile::AskedKeyRef shareKey = settings.AskFor(keys::kShare);
   for (MonthWalk month(CurrentMonthKey); settings.HasSection(month.Section()); month.Step()) {
-    const int32_t counter = month.Enter();
+    const SeriesCounter counter = SeriesCounterOf(month.Enter());
     // Where a section a few months on is looked for is fetched from memory
     // while this month is written.
     if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);
-    const double sum = settings.ReadReal(month.Section(), keys::kSum, MissingValue);
+    const double sum = settings.ReadReal(month.Section(), sumKey, MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();
-    const double share = settings.ReadReal(month.Section(), keys::kShare, MissingValue);
+    const double share = settings.ReadReal(month.Section(), shareKey, MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
   }

@@ -1,5 +1,6 @@
 #include "series/format_real.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -74,30 +75,60 @@ bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
   return true;
 }
 
-}  // namespace
-
-void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) { FormatSeriesRealAt(value, out); }
-
-void FormatSeriesRealAt(double value, char* out) {
-  if (!std::isfinite(value)) [[unlikely]] {
-    const char* text = std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf";
-    const size_t length = std::strlen(text);
-    std::memset(out, ' ', kSeriesRealWidth - length);
-    std::memcpy(out + kSeriesRealWidth - length, text, length);
-    return;
+// 10^0 to 10^16, every one exact.
+constexpr auto kWholePowersOfTen = [] {
+  std::array<uint64_t, 17> powers{};
+  uint64_t power = 1;
+  for (uint64_t& p : powers) {
+    p = power;
+    power *= 10;
   }
-  const Extended x = Extended::FromDouble(value);
-  Extended a = x.Abs();
-  int exponent = 0;
-  // 19728 / 65536 lies just below log10(2); the shift floors.
-  const auto scale = [](int32_t binaryExponent) { return (binaryExponent * 19728) >> 16; };
-  int k = a.IsZero() ? 0 : scale(a.BinaryExponent());
+  return powers;
+}();
+
+// 19728 / 65536 lies just below log10(2); the shift floors.
+constexpr int DecimalScale(int32_t binaryExponent) { return (binaryExponent * 19728) >> 16; }
+
+// Mostly a value lies from 16 to below 2^53, and one product tells its
+// kept digits. With k its decimal scale, X = |value| x 10^(17 - k) is exact
+// in 128 bits, and QuickDigits' nineteen digits lie within 0.68 of it: the
+// quotient's and the product's roundings to 64 bits err by at most 2^-64
+// of X each, X stays below 1.6 x 10^18, and the last rounding to a whole
+// number adds 0.5. So where X lies at least 1 away from every place where
+// the kept digits change, at d16 = 5, they are X's, rounded there. Gives
+// false where they could differ, and for every other value; otherwise the
+// sixteen digits d0..d15, rounded at d16, and k.
+bool ShortKept(uint64_t bits, uint64_t& kept, int& k) {
+  const int32_t binaryExponent = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
+  if (binaryExponent < 4 || binaryExponent > 52) return false;
+  k = DecimalScale(binaryExponent);  // 1 to 15
+  const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
+  uint64_t high;
+  const uint64_t low = base::MultiplyWide(significand, kWholePowersOfTen[17 - k], high);
+  // X is below 2^61, so the product's bits above it are zero.
+  const int shift = 52 - binaryExponent;
+  const uint64_t x = shift == 0 ? low : (high << (64 - shift)) | (low >> shift);
+  // Inside these bounds QuickDigits' quotient lies from 1 to below 16.
+  if (x < 100'000'000'000'001'000 || x > 1'599'999'999'999'999'000) return false;
+  const uint64_t rounded = x + 500;
+  const uint64_t below = rounded % 1000;  // how far X + 500 lies above a change, floored
+  if (below == 0 || below == 999) return false;
+  kept = rounded / 1000;
+  return true;
+}
+
+// The digits d0..d15 of a finite value, rounded at d16, and its decimal
+// exponent, by the steps of extended arithmetic.
+void ExactKept(double value, uint64_t& kept, int& exponent) {
+  Extended a = Extended::FromDouble(value).Abs();
+  exponent = 0;
+  int k = a.IsZero() ? 0 : DecimalScale(a.BinaryExponent());
   uint64_t n;
   if (k > 0 && k < 32 && QuickDigits(a, k, n)) [[likely]] {
     exponent = k;
   } else {
     // By 10^-k until k is 0.
-    for (; k != 0; k = scale(a.BinaryExponent())) {
+    for (; k != 0; k = DecimalScale(a.BinaryExponent())) {
       a = ScaleByPowerOfTen(a, -k);
       exponent += k;
     }
@@ -105,8 +136,21 @@ void FormatSeriesRealAt(double value, char* out) {
     n = Multiply(a, PowerOfTen(17))->RoundToWhole().ToUnsigned();
   }
   // Nineteen digits d0..d18 with d0 0 or 1; keep d0..d15, rounded at d16.
-  uint64_t kept = n / 1000;
+  kept = n / 1000;
   if (n % 1000 >= 500) ++kept;
+}
+
+// The text of a value that is not finite, at the right.
+void WriteNonFinite(double value, char* out) {
+  const char* text = std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf";
+  const size_t length = std::strlen(text);
+  std::memset(out, ' ', kSeriesRealWidth - length);
+  std::memcpy(out + kSeriesRealWidth - length, text, length);
+}
+
+// The text of a finite value's sign and digits d0..d15 (d0 0 or 1), and
+// of its decimal exponent.
+void WriteKept(bool negative, uint64_t kept, int exponent, char* out) {
   if (kept >= 1'000'000'000'000'000ULL) {
     kept /= 10;  // d0 is 1: d0..d14, cut without a second rounding
     ++exponent;
@@ -116,7 +160,7 @@ void FormatSeriesRealAt(double value, char* out) {
   // two stores would wait for both.
   const uint64_t first = base::EightDigitValues(static_cast<uint32_t>(kept / 100'000'000)) + kZeroDigits;
   const uint64_t second = base::EightDigitValues(static_cast<uint32_t>(kept % 100'000'000)) + kZeroDigits;
-  out[0] = x.IsNegative() ? '-' : ' ';
+  out[0] = negative ? '-' : ' ';
   out[1] = static_cast<char>(first >> 8);
   out[2] = '.';
   base::StoreLittle(out + 3, first >> 16);  // six digits, and two bytes the next store covers
@@ -125,6 +169,39 @@ void FormatSeriesRealAt(double value, char* out) {
   out[18] = exponent < 0 ? '-' : '+';
   WriteFourDigits(out + 19, static_cast<uint32_t>(exponent < 0 ? -exponent : exponent));
 }
+
+}  // namespace
+
+void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) { FormatSeriesRealAt(value, out); }
+
+void FormatSeriesRealAt(double value, char* out) {
+  const auto bits = std::bit_cast<uint64_t>(value);
+  uint64_t kept;
+  int exponent;
+  if (!ShortKept(bits, kept, exponent)) [[unlikely]] {
+    if (!std::isfinite(value)) [[unlikely]] {
+      WriteNonFinite(value, out);
+      return;
+    }
+    ExactKept(value, kept, exponent);
+  }
+  WriteKept((bits >> 63) != 0, kept, exponent, out);
+}
+
+namespace detail {
+
+void FormatSeriesRealExact(double value, char* out) {
+  if (!std::isfinite(value)) {
+    WriteNonFinite(value, out);
+    return;
+  }
+  uint64_t kept;
+  int exponent;
+  ExactKept(value, kept, exponent);
+  WriteKept(std::signbit(value), kept, exponent, out);
+}
+
+}  // namespace detail
 
 std::string FormatSeriesReal(double value) {
   char text[kSeriesRealWidth];

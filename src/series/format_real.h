@@ -13,4 +13,10 @@ void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]);
 void FormatSeriesRealAt(double value, char* out);
 std::string FormatSeriesReal(double value);
 
+namespace detail {
+// The same text by the steps of extended arithmetic alone, without the
+// short path of the common values; for comparing the two.
+void FormatSeriesRealExact(double value, char* out);
+}  // namespace detail
+
 }  // namespace orv

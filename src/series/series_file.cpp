@@ -43,16 +43,25 @@ void CreateSeriesFile(SeriesFile& file, const std::string& name) {
   file.count = 0;
 }
 
-void WriteSeriesLine(SeriesFile& file, int32_t counter, double value) {
+SeriesCounter SeriesCounterOf(int32_t counter) {
+  SeriesCounter text;
+  char* const out = text.digits;
+  text.size = counter >= 0 ? WriteWholeNumber(out, static_cast<uint32_t>(counter))
+                           : static_cast<size_t>(std::to_chars(out, out + 11, counter).ptr - out);
+  return text;
+}
+
+void WriteSeriesLine(SeriesFile& file, const SeriesCounter& counter, double value) {
   if (!file.open) {
     PendingIOCode = kFileNotOpen;
     return;
   }
   const size_t start = file.count;
   char* const line = file.buffer + start;
-  const size_t digits = counter >= 0
-                            ? WriteWholeNumber(line, static_cast<uint32_t>(counter))
-                            : static_cast<size_t>(std::to_chars(line, line + 11, counter).ptr - line);
+  // All sixteen bytes, in one or two moves; the line's next pieces cover
+  // those past the digits.
+  std::memcpy(line, counter.digits, sizeof counter.digits);
+  const size_t digits = counter.size;
   std::memcpy(line + digits, "   ", 3);
   FormatSeriesRealAt(value, line + digits + 3);
   std::memcpy(line + digits + 3 + kSeriesRealWidth, "\r\n", 2);

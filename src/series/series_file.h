@@ -33,8 +33,18 @@ struct SeriesFile {
   ~SeriesFile();
 };
 
+// A line's counter as text, made once for the lines of both series.
+struct SeriesCounter {
+  char digits[16] = {};  // the digits, and bytes of no use after them
+  size_t size = 0;
+};
+SeriesCounter SeriesCounterOf(int32_t counter);
+
 void CreateSeriesFile(SeriesFile& file, const std::string& name);
-void WriteSeriesLine(SeriesFile& file, int32_t counter, double value);
+void WriteSeriesLine(SeriesFile& file, const SeriesCounter& counter, double value);
+inline void WriteSeriesLine(SeriesFile& file, int32_t counter, double value) {
+  WriteSeriesLine(file, SeriesCounterOf(counter), value);
+}
 void CloseSeriesFile(SeriesFile& file);
 
 }  // namespace orv

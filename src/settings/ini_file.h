@@ -97,6 +97,25 @@ class TMemIniFile final : public TCustomIniFile {
     }
     return found_.keys[asked].value;
   }
+  // A key the run asks for in every section, told apart from the others
+  // once, when made, instead of at every lookup.
+  struct AskedKeyRef {
+    std::string_view name;
+    size_t place;
+  };
+  AskedKeyRef AskFor(std::string_view key) const { return AskedKeyRef{key, AskedIndex(key)}; }
+  using TCustomIniFile::ReadReal;
+  // As ReadReal of the key's name.
+  double ReadReal(std::string_view section, const AskedKeyRef& key, double def) const {
+    if (key.place == kAskedKeys) [[unlikely]]
+      return TCustomIniFile::ReadReal(section, key.name, def);
+    if (!Select(section) || found_.entry == nullptr) return def;
+    if (!found_.valuesRead) {
+      ReadAskedValues();
+      found_.valuesRead = true;
+    }
+    return RealOrDefault(found_.keys[key.place].value.value_or(std::string_view()), def);
+  }
   // As TCustomIniFile's, without making the section's lines.
   bool HasSection(std::string_view section) const { return Select(section) && found_.entry != nullptr; }
   SectionLines ReadSectionLines(std::string_view section) const override {
