@@ -424,8 +424,8 @@ TEST(AmountReading, RandomTextsKeepTheirDigits) {
   size_t amounts = 0;
   for (int round = 0; round < 20000; ++round) {
     std::string text;
-    const size_t count = 1 + rng() % 7;
-    for (size_t k = 0; k < count; ++k) text += pieces[rng() % pieces.size()];
+    const size_t count = 1 + static_cast<size_t>(rng() % 7);
+    for (size_t k = 0; k < count; ++k) text += pieces[static_cast<size_t>(rng() % pieces.size())];
     for (const char separator : {',', '.'}) {
       const AmountReading reading = check::ReadAmount(text, separator, false);
       for (const std::string& amount : reading.amounts) {

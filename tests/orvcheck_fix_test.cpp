@@ -354,8 +354,10 @@ TEST_F(CheckFixTest, AfterTheFixEveryValueReadIsTheSameAndEveryChangeTheAmountMe
       ++changed;
     }
   }
-  EXPECT_GT(changed, 100u);
-  EXPECT_GT(kept, 100u);
+  // About one in three values of a round is changed and one in three kept,
+  // at full counts and at an emulator's fewer rounds alike.
+  EXPECT_GT(changed, static_cast<size_t>(rounds) / 3);
+  EXPECT_GT(kept, static_cast<size_t>(rounds) / 3);
 }
 
 }  // namespace
