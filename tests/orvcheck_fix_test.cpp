@@ -135,6 +135,16 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
         "085,14 ist jetzt Summe=4085,14",
         "1 Änderung" + kWritten, "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
        0},
+      // The moved text takes the file's own line end, also after a last
+      // line without one.
+      {"text after the header of the last line, in a file of LF line ends",
+       "[Startdaten]\nBuchungsmonat=202301\n[Monat202301]\nSumme=1\nSozialanteil=2\n[Monat202302] ; Februar",
+       kGerman,
+       "[Startdaten]\nBuchungsmonat=202301\n[Monat202301]\nSumme=1\nSozialanteil=2\n[Monat202302]\n; Februar",
+       {"A_Orvalek.orv:6: Hinweis A002: geändert: '; Februar' hinter [Monat202302] steht jetzt in einer "
+        "eigenen Zeile",
+        "1 Änderung" + kWritten, "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
+       0},
       // Under a locale of the decimal point, a German file keeps its commas:
       // the locale is the cause, and only what it does not explain is mended.
       {"the locale is the cause",

@@ -477,6 +477,39 @@ TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("unbekanntes Argument '" + wrong.back() + "'"), std::string::npos) << r.err;
   }
+  // An empty argument names no file; the fix and the listing for scripts
+  // do not go together, in either order.
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{""}, {"--tsv", "--korrigieren"}, {"--tsv", "--fix"}}) {
+    const RunResult r = Check({.environment = kGerman, .arguments = wrong});
+    EXPECT_EQ(r.status, 64) << wrong.back();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(wrong.back().empty() ? "orvcheck: unbekanntes Argument ''\n"
+                                               : "orvcheck: --korrigieren und --tsv gehen nicht zusammen\n",
+                          0),
+              0u)
+        << r.err;
+  }
+}
+
+// Each rule once, with its code, its severity and its title; the same
+// under either name of the switch, whatever else is asked.
+TEST_F(CheckRunTest, TheListOfRules) {
+  const RunResult rules = Check({.environment = kGerman, .arguments = {"--regeln"}});
+  EXPECT_EQ(rules.status, 0);
+  EXPECT_EQ(rules.err, "");
+  const std::vector<std::string> lines = Lines(rules.out);
+  ASSERT_GE(lines.size(), 10u) << rules.out;
+  const std::regex line("[A-Z][0-9]{3}  (Fehler  |Warnung |Hinweis ).+");
+  std::vector<std::string> codes;
+  for (const std::string& l : lines) {
+    EXPECT_TRUE(std::regex_match(l, line)) << l;
+    codes.push_back(l.substr(0, 4));
+  }
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << rules.out;
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "W005"), codes.end()) << rules.out;
+  EXPECT_EQ(Check({.environment = kGerman, .arguments = {"--alle", "--rules", "x.orv"}}).out, rules.out);
 }
 
 TEST_F(CheckRunTest, TheLocalesCharacterSet) {
