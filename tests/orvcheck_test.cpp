@@ -121,6 +121,31 @@ TEST_F(CheckRunTest, OneFindingOfEachKind) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("OrvB.dat")));
 }
 
+// A listing of many pages is written in pieces: all of it, in order.
+TEST_F(CheckRunTest, AListingOfManyPagesIsWrittenWholeAndInOrder) {
+  std::string settings = Start("200001");
+  std::vector<std::string> expected;
+  for (int year = 2000; year < 2200; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      const std::string key = std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month);
+      settings += Month(key, "Summe=1\r\nSozialanteil=2\r\n");
+      expected.push_back("Monat " + key + ", Summe: gelesen (1)");
+      expected.push_back("Monat " + key + ", Sozialanteil: gelesen (2)");
+    }
+  }
+  Settings(settings);
+  const RunResult r = CheckAll({.environment = kGerman});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  ASSERT_GT(r.out.size(), 2u * 64 * 1024);
+  std::vector<std::string> months;
+  for (const std::string& line : Lines(r.out)) {
+    if (line.rfind("Monat ", 0) == 0) months.push_back(line);
+  }
+  EXPECT_EQ(months, expected);
+  EXPECT_EQ(r.out.back(), '\n');
+}
+
 // How the walk ends, and with which status; a failure of the run ends the
 // check with the run's own report.
 TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
