@@ -218,5 +218,25 @@ TEST(Catalog, EntriesUnderABrokenHeaderCountToTheSectionBeforeOrToNone) {
   EXPECT_EQ(text::TextAfterBracket("x", nullptr, ""), lead + " und ihre Eintr\xE4ge liest er nicht" + advice);
 }
 
+// A key that stands only in an earlier section of the month's name is told
+// with its line; an empty section that ends the export, where it ends.
+TEST(Catalog, AMissingKeyAndAnEmptySectionSayWhatTheyCost) {
+  const std::string tail = ", der Monat geht mit -2147483648 in die Reihe ein: tragen Sie Summe=... ein";
+  EXPECT_EQ(text::ValueNoKey("Monat202301", "Summe", 0),
+            "[Monat202301] hat keinen Schl\xFCssel Summe" + tail);
+  EXPECT_EQ(
+      text::ValueNoKey("Monat202301", "Summe", 4),
+      "[Monat202301] hat keinen Schl\xFCssel Summe (Summe steht nur im fr\xFCheren Abschnitt in Zeile 4, "
+      "der nicht gilt)" +
+          tail);
+  EXPECT_EQ(
+      text::SectionEmptyEnds("Monat202301", true, "f"),
+      "[Monat202301] hat keine Eintr\xE4ge, der Export endet vor dem ersten Monat; f: tragen Sie Summe= "
+      "und Sozialanteil= ein");
+  EXPECT_EQ(text::SectionEmptyEnds("Monat202302", false, "f"),
+            "[Monat202302] hat keine Eintr\xE4ge, der Export endet davor; f: tragen Sie Summe= und "
+            "Sozialanteil= ein");
+}
+
 }  // namespace
 }  // namespace orv::check
