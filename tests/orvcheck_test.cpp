@@ -146,6 +146,34 @@ TEST_F(CheckRunTest, AListingOfManyPagesIsWrittenWholeAndInOrder) {
   EXPECT_EQ(r.out.back(), '\n');
 }
 
+// The summary of a run that fails names the months before the failure and
+// counts only the values the run reads.
+TEST_F(CheckRunTest, TheSummaryOfARunThatFails) {
+  const struct {
+    std::string settings;
+    std::string summary;
+  } cases[] = {
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=1E309\r\n"),
+       "orvexport bricht nach 1 Monat (202301) mit EOverflow ab, der eine Wert wird gelesen"},
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=x\r\nSozialanteil=1E309\r\n"),
+       "orvexport bricht nach 2 Monaten (202301 bis 202302) mit EOverflow ab; 1 der 3 Werte fehlt und geht "
+       "als -2147483648 ein (1× keine Zahl)"},
+      {Start("2023AB") + Month("2023AB", "Summe=1\r\n"),
+       "orvexport bricht nach 1 Monat (2023AB) mit EConvertError ab; 1 der 2 Werte fehlt und geht als "
+       "-2147483648 ein (1× Schlüssel fehlt)"},
+      {Start("202312") + Month("202312", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202401", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202402", "Summe=1\r\nSozialanteil=2\r\n"),
+       "3 Monate werden exportiert (202312 bis 202402), alle 6 Werte werden gelesen"},
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    const RunResult r = Check({.environment = kGerman});
+    EXPECT_EQ(Lines(r.out).back(), c.summary) << c.settings;
+  }
+}
+
 // How the walk ends, and with which status; a failure of the run ends the
 // check with the run's own report.
 TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
