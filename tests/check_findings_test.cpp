@@ -218,9 +218,37 @@ TEST(CheckNames, SimilarAndRegular) {
   EXPECT_FALSE(check::SimilarName("Umsatz", "Summe"));
   EXPECT_FALSE(check::SimilarName("S", "Summe"));
   EXPECT_FALSE(check::SimilarName("", "Summe"));
+  EXPECT_FALSE(check::SimilarName("Summe", ""));
+  // Longer names are never taken for a slip of the pen, whichever side.
+  const std::string longName(65, 'S');
+  EXPECT_FALSE(check::SimilarName(longName, longName.substr(1)));
+  EXPECT_FALSE(check::SimilarName(longName.substr(1), longName));
+  EXPECT_TRUE(check::SimilarName(longName.substr(1), longName.substr(2)));
   for (const char* key : {"202301", "202312", "000101"}) EXPECT_TRUE(check::IsRegularMonthKey(key)) << key;
   for (const char* key : {"202300", "202313", "20231", "2023011", "2023AB", " 20230"})
     EXPECT_FALSE(check::IsRegularMonthKey(key)) << key;
+}
+
+// Names in any case find their number, also after the index has grown
+// many times from the smallest size; a name set again keeps its slot.
+TEST(CheckNames, TheIndexFindsEveryNameInAnyCaseAfterGrowing) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 2000; ++i) names.push_back("Monat" + std::to_string(200000 + i));
+  check::NameIndex index;
+  for (size_t i = 0; i < names.size(); ++i)
+    ASSERT_EQ(index.Set(names[i], static_cast<uint32_t>(i)), check::NameIndex::kNone) << names[i];
+  const std::string upper = check::CapitalForm(names[1234]);
+  EXPECT_EQ(index.Set(upper, 7), 1234u);
+  EXPECT_EQ(index.Find(names[1234]), 7u);
+  size_t found = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i == 1234) continue;
+    ASSERT_EQ(index.Find(check::CapitalForm(names[i])), i) << names[i];
+    ++found;
+  }
+  EXPECT_EQ(found, names.size() - 1);
+  EXPECT_EQ(index.Find("Monat202000"), check::NameIndex::kNone);
+  EXPECT_EQ(index.Find("Monat"), check::NameIndex::kNone);
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ TEST(StartMonthMeant, APlainReadingIsOfferedOnlyWhenOneSectionFitsIt) {
       {"", {"202401"}, std::nullopt},
       {"2024-01-15", {"202401"}, std::nullopt},
       {"202413;", {"202413"}, std::nullopt},
+      {"0101", {"200101"}, "200101"},  // JJMM and MMJJ read alike
+      {"0-2024", {"202401"}, std::nullopt},
+      {"0999-01", {"099901"}, std::nullopt},  // no year with a leading 0
+      {"2024011", {"202401"}, std::nullopt},
+      {"2024-1x", {"202401"}, std::nullopt},
+      {"M1-2024", {"202401"}, std::nullopt},
+      {"202-01", {"020201", "202001"}, std::nullopt},
+      {"2024-001", {"202401"}, std::nullopt},
   };
   for (const auto& c : cases) {
     size_t asked = 0;
@@ -69,6 +77,8 @@ TEST(MonthThatDoesNotExist, NamesTheStepThatPassesItBy) {
       {"20241", std::nullopt, std::nullopt, 0},
       {"2024-1", std::nullopt, std::nullopt, 0},
       {"999913", std::nullopt, std::nullopt, 0},  // 999912 steps to 1000001
+      {"100000", std::nullopt, std::nullopt, 0},
+      {"012413", std::nullopt, std::nullopt, 0},
   };
   for (const auto& c : cases) {
     const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(c.key);

@@ -135,6 +135,26 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
         "085,14 ist jetzt Summe=4085,14",
         "1 Änderung" + kWritten, "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
        0},
+      // The moved text takes the file's own line end, also after a last
+      // line without one.
+      {"text after the header of the last line, in a file of LF line ends",
+       "[Startdaten]\nBuchungsmonat=202301\n[Monat202301]\nSumme=1\nSozialanteil=2\n[Monat202302] ; Februar",
+       kGerman,
+       "[Startdaten]\nBuchungsmonat=202301\n[Monat202301]\nSumme=1\nSozialanteil=2\n[Monat202302]\n; Februar",
+       {"A_Orvalek.orv:6: Hinweis A002: geändert: '; Februar' hinter [Monat202302] steht jetzt in einer "
+        "eigenen Zeile",
+        "1 Änderung" + kWritten, "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
+       0},
+      {"an empty value stays empty",
+       Start("202301") + Month("202301", "Summe=\r\nSozialanteil=573,17-\r\n"),
+       kGerman,
+       Start("202301") + Month("202301", "Summe=\r\nSozialanteil=-573,17\r\n"),
+       {"A_Orvalek.orv:5: Hinweis W005: geändert: Sozialanteil=573,17- ist jetzt Sozialanteil=-573,17",
+        "1 Änderung" + kWritten,
+        "A_Orvalek.orv:4: Fehler W004: Summe ist leer, der Monat geht mit -2147483648 in die Reihe ein: "
+        "tragen Sie einen Wert ein",
+        "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× leer)"},
+       2},
       // Under a locale of the decimal point, a German file keeps its commas:
       // the locale is the cause, and only what it does not explain is mended.
       {"the locale is the cause",

@@ -121,6 +121,59 @@ TEST_F(CheckRunTest, OneFindingOfEachKind) {
   EXPECT_FALSE(std::filesystem::exists(dir_.File("OrvB.dat")));
 }
 
+// A listing of many pages is written in pieces: all of it, in order.
+TEST_F(CheckRunTest, AListingOfManyPagesIsWrittenWholeAndInOrder) {
+  std::string settings = Start("200001");
+  std::vector<std::string> expected;
+  for (int year = 2000; year < 2200; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      const std::string key = std::to_string(year) + (month < 10 ? "0" : "") + std::to_string(month);
+      settings += Month(key, "Summe=1\r\nSozialanteil=2\r\n");
+      expected.push_back("Monat " + key + ", Summe: gelesen (1)");
+      expected.push_back("Monat " + key + ", Sozialanteil: gelesen (2)");
+    }
+  }
+  Settings(settings);
+  const RunResult r = CheckAll({.environment = kGerman});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  ASSERT_GT(r.out.size(), 2u * 64 * 1024);
+  std::vector<std::string> months;
+  for (const std::string& line : Lines(r.out)) {
+    if (line.rfind("Monat ", 0) == 0) months.push_back(line);
+  }
+  EXPECT_EQ(months, expected);
+  EXPECT_EQ(r.out.back(), '\n');
+}
+
+// The summary of a run that fails names the months before the failure and
+// counts only the values the run reads.
+TEST_F(CheckRunTest, TheSummaryOfARunThatFails) {
+  const struct {
+    std::string settings;
+    std::string summary;
+  } cases[] = {
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=1E309\r\n"),
+       "orvexport bricht nach 1 Monat (202301) mit EOverflow ab, der eine Wert wird gelesen"},
+      {Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=x\r\nSozialanteil=1E309\r\n"),
+       "orvexport bricht nach 2 Monaten (202301 bis 202302) mit EOverflow ab; 1 der 3 Werte fehlt und geht "
+       "als -2147483648 ein (1× keine Zahl)"},
+      {Start("2023AB") + Month("2023AB", "Summe=1\r\n"),
+       "orvexport bricht nach 1 Monat (2023AB) mit EConvertError ab; 1 der 2 Werte fehlt und geht als "
+       "-2147483648 ein (1× Schlüssel fehlt)"},
+      {Start("202312") + Month("202312", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202401", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202402", "Summe=1\r\nSozialanteil=2\r\n"),
+       "3 Monate werden exportiert (202312 bis 202402), alle 6 Werte werden gelesen"},
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    const RunResult r = Check({.environment = kGerman});
+    EXPECT_EQ(Lines(r.out).back(), c.summary) << c.settings;
+  }
+}
+
 // How the walk ends, and with which status; a failure of the run ends the
 // check with the run's own report.
 TEST_F(CheckRunTest, WhereAndWhyTheWalkEnds) {
@@ -477,6 +530,39 @@ TEST_F(CheckRunTest, HelpVersionAndWrongArguments) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("unbekanntes Argument '" + wrong.back() + "'"), std::string::npos) << r.err;
   }
+  // An empty argument names no file; the fix and the listing for scripts
+  // do not go together, in either order.
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{""}, {"--tsv", "--korrigieren"}, {"--tsv", "--fix"}}) {
+    const RunResult r = Check({.environment = kGerman, .arguments = wrong});
+    EXPECT_EQ(r.status, 64) << wrong.back();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(wrong.back().empty() ? "orvcheck: unbekanntes Argument ''\n"
+                                               : "orvcheck: --korrigieren und --tsv gehen nicht zusammen\n",
+                          0),
+              0u)
+        << r.err;
+  }
+}
+
+// Each rule once, with its code, its severity and its title; the same
+// under either name of the switch, whatever else is asked.
+TEST_F(CheckRunTest, TheListOfRules) {
+  const RunResult rules = Check({.environment = kGerman, .arguments = {"--regeln"}});
+  EXPECT_EQ(rules.status, 0);
+  EXPECT_EQ(rules.err, "");
+  const std::vector<std::string> lines = Lines(rules.out);
+  ASSERT_GE(lines.size(), 10u) << rules.out;
+  const std::regex line("[A-Z][0-9]{3}  (Fehler  |Warnung |Hinweis ).+");
+  std::vector<std::string> codes;
+  for (const std::string& l : lines) {
+    EXPECT_TRUE(std::regex_match(l, line)) << l;
+    codes.push_back(l.substr(0, 4));
+  }
+  std::sort(codes.begin(), codes.end());
+  EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end()) << rules.out;
+  EXPECT_NE(std::find(codes.begin(), codes.end(), "W005"), codes.end()) << rules.out;
+  EXPECT_EQ(Check({.environment = kGerman, .arguments = {"--alle", "--rules", "x.orv"}}).out, rules.out);
 }
 
 TEST_F(CheckRunTest, TheLocalesCharacterSet) {

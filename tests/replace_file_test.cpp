@@ -65,6 +65,18 @@ TEST_F(ReplaceFileTest, AFailedStepLosesNothing) {
   }
 }
 
+// A folder has no second name, and reads as no bytes; the new file cannot
+// take its place, and is taken away again.
+TEST_F(ReplaceFileTest, AFolderOfTheNameStaysAndNoNewFileIsLeft) {
+  std::filesystem::create_directory(File());
+  WriteFile(File() + "/darin", "x");
+  const platform::Replaced replaced = platform::ReplaceFileKeepingBackup(File(), Backup(), "neu");
+  EXPECT_NE(replaced.error, 0);
+  EXPECT_STREQ(replaced.step, "replace");
+  EXPECT_EQ(ReadFile(File() + "/darin"), "x");
+  EXPECT_FALSE(Exists(Fresh()));
+}
+
 TEST_F(ReplaceFileTest, AMissingFileIsNotMade) {
   const platform::Replaced replaced = platform::ReplaceFileKeepingBackup(File(), Backup(), "neu");
   EXPECT_NE(replaced.error, 0);
