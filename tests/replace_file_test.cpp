@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "support/temp_dir.h"
 
@@ -66,13 +67,15 @@ TEST_F(ReplaceFileTest, AFailedStepLosesNothing) {
 }
 
 // A folder has no second name, and reads as no bytes; the new file cannot
-// take its place, and is taken away again.
+// take its place, and is taken away again. Windows already refuses the
+// folder its backup, other systems only the replacing.
 TEST_F(ReplaceFileTest, AFolderOfTheNameStaysAndNoNewFileIsLeft) {
   std::filesystem::create_directory(File());
   WriteFile(File() + "/darin", "x");
   const platform::Replaced replaced = platform::ReplaceFileKeepingBackup(File(), Backup(), "neu");
   EXPECT_NE(replaced.error, 0);
-  EXPECT_STREQ(replaced.step, "replace");
+  EXPECT_TRUE(std::string_view(replaced.step) == "replace" || std::string_view(replaced.step) == "backup")
+      << replaced.step;
   EXPECT_EQ(ReadFile(File() + "/darin"), "x");
   EXPECT_FALSE(Exists(Fresh()));
 }
