@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/number_locale.h"
+#include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
 #include "support/temp_dir.h"
@@ -16,16 +17,7 @@ using testing::RunOptions;
 using testing::RunResult;
 using testing::Start;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t next = text.find('\n', at);
-    if (next == std::string::npos) next = text.size();
-    lines.push_back(text.substr(at, next - at));
-    at = next + 1;
-  }
-  return lines;
-}
+using testing::Lines;
 
 class CheckAdviceTest : public ::testing::Test {
  protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
 #include "support/temp_dir.h"
@@ -22,16 +23,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kGerman = {"LC_ALL=de_DE.UTF-8"};
 const std::string kSettings = Start("202401") + Month("202401", "Summe=1\r\nSozialanteil=2\r\n");
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t next = text.find('\n', at);
-    if (next == std::string::npos) next = text.size();
-    lines.push_back(text.substr(at, next - at));
-    at = next + 1;
-  }
-  return lines;
-}
+using testing::Lines;
 
 // What the check finds in the folder around the settings file: the file
 // itself under another name, series files the run cannot create.

@@ -14,6 +14,7 @@
 #include "check/walk.h"
 #include "settings/ini_file.h"
 #include "settings/real_number.h"
+#include "support/output_lines.h"
 #include "support/random_count.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
@@ -28,16 +29,7 @@ using testing::RunOptions;
 using testing::RunResult;
 using testing::Start;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t next = text.find('\n', at);
-    if (next == std::string::npos) next = text.size();
-    lines.push_back(text.substr(at, next - at));
-    at = next + 1;
-  }
-  return lines;
-}
+using testing::Lines;
 
 class CheckFixTest : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
 #include "support/temp_dir.h"
@@ -17,16 +18,7 @@ using testing::Start;
 
 const std::vector<std::string> kGerman = {"LC_ALL=de_DE.UTF-8"};
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t next = text.find('\n', at);
-    if (next == std::string::npos) next = text.size();
-    lines.push_back(text.substr(at, next - at));
-    at = next + 1;
-  }
-  return lines;
-}
+using testing::Lines;
 
 class CheckWalkTest : public ::testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "series/series_file.h"
+#include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -48,13 +49,6 @@ inline std::string Months(int count, const char* share, const char* separator = 
 
 inline const char* const kOldA = "old A";
 inline const char* const kOldB = "old B";
-
-inline std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Runs the program (orvexport unless told) once with the fault settings
 // given, and a preload library unless it is ""; a series file that is a
