@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,10 @@ std::string AfterEndNotReached(const RuleContext& context);
 std::string AfterEndNotExported(const RuleContext& context);
 
 // Headers and sections.
-std::string HeaderWithoutBracket(std::string_view line, const ScannedSection* countsTo, std::string_view ends,
-                                 std::string_view name);
-std::string TextAfterBracket(std::string_view rest, const ScannedSection* countsTo, std::string_view ends);
+std::string HeaderWithoutBracket(std::string_view line, std::optional<std::string_view> countsTo,
+                                 std::string_view ends, std::string_view name);
+std::string TextAfterBracket(std::string_view rest, std::optional<std::string_view> countsTo,
+                             std::string_view ends);
 std::string BeforeFirstHeader(size_t count, size_t lastLine);
 std::string ShadowedSection(std::string_view name, size_t countingLine);
 std::string RepeatedSectionCounts(std::string_view name, size_t firstLine);

@@ -247,9 +247,8 @@ size_t ValueLine(const ScannedFile& file, std::string_view monthKey, std::string
                  const ValueFinding& finding) {
   const ScannedSection* section = file.Counting(keys::MonthSectionName(monthKey));
   if (section == nullptr) return 0;
-  if (const ScannedLine* line = file.KeyedLine(*section, key)) return line->number;
-  for (const size_t i : section->entries) {
-    const ScannedLine& line = file.lines[i];
+  if (const std::optional<ScannedLine> line = file.KeyedLine(*section, key)) return line->number;
+  for (const ScannedLine& line : file.Entries(*section)) {
     if (finding.status == ValueStatus::Bare && line.Kind() == ScannedLine::Bare &&
         line.Text() == finding.text)
       return line.number;

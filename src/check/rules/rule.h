@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "check/locale_cause.h"
@@ -72,7 +72,7 @@ class RuleContext {
   // the first line is one.
   bool BomLine() const { return bomLine_; }
   bool BomHidesHeader() const { return bomHeader_; }
-  // The indices of lines that begin like a section header but are none.
+  // Where the lines start that begin like a section header but are none.
   const std::vector<size_t>& BrokenHeaders() const { return broken_; }
   // The month sections after the end of the walk, and the earliest of them.
   const ScannedSection* FirstAfterEnd() const { return after_; }
@@ -81,7 +81,7 @@ class RuleContext {
   std::vector<const ScannedSection*> Shadowed(std::string_view name) const;
   // [Startdaten] and its Buchungsmonat line, where the file has them.
   const ScannedSection* Start() const;
-  const ScannedLine* StartLine() const;
+  std::optional<ScannedLine> StartLine() const;
   // Whether the locale, rather than the file, is why values do not read.
   const LocaleCause& Locale() const { return locale_; }
 
@@ -89,7 +89,6 @@ class RuleContext {
   LocaleCause locale_;
   bool utf16_ = false, bomLine_ = false, bomHeader_ = false;
   std::vector<size_t> broken_;
-  std::unordered_map<uint32_t, std::vector<uint32_t>> shadowed_;  // by the first section of a name
   const ScannedSection* after_ = nullptr;
   size_t afterCount_ = 0;
 };
