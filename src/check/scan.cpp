@@ -105,9 +105,9 @@ EntryLines ScannedFile::Entries(const ScannedSection& section) const {
 }
 
 size_t ScannedFile::LineNumberAt(size_t offset) const {
-  const size_t block = offset >> kBlockBits;
+  const size_t block = offset >> kLineBlockBits;
   if (block >= blockLines_.size()) return 1 + LineEnds(text, 0, offset);
-  return blockLines_[block] + LineEnds(text, block << kBlockBits, offset);
+  return blockLines_[block] + LineEnds(text, block << kLineBlockBits, offset);
 }
 
 ScannedLine ScannedFile::LineAt(size_t offset) const {
@@ -161,7 +161,8 @@ ScannedFile ScanSettingsText(std::string_view text, const SectionIndex* index) {
   file.sections.reserve(count);
   const size_t blocks = (text.size() >> ScannedFile::kBlockBits) + 1;
   file.blockSections_.assign(blocks, 0);
-  file.blockLines_.assign(blocks, 1);
+  const size_t lineBlocks = (text.size() >> ScannedFile::kLineBlockBits) + 1;
+  file.blockLines_.assign(lineBlocks, 1);
   size_t nextBlock = 0;
   ForEachHeader(text, [&](size_t at) {
     const auto made = static_cast<uint32_t>(file.sections.size());
@@ -171,8 +172,8 @@ ScannedFile ScanSettingsText(std::string_view text, const SectionIndex* index) {
   });
   for (; nextBlock < blocks; ++nextBlock) file.blockSections_[nextBlock] = static_cast<uint32_t>(count);
   uint32_t line = 1;
-  for (size_t block = 1; block < blocks; ++block) {
-    line += LineEnds(text, (block - 1) << ScannedFile::kBlockBits, block << ScannedFile::kBlockBits);
+  for (size_t block = 1; block < lineBlocks; ++block) {
+    line += LineEnds(text, (block - 1) << ScannedFile::kLineBlockBits, block << ScannedFile::kLineBlockBits);
     file.blockLines_[block] = line;
   }
   // Only the last section of a name counts; the first of a name that has

@@ -120,14 +120,16 @@ class ScannedFile {
  private:
   friend ScannedFile ScanSettingsText(std::string_view text, const SectionIndex* index);
   static constexpr int kBlockBits = 8;
+  static constexpr int kLineBlockBits = 6;
   const SectionIndex* index_ = nullptr;
   std::unique_ptr<SectionIndex> own_;
   // The indices of the sections from which their headers stand 2^32 bytes
   // further on, one for every 4 GiB.
   std::vector<uint32_t> high_;
-  // For every block of 256 bytes of the text: the number of its first
-  // line, and how many headers stand before it; 8 bytes where a line takes
-  // 16 or more, so that a place's line and section are found at once.
+  // The number of the first line of every 64 bytes of the text, and how
+  // many headers stand before every 256 bytes: a twelfth of the text's
+  // size, where a record a line took 16 bytes, so that a place's line and
+  // section are found at once.
   std::vector<uint32_t> blockLines_;
   std::vector<uint32_t> blockSections_;
 };

@@ -55,11 +55,12 @@ struct UnreachedSection {
 struct UnreachedKinds {
   static constexpr uint8_t kReached = 0xFF;
   std::vector<uint8_t> kinds;
-  // Calls visit with each unreached section of the file, in file order.
+  // Calls visit with each unreached section of the file, in file order;
+  // with those of one kind, where one is given.
   template <class Visit>
-  void ForEach(const ScannedFile& file, Visit visit) const {
+  void ForEach(const ScannedFile& file, Visit visit, std::optional<UnreachedKind> only = std::nullopt) const {
     for (size_t i = 0; i < kinds.size(); ++i) {
-      if (kinds[i] == kReached) continue;
+      if (kinds[i] == kReached || (only && kinds[i] != static_cast<uint8_t>(*only))) continue;
       const ScannedSection& section = file.sections[i];
       visit(UnreachedSection{file.NameOf(section), static_cast<UnreachedKind>(kinds[i])}, section);
     }

@@ -31,12 +31,18 @@ RuleContext::RuleContext(const CheckInput& in)
       broken_.push_back(file.OffsetOf(line));
     return true;
   });
-  report.unreached.ForEach(file, [&](const UnreachedSection& unreached, const ScannedSection& section) {
-    if (unreached.kind != UnreachedKind::AfterEnd) return;
-    if (after_ == nullptr || keys::MonthKeyOf(unreached.name) < keys::MonthKeyOf(file.NameOf(*after_)))
-      after_ = &section;
-    ++afterCount_;
-  });
+  months_.reserve(report.months.size());
+  for (const MonthFindings& month : report.months)
+    months_.push_back(file.Counting(keys::MonthSectionName(month.key)));
+  report.unreached.ForEach(
+      file,
+      [&](const UnreachedSection& unreached, const ScannedSection& section) {
+        if (unreached.kind != UnreachedKind::AfterEnd) return;
+        if (after_ == nullptr || keys::MonthKeyOf(unreached.name) < keys::MonthKeyOf(file.NameOf(*after_)))
+          after_ = &section;
+        ++afterCount_;
+      },
+      UnreachedKind::AfterEnd);
 }
 
 // The earlier sections of a name lie between the first of them and the one

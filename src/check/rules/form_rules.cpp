@@ -29,16 +29,19 @@ std::string StartMeant(const RuleContext& context, std::string_view start) {
 }
 
 void ForNoSuchMonth(const RuleContext& context, Emit& emit, bool withValues) {
-  context.report.unreached.ForEach(context.file, [&](const UnreachedSection& unreached,
-                                                     const ScannedSection& section) {
-    if (unreached.kind != UnreachedKind::NotAMonthName || HoldsValues(context.file, section) != withValues)
-      return;
-    const std::string_view key = keys::MonthKeyOf(unreached.name);
-    const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(key);
-    if (!passed) return;
-    emit.Add(context.LineOf(section),
-             text::NoSuchMonth(unreached.name, key.substr(4), passed->from, passed->to));
-  });
+  context.report.unreached.ForEach(
+      context.file,
+      [&](const UnreachedSection& unreached, const ScannedSection& section) {
+        if (unreached.kind != UnreachedKind::NotAMonthName ||
+            HoldsValues(context.file, section) != withValues)
+          return;
+        const std::string_view key = keys::MonthKeyOf(unreached.name);
+        const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(key);
+        if (!passed) return;
+        emit.Add(context.LineOf(section),
+                 text::NoSuchMonth(unreached.name, key.substr(4), passed->from, passed->to));
+      },
+      UnreachedKind::NotAMonthName);
 }
 
 }  // namespace

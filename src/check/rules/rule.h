@@ -79,6 +79,9 @@ class RuleContext {
   size_t AfterEndCount() const { return afterCount_; }
   // The earlier sections of a name, which do not count.
   std::vector<const ScannedSection*> Shadowed(std::string_view name) const;
+  // The section that counts for the month of the walk of that index, found
+  // once for the many rules that read it.
+  const ScannedSection* MonthSection(size_t month) const { return months_[month]; }
   // [Startdaten] and its Buchungsmonat line, where the file has them.
   const ScannedSection* Start() const;
   std::optional<ScannedLine> StartLine() const;
@@ -89,6 +92,7 @@ class RuleContext {
   LocaleCause locale_;
   bool utf16_ = false, bomLine_ = false, bomHeader_ = false;
   std::vector<size_t> broken_;
+  std::vector<const ScannedSection*> months_;
   const ScannedSection* after_ = nullptr;
   size_t afterCount_ = 0;
 };

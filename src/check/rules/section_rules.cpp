@@ -11,10 +11,12 @@ namespace {
 // The unreached sections of a kind that count (no later one of their name).
 template <typename Each>
 void ForUnreached(const RuleContext& context, UnreachedKind kind, Each each) {
-  context.report.unreached.ForEach(context.file,
-                                   [&](const UnreachedSection& unreached, const ScannedSection& section) {
-                                     if (unreached.kind == kind && section.counts) each(unreached, section);
-                                   });
+  context.report.unreached.ForEach(
+      context.file,
+      [&](const UnreachedSection& unreached, const ScannedSection& section) {
+        if (unreached.kind == kind && section.counts) each(unreached, section);
+      },
+      kind);
 }
 
 }  // namespace

@@ -13,8 +13,9 @@ namespace {
 // Each value of each month the walk visits, with its section.
 template <typename Each>
 void ForValues(const RuleContext& context, Each each) {
-  for (const MonthFindings& month : context.report.months) {
-    const ScannedSection* section = context.file.Counting(keys::MonthSectionName(month.key));
+  for (size_t i = 0; i < context.report.months.size(); ++i) {
+    const MonthFindings& month = context.report.months[i];
+    const ScannedSection* section = context.MonthSection(i);
     if (section == nullptr) continue;
     each(*section, keys::kSum, month.sum);
     if (month.share) each(*section, keys::kShare, *month.share);
@@ -27,8 +28,8 @@ template <typename Each>
 void ForReadKeys(const RuleContext& context, Each each) {
   if (const ScannedSection* start = context.Start(); start != nullptr && context.StartLine().has_value())
     each(*start, keys::kStartMonth);
-  for (const MonthFindings& month : context.report.months) {
-    const ScannedSection* section = context.file.Counting(keys::MonthSectionName(month.key));
+  for (size_t i = 0; i < context.report.months.size(); ++i) {
+    const ScannedSection* section = context.MonthSection(i);
     if (section == nullptr) continue;
     each(*section, keys::kSum);
     each(*section, keys::kShare);
@@ -157,8 +158,8 @@ void TooLarge(const RuleContext& context, Emit& emit) {
 }
 
 void BareLine(const RuleContext& context, Emit& emit) {
-  for (const MonthFindings& month : context.report.months) {
-    const ScannedSection* section = context.file.Counting(keys::MonthSectionName(month.key));
+  for (size_t i = 0; i < context.report.months.size(); ++i) {
+    const ScannedSection* section = context.MonthSection(i);
     if (section == nullptr) continue;
     for (const ScannedLine& line : context.file.Entries(*section)) {
       if (line.Kind() != ScannedLine::Bare || line.Text().front() == '[') continue;
