@@ -120,15 +120,15 @@ class ScannedFile {
  private:
   friend ScannedFile ScanSettingsText(std::string_view text, const SectionIndex* index);
   static constexpr int kBlockBits = 8;
-  static constexpr int kLineBlockBits = 6;
+  static constexpr int kLineBlockBits = 7;
   const SectionIndex* index_ = nullptr;
   std::unique_ptr<SectionIndex> own_;
   // The indices of the sections from which their headers stand 2^32 bytes
   // further on, one for every 4 GiB.
   std::vector<uint32_t> high_;
-  // The number of the first line of every 64 bytes of the text, and how
-  // many headers stand before every 256 bytes: a twelfth of the text's
-  // size, where a record a line took 16 bytes, so that a place's line and
+  // The number of the first line of every 128 bytes of the text, and how
+  // many headers stand before every 256 bytes: 3 bytes for every 64 of the
+  // text, where a record a line took 16 bytes, so that a place's line and
   // section are found at once.
   std::vector<uint32_t> blockLines_;
   std::vector<uint32_t> blockSections_;
