@@ -286,7 +286,7 @@ void Check(const Request& request) {
     input.report = &nothing;
     for (const orv::check::Finding& finding : orv::check::Diagnose(input))
       out(orv::check::FormatFinding(shownName, finding));
-    out(series ? summaryOfFailure : orv::check::SummaryLine(nothing));
+    out(series ? summaryOfFailure : orv::check::SummaryLine(nothing, input.separator));
     out.Flush();
     if (series) RaiseSeriesFileFailure(*series);
     return;
@@ -322,7 +322,7 @@ void Check(const Request& request) {
   } else {
     for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
     if (request.all) orv::check::WriteText(report, file, input.separator, out.Sink());
-    out(series ? summaryOfFailure : orv::check::SummaryLine(report));
+    out(series ? summaryOfFailure : orv::check::SummaryLine(report, input.separator));
   }
   out.Flush();
   if (series) RaiseSeriesFileFailure(*series);

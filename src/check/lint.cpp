@@ -241,7 +241,9 @@ std::string FormatFinding(std::string_view fileName, const Finding& finding) {
          finding.message + "\n";
 }
 
-std::string SummaryLine(const WalkReport& report) { return text::SummaryLine(report); }
+std::string SummaryLine(const WalkReport& report, char separator) {
+  return text::SummaryLine(report, separator);
+}
 
 size_t ValueLine(const ScannedFile& file, std::string_view monthKey, std::string_view key,
                  const ValueFinding& finding) {
