@@ -55,6 +55,9 @@ inline uint64_t NextDigitPair(uint64_t fraction, char* out) {
   return rest;
 }
 
+// 2^64 / 10^8, rounded down.
+inline constexpr uint64_t kLastEightZero = 184'467'440'737;
+
 // 2^101 / 10^14 and 2^101 / 10^15, rounded up.
 inline constexpr uint64_t kFirstDigitScales[2] = {25'353'012'004'564'589, 2'535'301'200'456'459};
 
@@ -86,6 +89,14 @@ inline bool WriteFifteenDigitsWithPoint(char* out, uint64_t value) {
   fraction = detail::NextDigitPair(fraction, out + 2);
   fraction = detail::NextDigitPair(fraction, out + 4);
   fraction = detail::NextDigitPair(fraction, out + 6);
+  // Mostly a value has few digits, and the last eight are zeros. F lies at
+  // or above the fraction left, so where it is below 2^64 / 10^8 the eight
+  // digits are zeros; and where they are, of fifteen places, F is e x 10^6
+  // < 1.5 x 10^10, below it.
+  if (fraction < detail::kLastEightZero) {
+    std::memcpy(out + 8, "00000000", 8);
+    return sixteen;
+  }
   fraction = detail::NextDigitPair(fraction, out + 8);
   fraction = detail::NextDigitPair(fraction, out + 10);
   fraction = detail::NextDigitPair(fraction, out + 12);
