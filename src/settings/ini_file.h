@@ -128,6 +128,9 @@ class TMemIniFile final : public TCustomIniFile {
   void Anticipate(std::string_view section) const { index_.Hint(section); }
   // The name of every section header, in file order, repeated names included.
   std::vector<std::string_view> SectionNames() const { return index_.NamesInFileOrder(); }
+  // The index of the sections of Text(), for tools that look them up as
+  // the run does.
+  const SectionIndex& Sections() const { return index_; }
 
  private:
   // A key asked for before, and its value in the section looked at last.
