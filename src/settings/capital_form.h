@@ -64,6 +64,9 @@ class CapitalForm {
   }
   // The capital form of one character.
   unsigned char Upper(char c) const { return upper_[static_cast<unsigned char>(c)]; }
+  // The capital form of the eight characters from p as one word, to be
+  // compared with a prefix's words under its masks.
+  uint64_t WordAt(const char* p) const { return Word(p); }
 
   // A hash of the capital form: texts of the same capital form hash alike.
   // Names of 8 to 16 characters, the usual ones, are two words, multiplied

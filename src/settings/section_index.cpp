@@ -99,6 +99,7 @@ void SectionIndex::Build(const char* text, size_t length) {
   } else if (!entries_.empty()) {
     MakeSlots(entries_.size(), length);
     PlaceGathered();
+    inFileOrder_ = true;
   }
 }
 
