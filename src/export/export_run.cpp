@@ -26,7 +26,8 @@ void ExportSeries() {
   const TMemIniFile::AskedKeyRef sumKey = settings.AskFor(keys::kSum);
   const TMemIniFile::AskedKeyRef shareKey = settings.AskFor(keys::kShare);
   for (MonthWalk month(CurrentMonthKey); settings.SelectForAsked(month.Section()); month.Step()) {
-    const SeriesCounter counter = SeriesCounterOf(month.Enter());
+    month.Enter();
+    const SeriesCounter& counter = month.CounterText();
     // Where a section a few months on is looked for is fetched from memory
     // while this month is written.
     if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "export/walk_guard.h"
+#include "series/series_file.h"
 
 namespace orv {
 
@@ -31,10 +32,18 @@ class MonthWalk {
   // counter would pass 2147483647.
   int32_t Enter() {
     const int32_t counter = guard_.Enter(key_);
+    if (counter == counterOfText_ + 1) [[likely]]
+      StepCounterText();
+    else if (counter != counterOfText_)
+      counterText_ = SeriesCounterOf(counter);
+    counterOfText_ = counter;
     if (enteredHook != nullptr) [[unlikely]]
       enteredHook(counter);
     return counter;
   }
+  // The counter Enter gave last as the series lines write it, 0 before:
+  // stepped with the counter, mostly in its last digit alone.
+  const SeriesCounter& CounterText() const { return counterText_; }
 
   // Called with the counter as each month is entered, where a test build of
   // the program sets it (to end the process at a month and see what the
@@ -52,6 +61,21 @@ class MonthWalk {
  private:
   static constexpr size_t kAhead = 4;  // this month's name and three more
 
+  // The counter's text one on: the nines at its end turn to zeros and the
+  // digit before them goes up, or a one comes before them all.
+  void StepCounterText() {
+    char* const digits = counterText_.digits;
+    size_t i = counterText_.size;
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+      ++digits[i - 1];
+      return;
+    }
+    for (size_t j = counterText_.size; j > 0; --j) digits[j] = digits[j - 1];
+    digits[0] = '1';
+    ++counterText_.size;
+  }
+
   std::string& key_;
   WalkGuard guard_;
   // The names of this month's section and the next ones', in turn: a month
@@ -61,6 +85,8 @@ class MonthWalk {
   std::string names_[kAhead];
   size_t at_ = 0;     // this month's name
   size_t known_ = 1;  // names from this month's on that are known
+  SeriesCounter counterText_ = SeriesCounterOf(0);
+  int32_t counterOfText_ = 0;
 };
 
 }  // namespace orv
