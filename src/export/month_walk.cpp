@@ -23,15 +23,19 @@ const std::string* MonthWalk::SectionAhead() {
 
 void MonthWalk::Step() {
   const size_t next = (at_ + 1) % kAhead;
+  bool regular = true;
   if (known_ >= 2) {
     // The next name was stepped from this one as a regular key steps: the
     // key is the one it holds.
     std::memcpy(key_.data(), names_[next].data() + 5, 6);
   } else {
-    StepMonthKey(key_);
+    regular = StepRegularMonthKey(key_.data(), key_.size());
+    if (!regular) key_ = NextMonthKeyByRules(key_);
     names_[next].assign(keys::kMonthPrefix).append(key_);
     known_ = 2;
   }
+  followsEntered_ = entered_ && regular;
+  entered_ = false;
   at_ = next;
   --known_;
 }

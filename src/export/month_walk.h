@@ -31,7 +31,9 @@ class MonthWalk {
   // EConvertError when the walk has exported the month before, or when the
   // counter would pass 2147483647.
   int32_t Enter() {
-    const int32_t counter = guard_.Enter(key_);
+    const int32_t counter = followsEntered_ ? guard_.EnterFollowing(key_) : guard_.Enter(key_);
+    entered_ = true;
+    followsEntered_ = false;
     if (counter == counterOfText_ + 1) [[likely]]
       StepCounterText();
     else if (counter != counterOfText_)
@@ -85,6 +87,10 @@ class MonthWalk {
   std::string names_[kAhead];
   size_t at_ = 0;     // this month's name
   size_t known_ = 1;  // names from this month's on that are known
+  // Whether a month was entered since the last step, and whether the key
+  // is one step of a regular key on from the month entered last.
+  bool entered_ = false;
+  bool followsEntered_ = false;
   SeriesCounter counterText_ = SeriesCounterOf(0);
   int32_t counterOfText_ = 0;
 };
