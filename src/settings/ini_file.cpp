@@ -69,6 +69,20 @@ void TMemIniFile::Load() {
   index_.Build(text_.get(), length_);
 }
 
+// The first line after the header that is neither white nor a comment is
+// an entry line, unless it is the next header.
+inline const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) const {
+  const std::string_view text = TextOf(section);
+  const char* const end = text.data() + text.size();
+  const char* p = headerEnd != nullptr ? headerEnd : ini_text::LineEnd(text.data(), end);
+  for (;;) {
+    p = ini_text::SkipWhite(p, end);
+    if (p == end) return nullptr;
+    if (*p != ';') return ini_text::IsHeaderLineAt(p, end) ? nullptr : p;
+    p = ini_text::LineEnd(p, end);
+  }
+}
+
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember) const {
   const char* headerEnd;
   found_.section = index_.Find(name, headerEnd);
@@ -86,20 +100,6 @@ std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool rememb
 std::string_view TMemIniFile::TextOf(size_t section) const {
   const size_t at = index_.Offset(section);
   return std::string_view(text_.get() + at, length_ - at);
-}
-
-// The first line after the header that is neither white nor a comment is
-// an entry line, unless it is the next header.
-const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) const {
-  const std::string_view text = TextOf(section);
-  const char* const end = text.data() + text.size();
-  const char* p = headerEnd != nullptr ? headerEnd : ini_text::LineEnd(text.data(), end);
-  for (;;) {
-    p = ini_text::SkipWhite(p, end);
-    if (p == end) return nullptr;
-    if (*p != ';') return ini_text::IsHeaderLineAt(p, end) ? nullptr : p;
-    p = ini_text::LineEnd(p, end);
-  }
 }
 
 size_t TMemIniFile::KeyValues::Add(std::string_view key, const CapitalForm& capitals) {

@@ -100,10 +100,16 @@ class SectionIndex {
   void PlaceGathered();
   void BecomeDense();
   void Grow(const char* from, size_t pending);
-  void Append(Entry entry);
+  void Append(Entry entry) {
+    if (entries_.size() >= entriesProvided_) [[unlikely]]
+      ProvideEntries();
+    entries_.push_back(entry);
+  }
+  void ProvideEntries();
   void Add(Entry entry);
   bool IsSameName(Entry a, Entry b) const;
   bool IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const;
+  bool IsNamedWhereWritten(size_t offset, std::string_view name) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   const char* text_ = nullptr;
