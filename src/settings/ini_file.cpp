@@ -131,17 +131,18 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
   // header.
   const size_t known = index_.EndOf(*found_.section);
   const char* const stop = known == SIZE_MAX ? end : text_.get() + known;
-  const auto white = [](char c) { return ini_text::IsWhite(c) && c != '\r' && c != '\n'; };
   const char* p = found_.entry;  // neither a comment nor a header
   for (;;) {
     // A line holds a key when it starts with the key's capital form, a
     // white byte or "=" follows, the key's last byte is not white, and only
     // white bytes come before the line's first "=". Where the text holds
     // more than the longest key, the line's first word in capital form is
-    // compared with each key's, else the characters.
+    // compared with each key's, else the characters. A key never holds a
+    // line end in capital form, so a key that matches lies within the line.
+    const char* const lineEnd = ini_text::LineEnd(p, end);
+    const char* const last = ini_text::TrimmedEnd(p, lineEnd);
     const bool wide = end - p > static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax);
     const uint64_t first = wide ? capitals_.WordAt(p) : 0;
-    const char* lineEnd = nullptr;
     for (size_t i = 0; i < keys.count; ++i) {
       const CapitalForm::Prefix& key = keys.prefixes[i];
       const size_t n = key.size;
@@ -152,19 +153,18 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
                  !capitals_.Same(std::string_view(p, n), keys.names[i])) {
         continue;
       }
-      if (p[n] != '=' && !white(p[n])) continue;
       if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
-      const char* value = p + n;
-      while (value < end && white(*value)) ++value;
-      if (value == end || *value != '=') continue;
-      ++value;
-      while (value < end && white(*value)) ++value;
-      if (lineEnd == nullptr) lineEnd = ini_text::LineEnd(value, end);
-      const char* last = lineEnd;
-      while (last > value && ini_text::IsWhite(last[-1])) --last;
+      const char* equals = p + n;
+      if (*equals != '=') {
+        if (equals == lineEnd || !ini_text::IsWhite(*equals)) continue;
+        while (equals < last && ini_text::IsWhite(*equals)) ++equals;
+        if (equals == last || *equals != '=') continue;
+      }
+      const char* value = equals + 1;
+      while (value < last && ini_text::IsWhite(*value)) ++value;
       keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
     }
-    p = ini_text::SkipWhite(lineEnd != nullptr ? lineEnd : ini_text::LineEnd(p, end), end);
+    p = ini_text::SkipWhite(lineEnd, end);
     // Comments are passed over; the next section's header ends the walk.
     for (;;) {
       if (p >= stop || (*p == '[' && ini_text::IsHeaderLineAt(p, end))) return;
