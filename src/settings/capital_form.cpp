@@ -11,6 +11,24 @@ CapitalForm::CapitalForm() {
   }
 }
 
+// Hash for every text, the plain names Hash takes itself among them.
+uint32_t CapitalForm::HashOutOfLine(std::string_view text) const {
+  const size_t n = text.size();
+  uint64_t h;
+  if (n >= 8 && n <= 16) {
+    h = TwoWords(base::AsLittle(HashWord(text.data())), base::AsLittle(HashWord(text.data() + n - 8)), n);
+  } else if (n < 8) {
+    uint64_t word = 0;
+    for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
+    h = Mix(0x9E3779B97F4A7C15u ^ n, word);
+  } else {
+    h = 0x9E3779B97F4A7C15u ^ n;
+    for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, base::AsLittle(HashWord(text.data() + i)));
+    h = Mix(h, base::AsLittle(HashWord(text.data() + n - 8)));
+  }
+  return Final(h);
+}
+
 // Built on first use, after start-up has read the user's settings.
 const CapitalForm& CapitalForm::Platform() {
   static const CapitalForm form;
