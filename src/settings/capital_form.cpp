@@ -1,5 +1,7 @@
 #include "settings/capital_form.h"
 
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace orv {
@@ -27,6 +29,14 @@ uint32_t CapitalForm::HashOutOfLine(std::string_view text) const {
     h = Mix(h, base::AsLittle(HashWord(text.data() + n - 8)));
   }
   return Final(h);
+}
+
+uint64_t CapitalForm::WordByTable(const char* p) const {
+  unsigned char bytes[8];
+  for (size_t i = 0; i < 8; ++i) bytes[i] = upper_[static_cast<unsigned char>(p[i])];
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
 }
 
 // Built on first use, after start-up has read the user's settings.

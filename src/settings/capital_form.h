@@ -115,12 +115,12 @@ class CapitalForm {
   uint64_t Word(const char* p) const {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    if (plainAscii_ && (word & base::kByteTops) == 0) return word - (base::SmallLetters(word) >> 2);
-    unsigned char bytes[8];
-    for (size_t i = 0; i < 8; ++i) bytes[i] = upper_[static_cast<unsigned char>(p[i])];
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
+    if (plainAscii_ && (word & base::kByteTops) == 0) [[likely]]
+      return word - (base::SmallLetters(word) >> 2);
+    return WordByTable(p);
   }
+  // As Word, every character through the mapping, out of line.
+  uint64_t WordByTable(const char* p) const;
 
   // The capital form of the eight characters at p without bit 5 of each
   // byte, for hashing: texts of one capital form still hash alike, and
