@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "export/month_key.h"
 #include "export/walk_guard.h"
 #include "series/series_file.h"
 
@@ -54,14 +56,45 @@ class MonthWalk {
 
   // The section name of the month three on, where its key follows for sure
   // (regular keys step without fail); else null. For look-ahead only.
-  const std::string* SectionAhead();
+  const std::string* SectionAhead() {
+    // Mostly the names up to two on are known, of regular keys: the third
+    // is stepped from the second.
+    if (known_ == kAhead - 1) [[likely]] {
+      const std::string& last = names_[(at_ + kAhead - 2) % kAhead];
+      std::string& next = names_[(at_ + kAhead - 1) % kAhead];
+      if (last.size() == 11 && next.size() == 11 &&
+          StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) {
+        known_ = kAhead;
+        return &next;
+      }
+    }
+    return StepAhead();
+  }
 
   // To the next month: the key steps by NextMonthKey, which raises
   // EConvertError when its year or month text is no whole number.
-  void Step();
+  void Step() {
+    if (known_ >= 2) [[likely]] {
+      // The next name was stepped from this one as a regular key steps:
+      // the key is the one it holds.
+      at_ = (at_ + 1) % kAhead;
+      std::memcpy(key_.data(), names_[at_].data() + 5, 6);
+      followsEntered_ = entered_;
+      entered_ = false;
+      --known_;
+      return;
+    }
+    StepKey();
+  }
 
  private:
   static constexpr size_t kAhead = 4;  // this month's name and three more
+
+  // SectionAhead where names are to be stepped by a loop, or cannot be.
+  const std::string* StepAhead();
+  // Step where the next name is not known: the key steps as NextMonthKey
+  // steps it, and the next name is written from it.
+  void StepKey();
 
   // The counter's text one on: the nines at its end turn to zeros and the
   // digit before them goes up, or a one comes before them all.
