@@ -208,14 +208,13 @@ TEST(Catalog, AMonthNameGetsTheMeantNameOrHowToWriteIt) {
 // A header with text after its bracket: its entries count to the section
 // before it, or to none.
 TEST(Catalog, EntriesUnderABrokenHeaderCountToTheSectionBeforeOrToNone) {
-  ScannedSection before;
-  before.name = "Monat202301";
   const std::string lead = "hinter ']' steht 'x', damit ist die Zeile f\xFCr orvexport kein Abschnittskopf";
   const std::string advice =
       ": der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie 'x' in eine eigene Zeile";
-  EXPECT_EQ(text::TextAfterBracket("x", &before, ""),
+  EXPECT_EQ(text::TextAfterBracket("x", "Monat202301", ""),
             lead + " und ihre Eintr\xE4ge z\xE4hlen zu [Monat202301]" + advice);
-  EXPECT_EQ(text::TextAfterBracket("x", nullptr, ""), lead + " und ihre Eintr\xE4ge liest er nicht" + advice);
+  EXPECT_EQ(text::TextAfterBracket("x", std::nullopt, ""),
+            lead + " und ihre Eintr\xE4ge liest er nicht" + advice);
 }
 
 // A key that stands only in an earlier section of the month's name is told

@@ -59,14 +59,14 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
        german,
        {"A_Orvalek.orv:4: Fehler W005: Summe=573,17- ist für orvexport keine Zahl (Minus hinter der Zahl): "
         "schreiben Sie -573,17 statt 573,17-",
-        kOneMissing + "(1× Text bei der Zahl)"},
+        kOneMissing + "(1× Minus hinter der Zahl)"},
        2},
       {"parentheses",
        OneMonth("(4085,14)"),
        german,
        {"A_Orvalek.orv:4: Fehler W005: Summe=(4085,14) ist für orvexport keine Zahl (Klammern um die Zahl): "
         "schreiben Sie -4085,14 statt (4085,14)",
-        kOneMissing + "(1× keine Zahl)"},
+        kOneMissing + "(1× Klammern um die Zahl)"},
        2},
       {"thousands or decimals",
        Start("202301") + Month("202301", "Summe=4.085\r\nSozialanteil=1.234\r\n"),
@@ -82,7 +82,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
         "Tausendertrennzeichen sein): schreiben Sie 1234 oder 1,234 statt 1.234, je nachdem, welcher Betrag "
         "gemeint ist",
         "1 Monat wird exportiert (202301); 2 der 2 Werte fehlen und gehen als -2147483648 ein (2× "
-        "Dezimaltrennzeichen '.')"},
+        "Dezimal- oder Tausendertrennzeichen '.')"},
        2},
       {"thousands or decimals, point locale",
        OneMonth("1,234"),
@@ -90,7 +90,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
        {"A_Orvalek.orv:4: Fehler W005: Summe=1,234 ist für orvexport keine Zahl (',' kann Dezimal- oder "
         "Tausendertrennzeichen sein): schreiben Sie 1234 oder 1.234 statt 1,234, je nachdem, welcher Betrag "
         "gemeint ist",
-        kOneMissing + "(1× Dezimaltrennzeichen ',')"},
+        kOneMissing + "(1× Dezimal- oder Tausendertrennzeichen ',')"},
        2},
       {"thousands with a decimal part",
        OneMonth("4.085,14"),
@@ -111,7 +111,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
         kUtf8Note +
             "'\xC2\xA0' ist für es 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
             "Namen solche Zeichen enthalten",
-        kOneMissing + "(1× Text bei der Zahl)"},
+        kOneMissing + "(1× Tausendertrennzeichen)"},
        2},
       {"a trailing non-breaking space",
        OneMonth("722,60\xC2\xA0"),
@@ -121,14 +121,14 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
         kUtf8Note +
             "'\xC2\xA0' ist für es 'Â\xC2\xA0'; speichern Sie die Datei als ANSI (Windows-1252), wenn "
             "Namen solche Zeichen enthalten",
-        kOneMissing + "(1× Text bei der Zahl)"},
+        kOneMissing + "(1× geschütztes Leerzeichen (U+00A0))"},
        2},
       {"a trailing non-breaking space, Windows-1252",
        OneMonth("722,60\xA0"),
        german,
        {"A_Orvalek.orv:4: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
         "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
-        kOneMissing + "(1× Text bei der Zahl)"},
+        kOneMissing + "(1× geschütztes Leerzeichen (U+00A0))"},
        2},
       {"typographic quotes",
        OneMonth("\xE2\x80\x9E"
@@ -139,7 +139,7 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
         "schreiben Sie 3354,48 statt „3354,48“ (ohne die Zeichen)",
         kUtf8Note + "'„' ist für es 'â€ž'; speichern Sie die Datei als ANSI (Windows-1252), wenn Namen "
                     "solche Zeichen enthalten",
-        kOneMissing + "(1× keine Zahl)"},
+        kOneMissing + "(1× typografisches Anführungszeichen „ (U+201E))"},
        2},
       {"a tab inside",
        OneMonth("12\t5"),
@@ -154,7 +154,8 @@ TEST_F(CheckAdviceTest, AdviceKeepsEveryAmount) {
        {"A_Orvalek.orv:4: Fehler W005: Summe=573,17- ist f\xFCr orvexport keine Zahl (Minus hinter der "
         "Zahl): "
         "schreiben Sie -573,17 statt 573,17-",
-        "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1\xD7 Text bei "
+        "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1\xD7 Minus "
+        "hinter "
         "der Zahl)"},
        2},
   };
@@ -190,7 +191,7 @@ const std::string kSharpMinus =
     "schreiben Sie -573,17 statt 573,17-";
 const std::string kTwelveMissing =
     "6 Monate werden exportiert (202301 bis 202306); 12 der 12 Werte fehlen und gehen als -2147483648 ein "
-    "(11× Dezimaltrennzeichen ',', 1× Text bei der Zahl)";
+    "(11× Dezimaltrennzeichen ',', 1× Minus hinter der Zahl)";
 
 // A correct German file under a locale of the decimal point (cron, a fresh
 // server): the locale is named first as the cause, with how to set it, and
@@ -238,7 +239,7 @@ TEST_F(CheckAdviceTest, TheLocaleIsNamedAsTheCause) {
         "Zahl): "
         "schreiben Sie -573,17 statt 573,17-",
         "6 Monate werden exportiert (202301 bis 202306); 1 der 12 Werte fehlt und geht als -2147483648 ein "
-        "(1× Text bei der Zahl)"},
+        "(1× Minus hinter der Zahl)"},
        2},
   };
   size_t run = 0;

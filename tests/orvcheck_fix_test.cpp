@@ -89,7 +89,8 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
         "A_Orvalek.orv:7: Fehler W005: Summe=722,60\xC2\xA0 ist für orvexport keine Zahl (geschütztes "
         "Leerzeichen (U+00A0) an Stelle 7): schreiben Sie 722,60 statt 722,60\xC2\xA0 (ohne das Zeichen)",
         "2 Monate werden exportiert (202301 bis 202302); 3 der 4 Werte fehlen und gehen als -2147483648 ein "
-        "(1× Dezimaltrennzeichen '.', 1× keine Zahl, 1× Text bei der Zahl)"},
+        "(1× Dezimal- oder Tausendertrennzeichen '.', 1× Klammern um die Zahl, 1× geschütztes Leerzeichen "
+        "(U+00A0))"},
        2},
       {"a BOM, text after a header, line ends of every kind and a last line without one",
        "\xEF\xBB\xBF; Kopf\n[Startdaten]\r\nBuchungsmonat=202301\r[Monat202301] ; Januar \xC3\xA4\n"

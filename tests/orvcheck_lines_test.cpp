@@ -322,8 +322,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        {
            "A_Orvalek.orv:4: Fehler W005: Summe=12,50 € ist für orvexport keine Zahl (Währungszeichen '€'): "
            "schreiben Sie 12,50 statt 12,50 €",
-           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
-           "der Zahl)",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
+           "Währungsangabe bei der Zahl)",
        },
        2},
       {"CurrencyWord",
@@ -331,8 +331,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        {
            "A_Orvalek.orv:4: Fehler W005: Summe=EUR 12 ist für orvexport keine Zahl (Währungsangabe 'EUR'): "
            "schreiben Sie 12 statt EUR 12",
-           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
-           "der Zahl)",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
+           "Währungsangabe bei der Zahl)",
        },
        2},
       {"Unit",
@@ -482,8 +482,8 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
            "als ein "
            "Zeichen (Windows-1252): '€' ist für es '\xC3\xA2\xE2\x80\x9A\xC2\xAC'; speichern Sie die Datei "
            "als ANSI (Windows-1252), wenn Namen solche Zeichen enthalten",
-           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× Text bei "
-           "der Zahl)",
+           "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× "
+           "Währungsangabe bei der Zahl)",
        },
        2},
       {"NoStartdaten",
@@ -598,7 +598,7 @@ TEST_F(CheckLinesTest, FindingsOfOneRuleGroupOnlyWithTheirKind) {
           "A_Orvalek.orv:19: Fehler W005: Summe=573,17- ist für orvexport keine Zahl (Minus hinter der "
           "Zahl): schreiben Sie -573,17 statt 573,17-",
           "6 Monate werden exportiert (200001 bis 200006); 6 der 12 Werte fehlen und gehen als "
-          "-2147483648 ein (6× Text bei der Zahl)",
+          "-2147483648 ein (5× Text bei der Zahl, 1× Minus hinter der Zahl)",
       }));
 }
 
@@ -663,7 +663,7 @@ TEST_F(CheckLinesTest, TenYearsWithSevenMistakes) {
           "-2147483648 "
           "ein (1× Dezimaltrennzeichen '.', 1× Schlüssel falsch geschrieben, 1× Tausendertrennzeichen, "
           "1× ohne "
-          "'=', 1× leer, 1× Text bei der Zahl)",
+          "'=', 1× leer, 1× Währungsangabe bei der Zahl)",
       }));
   // --alle lists every month after the findings, and still sums up last.
   const RunResult all = Check({.environment = kGerman, .arguments = {"--all"}});

@@ -16,9 +16,9 @@ std::string AndMore(size_t more) {
 
 std::string Separator(char separator) { return std::string("'") + separator + "'"; }
 
-std::string CountsTo(const ScannedSection* section) {
-  return section != nullptr ? " und ihre Eintr\xE4ge z\xE4hlen zu " + Section(section->name)
-                            : std::string(" und ihre Eintr\xE4ge liest er nicht");
+std::string CountsTo(std::optional<std::string_view> section) {
+  return section ? " und ihre Eintr\xE4ge z\xE4hlen zu " + Section(*section)
+                 : std::string(" und ihre Eintr\xE4ge liest er nicht");
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ std::string EndsForWantOf(const RuleContext& context) {
                          : "; der Export endet daher nach " + Shown(report.months.back().key);
   if (const ScannedSection* after = context.FirstAfterEnd()) {
     const size_t count = context.AfterEndCount();
-    text += ", " + Section(after->name) + AndMore(count - 1) + " danach " + (count > 1 ? "fehlen" : "fehlt") +
-            " in den Reihen";
+    text += ", " + Section(context.file.NameOf(*after)) + AndMore(count - 1) + " danach " +
+            (count > 1 ? "fehlen" : "fehlt") + " in den Reihen";
   }
   return text;
 }
@@ -97,21 +97,23 @@ std::string EndsForWantOf(const RuleContext& context) {
 std::string AfterEndNotReached(const RuleContext& context) {
   const ScannedSection* after = context.FirstAfterEnd();
   if (after == nullptr) return {};
-  return "; " + Section(after->name) + AndMore(context.AfterEndCount() - 1) + " danach erreicht er nicht";
+  return "; " + Section(context.file.NameOf(*after)) + AndMore(context.AfterEndCount() - 1) +
+         " danach erreicht er nicht";
 }
 
 std::string AfterEndNotExported(const RuleContext& context) {
-  return Section(context.FirstAfterEnd()->name) + AndMore(context.AfterEndCount() - 1) +
+  return Section(context.file.NameOf(*context.FirstAfterEnd())) + AndMore(context.AfterEndCount() - 1) +
          " danach exportiert er nicht";
 }
 
-std::string HeaderWithoutBracket(std::string_view line, const ScannedSection* countsTo, std::string_view ends,
-                                 std::string_view name) {
+std::string HeaderWithoutBracket(std::string_view line, std::optional<std::string_view> countsTo,
+                                 std::string_view ends, std::string_view name) {
   return "dem Abschnittskopf " + Quoted(line) + " fehlt ']', f\xFCr orvexport ist die Zeile keiner" +
          CountsTo(countsTo) + std::string(ends) + ": schreiben Sie [" + Shown(name) + "]";
 }
 
-std::string TextAfterBracket(std::string_view rest, const ScannedSection* countsTo, std::string_view ends) {
+std::string TextAfterBracket(std::string_view rest, std::optional<std::string_view> countsTo,
+                             std::string_view ends) {
   return "hinter ']' steht " + Quoted(rest) + ", damit ist die Zeile f\xFCr orvexport kein Abschnittskopf" +
          CountsTo(countsTo) + std::string(ends) +
          ": der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie " + Quoted(rest) +

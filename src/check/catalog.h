@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,10 @@ std::string AfterEndNotReached(const RuleContext& context);
 std::string AfterEndNotExported(const RuleContext& context);
 
 // Headers and sections.
-std::string HeaderWithoutBracket(std::string_view line, const ScannedSection* countsTo, std::string_view ends,
-                                 std::string_view name);
-std::string TextAfterBracket(std::string_view rest, const ScannedSection* countsTo, std::string_view ends);
+std::string HeaderWithoutBracket(std::string_view line, std::optional<std::string_view> countsTo,
+                                 std::string_view ends, std::string_view name);
+std::string TextAfterBracket(std::string_view rest, std::optional<std::string_view> countsTo,
+                             std::string_view ends);
 std::string BeforeFirstHeader(size_t count, size_t lastLine);
 std::string ShadowedSection(std::string_view name, size_t countingLine);
 std::string RepeatedSectionCounts(std::string_view name, size_t firstLine);
@@ -89,6 +91,9 @@ std::string BareLine(std::string_view line);
 // two amounts, or that a character fits nowhere.
 std::string AmountCause(std::string_view value, const AmountReading& reading, char separator);
 std::string AmountAdvice(std::string_view value, const AmountReading& reading);
+// A few words on what keeps a value from reading, where its first mark
+// tells more than the kind of text around the number; empty where not.
+std::string AmountCauseWords(const AmountReading& reading);
 std::string OneDecimalSeparator(char separator);
 std::string WriteDecimal();
 std::string WriteSmaller();
@@ -130,6 +135,6 @@ std::string AndMoreOfTheKind(std::string_view message, size_t more, Unit unit, s
 std::string AndMoreOfOtherKinds(std::string_view message, size_t more, Unit unit, size_t lastLine);
 
 // The summary: how many months are exported, and what becomes of their values.
-std::string SummaryLine(const WalkReport& report);
+std::string SummaryLine(const WalkReport& report, char separator);
 
 }  // namespace orv::check::text

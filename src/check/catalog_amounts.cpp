@@ -61,6 +61,26 @@ size_t CountOf(const AmountReading& reading, MarkKind kind) {
   return n;
 }
 
+std::string MarkWords(const Mark& mark) {
+  switch (mark.kind) {
+    case MarkKind::Grouping:
+      return "Tausendertrennzeichen";
+    case MarkKind::EitherSeparator:
+      return "Dezimal- oder Tausendertrennzeichen " + Quoted(static_cast<char>(mark.codePoint));
+    case MarkKind::TrailingMinus:
+      return "Minus hinter der Zahl";
+    case MarkKind::Parentheses:
+      return "Klammern um die Zahl";
+    case MarkKind::Currency:
+      return "W\xE4hrungsangabe bei der Zahl";
+    case MarkKind::InvisibleOrQuote:
+    case MarkKind::Unexpected:
+      return CharacterName(mark.codePoint);
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 std::string AmountCause(std::string_view text, const AmountReading& reading, char separator) {
@@ -70,6 +90,14 @@ std::string AmountCause(std::string_view text, const AmountReading& reading, cha
     cause += Phrase(text, mark, separator);
   }
   return cause;
+}
+
+std::string AmountCauseWords(const AmountReading& reading) {
+  for (const Mark& mark : reading.marks) {
+    std::string words = MarkWords(mark);
+    if (!words.empty()) return words;
+  }
+  return {};
 }
 
 std::string AmountAdvice(std::string_view text, const AmountReading& reading) {

@@ -286,7 +286,7 @@ void Check(const Request& request) {
     input.report = &nothing;
     for (const orv::check::Finding& finding : orv::check::Diagnose(input))
       out(orv::check::FormatFinding(shownName, finding));
-    out(series ? summaryOfFailure : orv::check::SummaryLine(nothing));
+    out(series ? summaryOfFailure : orv::check::SummaryLine(nothing, input.separator));
     out.Flush();
     if (series) RaiseSeriesFileFailure(*series);
     return;
@@ -305,7 +305,7 @@ void Check(const Request& request) {
   // The settings object's own text, numbered by lines: it keeps no line
   // numbers.
   input.text = settings.Text();
-  const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text);
+  const orv::check::ScannedFile file = orv::check::ScanSettingsText(input.text, &settings.Sections());
   const orv::check::WalkReport report = orv::check::WalkMonths(settings, file, input.separator);
   input.file = &file;
   input.report = &report;
@@ -321,8 +321,8 @@ void Check(const Request& request) {
     orv::check::WriteTsv(report, file, out.Sink());
   } else {
     for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
-    if (request.all) orv::check::WriteText(report, input.separator, out.Sink());
-    out(series ? summaryOfFailure : orv::check::SummaryLine(report));
+    if (request.all) orv::check::WriteText(report, file, input.separator, out.Sink());
+    out(series ? summaryOfFailure : orv::check::SummaryLine(report, input.separator));
   }
   out.Flush();
   if (series) RaiseSeriesFileFailure(*series);

@@ -51,11 +51,10 @@ void ValueEdits(const RuleContext& context, std::string_view text, std::vector<E
   // own separator, and values the locale alone explains stay as they are.
   const char separator = locale.likely ? locale.fileSeparator : context.separator;
   for (const ScannedSection& section : file.sections) {
-    if (!section.counts || !keys::HasMonthPrefix(section.name)) continue;
+    if (!section.counts || !keys::HasMonthPrefix(file.NameOf(section))) continue;
     for (const std::string_view key : {keys::kSum, keys::kShare}) {
-      const ScannedLine* line = file.KeyedLine(section, key);
-      if (line == nullptr || line->Value().empty() || ParseRealNumber(line->Value(), context.separator))
-        continue;
+      const std::optional<ScannedLine> line = file.KeyedLine(section, key);
+      if (!line || line->Value().empty() || ParseRealNumber(line->Value(), context.separator)) continue;
       if (locale.likely && ParseRealNumber(line->Value(), locale.fileSeparator)) continue;
       const AmountReading reading = ReadAmount(line->Value(), separator, FileTextIsUtf8());
       if (!reading.Unambiguous() || (locale.likely && reading.Has(MarkKind::OtherSeparator))) continue;
@@ -78,8 +77,8 @@ void StructuralEdits(const RuleContext& context, std::vector<Edit>& edits) {
          Finding{1, Severity::Note, context.BomHidesHeader() ? "D011" : "D012", text::FixedBom(), {}},
          true});
   size_t added = 0;  // lines, by the moves before
-  for (const size_t i : context.BrokenHeaders()) {
-    const ScannedLine& scanned = context.file.lines[i];
+  for (const size_t at : context.BrokenHeaders()) {
+    const ScannedLine scanned = context.file.LineAt(at);
     const std::string_view lineText = scanned.Text();
     const size_t close = lineText.find(']');
     if (close == std::string_view::npos) continue;
@@ -123,20 +122,20 @@ bool ReadsTheSame(const RuleContext& context, std::string_view fixed) {
   if (context.report.months.empty()) return true;
   const ScannedFile file = ScanSettingsText(fixed);
   const ScannedSection* start = file.Counting(keys::kStartSection);
-  const ScannedLine* startLine = start == nullptr ? nullptr : file.KeyedLine(*start, keys::kStartMonth);
-  if (startLine == nullptr || !context.report.start || startLine->Value() != *context.report.start)
-    return false;
+  const std::optional<ScannedLine> startLine =
+      start == nullptr ? std::nullopt : file.KeyedLine(*start, keys::kStartMonth);
+  if (!startLine || !context.report.start || startLine->Value() != *context.report.start) return false;
   const auto same = [&](const ScannedSection& section, std::string_view key, const ValueFinding& before) {
     if (before.status != ValueStatus::Read) return true;
-    const ScannedLine* line = file.KeyedLine(section, key);
-    if (line == nullptr) return false;
+    const std::optional<ScannedLine> line = file.KeyedLine(section, key);
+    if (!line) return false;
     const std::optional<double> old = Read(before.text, context.separator);
     const std::optional<double> now = Read(line->Value(), context.separator);
     return now && std::bit_cast<uint64_t>(*now) == std::bit_cast<uint64_t>(*old);
   };
   for (const MonthFindings& month : context.report.months) {
     const ScannedSection* section = file.Counting(keys::MonthSectionName(month.key));
-    if (section == nullptr || section->entries.empty()) return false;
+    if (section == nullptr || file.Entries(*section).empty()) return false;
     if (!same(*section, keys::kSum, month.sum)) return false;
     if (month.share && !same(*section, keys::kShare, *month.share)) return false;
   }

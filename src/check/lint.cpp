@@ -241,15 +241,16 @@ std::string FormatFinding(std::string_view fileName, const Finding& finding) {
          finding.message + "\n";
 }
 
-std::string SummaryLine(const WalkReport& report) { return text::SummaryLine(report); }
+std::string SummaryLine(const WalkReport& report, char separator) {
+  return text::SummaryLine(report, separator);
+}
 
 size_t ValueLine(const ScannedFile& file, std::string_view monthKey, std::string_view key,
                  const ValueFinding& finding) {
   const ScannedSection* section = file.Counting(keys::MonthSectionName(monthKey));
   if (section == nullptr) return 0;
-  if (const ScannedLine* line = file.KeyedLine(*section, key)) return line->number;
-  for (const size_t i : section->entries) {
-    const ScannedLine& line = file.lines[i];
+  if (const std::optional<ScannedLine> line = file.KeyedLine(*section, key)) return line->number;
+  for (const ScannedLine& line : file.Entries(*section)) {
     if (finding.status == ValueStatus::Bare && line.Kind() == ScannedLine::Bare &&
         line.Text() == finding.text)
       return line.number;

@@ -20,7 +20,7 @@ std::string FormatFinding(std::string_view fileName, const Finding& finding);
 
 // One line: how many months are exported, and how many of their values are
 // missing and why, or that every value reads.
-std::string SummaryLine(const WalkReport& report);
+std::string SummaryLine(const WalkReport& report, char separator);
 
 // The line of a value of a month the report walked: its keyed line, the bare
 // line or the similar key standing for it, or the header of its section.

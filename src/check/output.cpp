@@ -203,7 +203,7 @@ std::string CausePhrase(const Diagnosis& diagnosis, char separator) {
   return {};
 }
 
-void WriteText(const WalkReport& report, char separator, const Write& write) {
+void WriteText(const WalkReport& report, const ScannedFile& file, char separator, const Write& write) {
   write(StartLine(report, separator) + "\n");
   for (const MonthFindings& month : report.months) {
     write(MonthLabel(month.key) + ", Summe: " + ValuePhrase(month.sum, separator) + "\n");
@@ -212,7 +212,9 @@ void WriteText(const WalkReport& report, char separator, const Write& write) {
   }
   write(EndLine(report) + "\n");
   if (!report.months.empty()) write(ValuesLine(report) + "\n");
-  for (const UnreachedSection& section : report.unreached) write(UnreachedLine(section, report) + "\n");
+  report.unreached.ForEach(file, [&](const UnreachedSection& section, const ScannedSection&) {
+    write(UnreachedLine(section, report) + "\n");
+  });
   write(FormatHint(report, separator));
 }
 

@@ -14,7 +14,7 @@ using Write = std::function<void(std::string_view)>;
 
 // What becomes of each value, month by month, as German lines in
 // Windows-1252; then where the walk ends and what it never reaches.
-void WriteText(const WalkReport& report, char separator, const Write& write);
+void WriteText(const WalkReport& report, const ScannedFile& file, char separator, const Write& write);
 
 // One tab-separated row a month and key, after a header row: month key,
 // key, status, text, line, the code of the rule of its finding. Tabs and

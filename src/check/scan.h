@@ -2,126 +2,150 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/names.h"
+#include "settings/ini_lines.h"
 #include "settings/ini_text.h"
+#include "settings/section_index.h"
 
 namespace orv::check {
 
 // One line of the settings file as the settings object takes it, with its
-// number, for pointing at it. Kept small: a file may have millions.
+// number, for pointing at it. Made from the text when it is passed, never
+// kept for every line: a file may have hundreds of millions.
 struct ScannedLine {
   enum Form : uint8_t { Skipped, Header, Keyed, Bare };
-  // Trimmed; parted into pointer and size, so that a record takes 16 bytes.
+  // Trimmed.
   std::string_view Text() const { return {data, size}; }
-  // Told from the text when asked rather than kept: a few bytes more on
-  // every line of a file for the few lines whose kind is asked often.
   Form Kind() const;
   const char* data = nullptr;
-  uint32_t size = 0;
-  uint32_t number = 0;
+  size_t size = 0;
+  size_t number = 0;
   // The key and value of a keyed line.
   std::string_view Key() const;
   std::string_view Value() const;
 };
 
-// The indices of a section's entry lines. They lie between its header and
-// the next one, so a section keeps where they begin and end instead of a
-// list of them: a file may have millions of sections.
+class ScannedFile;
+
+// The entry lines of a section: those between its header and the next
+// one, read from the text as they are walked.
 class EntryLines {
  public:
   class Iterator {
    public:
-    Iterator(const ScannedLine* lines, uint32_t at, uint32_t end) : lines_(lines), at_(at), end_(end) {
-      Skip();
+    Iterator(const ScannedFile* file, const char* from, const char* end) : file_(file), end_(end) {
+      Settle(from);
     }
-    size_t operator*() const { return at_; }
+    const ScannedLine& operator*() const { return line_; }
+    const ScannedLine* operator->() const { return &line_; }
     Iterator& operator++() {
-      ++at_;
-      Skip();
+      Settle(next_);
       return *this;
     }
-    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+    bool operator==(const Iterator& other) const { return line_.data == other.line_.data; }
 
    private:
-    void Skip() {
-      while (at_ < end_ && ini_text::KindOf(lines_[at_].Text()) == ini_text::LineKind::Skipped) ++at_;
-    }
-    const ScannedLine* lines_;
-    uint32_t at_, end_;
+    // The first entry line from p on, before the next header; none (a null
+    // text) where there is no further one.
+    void Settle(const char* p);
+    const ScannedFile* file_;
+    const char* end_;
+    const char* next_ = nullptr;
+    ScannedLine line_;
   };
 
-  Iterator begin() const { return {lines_, first_, end_}; }
-  Iterator end() const { return {lines_, end_, end_}; }
-  bool empty() const { return first_ == end_; }
-  // A further entry line, the last so far.
-  void Add(const ScannedLine* lines, uint32_t index) {
-    lines_ = lines;
-    if (first_ == end_) first_ = index;
-    end_ = index + 1;
-  }
+  EntryLines(const ScannedFile* file, const char* from, const char* end)
+      : file_(file), from_(from), end_(end) {}
+  Iterator begin() const { return {file_, from_, end_}; }
+  Iterator end() const { return {file_, end_, end_}; }
+  bool empty() const { return begin() == end(); }
 
  private:
-  const ScannedLine* lines_ = nullptr;
-  uint32_t first_ = 0, end_ = 0;
+  const ScannedFile* file_;
+  const char* from_;  // where the header line ends
+  const char* end_;
 };
 
+// A section header of the file. The name, lines and line number are read
+// from the text when asked, so that a section takes 8 bytes: a file may
+// have tens of millions of them.
 struct ScannedSection {
-  std::string_view name;
-  EntryLines entries;
-  uint32_t header = 0;  // the index of its header line
+  uint32_t at = 0;  // the low 32 bits of where its header's "[" stands
   // The index of the first section of its name, and whether no later
-  // section has the same name, in one word: 40 bytes a section instead of
-  // 48. 2^31 sections take a file of 6 GiB, a bound looser than that of the
-  // 32-bit line numbers.
+  // section has the same name. 2^31 sections take a file of 6 GiB, more
+  // than the settings object reads.
   uint32_t first : 31 = 0;
   uint32_t counts : 1 = 1;
 };
 
-// The lines and sections of a settings text, read by the settings object's
-// rules, so that every value the run reads can be traced to its line.
-// The section that counts for each name, as an index into the sections: no
-// name is held twice, so a slot takes 8 bytes, the index and the low half of
-// the name's hash (which tells most other names apart without reading them).
-class SectionsByName {
+// The sections of a settings text, and where its lines are, read by the
+// settings object's rules, so that every value the run reads can be traced
+// to its line. Sections are found by name through the settings object's
+// own index of the same text.
+class ScannedFile {
  public:
-  static constexpr uint32_t kNone = UINT32_MAX;
-  // Makes a section the one of its name; gives the one it was, kNone for a
-  // new name.
-  uint32_t Set(const std::deque<ScannedSection>& sections, uint32_t index);
-  uint32_t Find(const std::deque<ScannedSection>& sections, std::string_view name) const;
+  std::string_view text;  // up to its first byte 0
+  std::vector<ScannedSection> sections;
 
- private:
-  struct Slot {
-    uint32_t index = kNone;
-    uint32_t hash = 0;
-  };
-  size_t SlotOf(const std::deque<ScannedSection>& sections, std::string_view name, uint32_t hash) const;
-  std::vector<Slot> slots_ = std::vector<Slot>(16);
-  size_t used_ = 0;
-};
-
-struct ScannedFile {
-  std::vector<ScannedLine> lines;
-  // In blocks, so that adding one never moves them all while the old and
-  // the new copy are both held.
-  std::deque<ScannedSection> sections;
-  // The section that counts, by name.
-  SectionsByName counting;
+  size_t IndexOf(const ScannedSection& section) const {
+    return static_cast<size_t>(&section - sections.data());
+  }
+  size_t OffsetOf(const ScannedSection& section) const;
+  std::string_view NameOf(const ScannedSection& section) const;
+  EntryLines Entries(const ScannedSection& section) const;
+  size_t LineNumber(const ScannedSection& section) const { return LineNumberAt(OffsetOf(section)); }
 
   // The section that counts for a name, as the run's lookups take it.
   const ScannedSection* Counting(std::string_view name) const;
   // The last keyed line of a key in a section, as the run takes it.
-  const ScannedLine* KeyedLine(const ScannedSection& section, std::string_view key) const;
-  // The section a line belongs to; none before the first header.
-  const ScannedSection* SectionOf(const ScannedLine& line) const;
-  size_t LineNumber(const ScannedSection& section) const { return lines[section.header].number; }
+  std::optional<ScannedLine> KeyedLine(const ScannedSection& section, std::string_view key) const;
+  // The section a place of the text belongs to; none before the first header.
+  const ScannedSection* SectionAt(size_t offset) const;
+  // The number of the line that holds the byte at offset.
+  size_t LineNumberAt(size_t offset) const;
+  // The line whose trimmed text starts at offset.
+  ScannedLine LineAt(size_t offset) const;
+  size_t OffsetOf(const ScannedLine& line) const { return static_cast<size_t>(line.data - text.data()); }
+  // Calls visit with every line that is not skipped, in order, until it
+  // gives false.
+  template <class Visit>
+  void ForEachLine(Visit visit) const;
+
+ private:
+  friend ScannedFile ScanSettingsText(std::string_view text, const SectionIndex* index);
+  static constexpr int kBlockBits = 8;
+  static constexpr int kLineBlockBits = 7;
+  const SectionIndex* index_ = nullptr;
+  std::unique_ptr<SectionIndex> own_;
+  // The indices of the sections from which their headers stand 2^32 bytes
+  // further on, one for every 4 GiB.
+  std::vector<uint32_t> high_;
+  // The number of the first line of every 128 bytes of the text, and how
+  // many headers stand before every 256 bytes: 3 bytes for every 64 of the
+  // text, where a record a line took 16 bytes, so that a place's line and
+  // section are found at once.
+  std::vector<uint32_t> blockLines_;
+  std::vector<uint32_t> blockSections_;
 };
 
-ScannedFile ScanSettingsText(std::string_view text);
+// The settings text scanned, its sections found by name through the index
+// of the same text (a settings object's); through one of its own without.
+ScannedFile ScanSettingsText(std::string_view text, const SectionIndex* index = nullptr);
+
+template <class Visit>
+void ScannedFile::ForEachLine(Visit visit) const {
+  ini_text::LineSplitter splitter(text);
+  for (ini_text::NumberedLine raw; splitter.Next(raw);) {
+    const std::string_view trimmed = ini_text::Trim(raw.text);
+    if (ini_text::KindOf(trimmed) == ini_text::LineKind::Skipped) continue;
+    if (!visit(ScannedLine{trimmed.data(), trimmed.size(), raw.number})) return;
+  }
+}
 
 }  // namespace orv::check

@@ -35,7 +35,7 @@ std::string UnreachedSection::Meant() const {
   return kind == UnreachedKind::NotAMonthName ? MonthSectionMeant(name) : std::string();
 }
 
-std::vector<UnreachedSection> UnreachedSections(const ScannedFile& file, const WalkReport& report) {
+UnreachedKinds UnreachedSections(const ScannedFile& file, const WalkReport& report) {
   // What the walk reaches; texts of the report and of the settings object.
   NameIndex reached(report.months.size() + 2);
   reached.Set(keys::kStartSection, 0);
@@ -48,30 +48,30 @@ std::vector<UnreachedSection> UnreachedSections(const ScannedFile& file, const W
 
   const std::string_view start = report.start.value_or(std::string_view());
   const std::string_view end = report.end.key;
-  std::vector<UnreachedSection> unreached;
-  const size_t count = file.sections.size();
-  unreached.reserve(count - std::min(count, monthNames.size() + 1));
+  UnreachedKinds unreached;
+  unreached.kinds.reserve(file.sections.size());
   for (const ScannedSection& scanned : file.sections) {
-    UnreachedSection section;
-    section.name = scanned.name;
+    const std::string_view name = file.NameOf(scanned);
+    UnreachedKind kind;
     if (!scanned.counts) {
-      section.kind = UnreachedKind::Shadowed;
-    } else if (reached.Find(scanned.name) != NameIndex::kNone) {
+      kind = UnreachedKind::Shadowed;
+    } else if (reached.Find(name) != NameIndex::kNone) {
+      unreached.kinds.push_back(UnreachedKinds::kReached);
       continue;
-    } else if (const std::string_view key = keys::MonthKeyOf(scanned.name); IsRegularMonthKey(key)) {
+    } else if (const std::string_view key = keys::MonthKeyOf(name); IsRegularMonthKey(key)) {
       // Six-digit keys of regular months compare like the months they name.
       if (IsRegularMonthKey(start) && key < start)
-        section.kind = UnreachedKind::BeforeStart;
+        kind = UnreachedKind::BeforeStart;
       else if (IsRegularMonthKey(end) && key > end)
-        section.kind = UnreachedKind::AfterEnd;
+        kind = UnreachedKind::AfterEnd;
       else
-        section.kind = UnreachedKind::NotOnTheWay;
-    } else if (LooksLikeMonthName(scanned.name)) {
-      section.kind = UnreachedKind::NotAMonthName;
+        kind = UnreachedKind::NotOnTheWay;
+    } else if (LooksLikeMonthName(name)) {
+      kind = UnreachedKind::NotAMonthName;
     } else {
-      section.kind = UnreachedKind::NoMonthSection;
+      kind = UnreachedKind::NoMonthSection;
     }
-    unreached.push_back(std::move(section));
+    unreached.kinds.push_back(static_cast<uint8_t>(kind));
   }
   return unreached;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "check/amount_reading.h"
 #include "check/catalog.h"
 #include "check/shown.h"
 #include "settings/keys.h"
@@ -11,7 +12,7 @@ namespace orv::check::text {
 namespace {
 
 // A few words on why a value is missing.
-std::string ReasonWords(const ValueFinding& finding) {
+std::string ReasonWords(const ValueFinding& finding, char separator) {
   switch (finding.status) {
     case ValueStatus::Missing:
       return finding.similarKey.empty() ? "Schl\xFCssel fehlt" : "Schl\xFCssel falsch geschrieben";
@@ -22,16 +23,22 @@ std::string ReasonWords(const ValueFinding& finding) {
     default:
       break;
   }
+  // A minus behind the number or parentheses are a sign, not text; an
+  // invisible character is named, as the value's own finding names it.
+  if (finding.diagnosis.cause != NotANumberCause::BlankInside) {
+    const std::string words = AmountCauseWords(ReadAmount(finding.text, separator, FileTextIsUtf8()));
+    if (!words.empty()) return words;
+  }
   switch (finding.diagnosis.cause) {
     case NotANumberCause::OtherSeparator:
       return "Dezimaltrennzeichen '" + std::string(1, finding.diagnosis.mark) + "'";
     case NotANumberCause::ThousandsSeparator:
       return "Tausendertrennzeichen";
+    case NotANumberCause::BlankInside:
+      return "Leerraum in der Zahl";
     case NotANumberCause::LeadingText:
     case NotANumberCause::TrailingText:
       return "Text bei der Zahl";
-    case NotANumberCause::BlankInside:
-      return "Leerraum in der Zahl";
     default:
       return "keine Zahl";
   }
@@ -39,7 +46,7 @@ std::string ReasonWords(const ValueFinding& finding) {
 
 }  // namespace
 
-std::string SummaryLine(const WalkReport& report) {
+std::string SummaryLine(const WalkReport& report, char separator) {
   const size_t months = report.months.size();
   const bool overflow = report.end.kind == WalkEndKind::Overflow;
   std::string line;
@@ -60,7 +67,7 @@ std::string SummaryLine(const WalkReport& report) {
   std::vector<std::pair<std::string, size_t>> reasons;
   auto count = [&](const ValueFinding& finding) {
     if (finding.status == ValueStatus::Read || finding.status == ValueStatus::TooLarge) return;
-    const std::string words = ReasonWords(finding);
+    const std::string words = ReasonWords(finding, separator);
     const auto found =
         std::find_if(reasons.begin(), reasons.end(), [&](const auto& r) { return r.first == words; });
     if (found == reasons.end())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ struct WalkEnd {
   std::string message;  // the failure's message, when a failure ends the run
 };
 
-enum class UnreachedKind {
+enum class UnreachedKind : uint8_t {
   Shadowed,        // a later section of the same name counts instead
   BeforeStart,     // a month before the start month
   AfterEnd,        // a month after the end of the walk
@@ -49,11 +50,28 @@ struct UnreachedSection {
   std::string Meant() const;
 };
 
+// The sections of the file that the walk never reaches, by kind: one byte
+// a section, by its index, kReached for those it reaches.
+struct UnreachedKinds {
+  static constexpr uint8_t kReached = 0xFF;
+  std::vector<uint8_t> kinds;
+  // Calls visit with each unreached section of the file, in file order;
+  // with those of one kind, where one is given.
+  template <class Visit>
+  void ForEach(const ScannedFile& file, Visit visit, std::optional<UnreachedKind> only = std::nullopt) const {
+    for (size_t i = 0; i < kinds.size(); ++i) {
+      if (kinds[i] == kReached || (only && kinds[i] != static_cast<uint8_t>(*only))) continue;
+      const ScannedSection& section = file.sections[i];
+      visit(UnreachedSection{file.NameOf(section), static_cast<UnreachedKind>(kinds[i])}, section);
+    }
+  }
+};
+
 struct WalkReport {
   std::optional<std::string_view> start;  // Buchungsmonat as the file gives it
   std::vector<MonthFindings> months;
   WalkEnd end;
-  std::vector<UnreachedSection> unreached;
+  UnreachedKinds unreached;
   // The failure that ends the run, to be raised once the findings are out.
   std::exception_ptr failure;
 
@@ -77,6 +95,6 @@ bool IsBareLineOf(std::string_view line, std::string_view key);
 
 // The sections of the file that the walk of the report never reaches.
 // The scan's sections are the settings object's, in the same order.
-std::vector<UnreachedSection> UnreachedSections(const ScannedFile& file, const WalkReport& report);
+UnreachedKinds UnreachedSections(const ScannedFile& file, const WalkReport& report);
 
 }  // namespace orv::check

@@ -142,6 +142,9 @@ class TMemIniFile final : public TCustomIniFile {
   void Anticipate(std::string_view section) const { index_.Hint(section); }
   // The name of every section header, in file order, repeated names included.
   std::vector<std::string_view> SectionNames() const { return index_.NamesInFileOrder(); }
+  // The index of the sections of Text(), for tools that look them up as
+  // the run does.
+  const SectionIndex& Sections() const { return index_; }
 
  private:
   // The run asks for the same few keys in every section; more are looked up

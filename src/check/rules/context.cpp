@@ -21,44 +21,48 @@ RuleContext::RuleContext(const CheckInput& in)
       separator(in.separator),
       locale_(FindLocaleCause(*in.report, *in.file, in.separator)) {
   utf16_ = StartsWith(in.text, "\xFF\xFE") || StartsWith(in.text, "\xFE\xFF");
-  bomLine_ = StartsWith(in.text, "\xEF\xBB\xBF") && !file.lines.empty();
+  bomLine_ = StartsWith(in.text, "\xEF\xBB\xBF");
   if (bomLine_) {
-    const std::string_view after = ini_text::Trim(file.lines[0].Text().substr(3));
-    bomHeader_ = ini_text::KindOf(after) == ini_text::LineKind::Header;
+    const std::string_view first = file.LineAt(0).Text();
+    bomHeader_ = ini_text::KindOf(ini_text::Trim(first.substr(3))) == ini_text::LineKind::Header;
   }
-  for (size_t i = 0; i < file.lines.size(); ++i) {
-    const ScannedLine& line = file.lines[i];
-    if ((line.Kind() == ScannedLine::Keyed || line.Kind() == ScannedLine::Bare) && line.Text().front() == '[')
-      broken_.push_back(i);
-  }
-  for (size_t i = 0; i < file.sections.size(); ++i) {
-    if (!file.sections[i].counts) shadowed_[file.sections[i].first].push_back(static_cast<uint32_t>(i));
-  }
-  for (const UnreachedSection& unreached : report.unreached) {
-    if (unreached.kind != UnreachedKind::AfterEnd) continue;
-    const ScannedSection* section = file.Counting(unreached.name);
-    if (section == nullptr || !section->counts) continue;
-    if (after_ == nullptr || keys::MonthKeyOf(section->name) < keys::MonthKeyOf(after_->name))
-      after_ = section;
-    ++afterCount_;
-  }
+  file.ForEachLine([&](const ScannedLine& line) {
+    if (line.Kind() != ScannedLine::Header && line.Text().front() == '[')
+      broken_.push_back(file.OffsetOf(line));
+    return true;
+  });
+  months_.reserve(report.months.size());
+  for (const MonthFindings& month : report.months)
+    months_.push_back(file.Counting(keys::MonthSectionName(month.key)));
+  report.unreached.ForEach(
+      file,
+      [&](const UnreachedSection& unreached, const ScannedSection& section) {
+        if (unreached.kind != UnreachedKind::AfterEnd) return;
+        if (after_ == nullptr || keys::MonthKeyOf(unreached.name) < keys::MonthKeyOf(file.NameOf(*after_)))
+          after_ = &section;
+        ++afterCount_;
+      },
+      UnreachedKind::AfterEnd);
 }
 
+// The earlier sections of a name lie between the first of them and the one
+// that counts, each of them keeping the first.
 std::vector<const ScannedSection*> RuleContext::Shadowed(std::string_view name) const {
   std::vector<const ScannedSection*> sections;
   const ScannedSection* counting = file.Counting(name);
   if (counting == nullptr) return sections;
-  const auto found = shadowed_.find(counting->first);
-  if (found == shadowed_.end()) return sections;
-  for (const size_t i : found->second) sections.push_back(&file.sections[i]);
+  for (size_t i = counting->first; i < file.IndexOf(*counting); ++i) {
+    const ScannedSection& other = file.sections[i];
+    if (!other.counts && other.first == counting->first) sections.push_back(&other);
+  }
   return sections;
 }
 
 const ScannedSection* RuleContext::Start() const { return file.Counting(keys::kStartSection); }
 
-const ScannedLine* RuleContext::StartLine() const {
+std::optional<ScannedLine> RuleContext::StartLine() const {
   const ScannedSection* start = Start();
-  return start == nullptr ? nullptr : file.KeyedLine(*start, keys::kStartMonth);
+  return start == nullptr ? std::nullopt : file.KeyedLine(*start, keys::kStartMonth);
 }
 
 }  // namespace orv::check

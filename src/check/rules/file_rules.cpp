@@ -24,7 +24,7 @@ void Utf16(const RuleContext& context, Emit& emit) {
 
 void BomBeforeHeader(const RuleContext& context, Emit& emit) {
   if (!context.BomHidesHeader()) return;
-  const std::string_view after = ini_text::Trim(context.file.lines[0].Text().substr(3));
+  const std::string_view after = ini_text::Trim(context.file.LineAt(0).Text().substr(3));
   const std::string_view name = ini_text::Trim(after.substr(1, after.size() - 2));
   emit.Add(1, text::BomBeforeHeader(name), {About(name)});
 }
@@ -40,13 +40,7 @@ void Utf8Text(const RuleContext& context, Emit& emit) {
   const size_t first = FirstUtf8Sequence(body);
   if (first == std::string_view::npos) return;
   const char* const at = body.data() + first;
-  size_t line = 1;
-  for (const ScannedLine& scanned : context.file.lines) {
-    if (scanned.Text().data() + scanned.Text().size() > at) {
-      line = scanned.number;
-      break;
-    }
-  }
+  const size_t line = context.file.LineNumberAt(static_cast<size_t>(at - context.file.text.data()));
   const auto lead = static_cast<unsigned char>(*at);
   emit.Add(line, text::Utf8Text(body.substr(first, lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2)));
 }

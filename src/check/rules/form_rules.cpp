@@ -12,9 +12,9 @@ namespace orv::check::rules {
 namespace {
 
 // The Buchungsmonat line, where its value is not empty and not JJJJMM.
-const ScannedLine* IrregularStart(const RuleContext& context) {
-  const ScannedLine* line = context.StartLine();
-  if (line == nullptr || line->Value().empty() || IsRegularMonthKey(line->Value())) return nullptr;
+std::optional<ScannedLine> IrregularStart(const RuleContext& context) {
+  std::optional<ScannedLine> line = context.StartLine();
+  if (!line || line->Value().empty() || IsRegularMonthKey(line->Value())) return std::nullopt;
   return line;
 }
 
@@ -23,35 +23,38 @@ std::string StartMeant(const RuleContext& context, std::string_view start) {
   return StartMonthMeant(start,
                          [&](std::string_view key) {
                            const ScannedSection* section = context.file.Counting(keys::MonthSectionName(key));
-                           return section != nullptr && !section->entries.empty();
+                           return section != nullptr && !context.file.Entries(*section).empty();
                          })
       .value_or(std::string());
 }
 
 void ForNoSuchMonth(const RuleContext& context, Emit& emit, bool withValues) {
-  for (const UnreachedSection& unreached : context.report.unreached) {
-    if (unreached.kind != UnreachedKind::NotAMonthName) continue;
-    const ScannedSection* section = context.file.Counting(unreached.name);
-    if (section == nullptr || !section->counts || HoldsValues(context.file, *section) != withValues) continue;
-    const std::string_view key = keys::MonthKeyOf(section->name);
-    const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(key);
-    if (!passed) continue;
-    emit.Add(context.LineOf(*section),
-             text::NoSuchMonth(section->name, key.substr(4), passed->from, passed->to));
-  }
+  context.report.unreached.ForEach(
+      context.file,
+      [&](const UnreachedSection& unreached, const ScannedSection& section) {
+        if (unreached.kind != UnreachedKind::NotAMonthName ||
+            HoldsValues(context.file, section) != withValues)
+          return;
+        const std::string_view key = keys::MonthKeyOf(unreached.name);
+        const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(key);
+        if (!passed) return;
+        emit.Add(context.LineOf(section),
+                 text::NoSuchMonth(unreached.name, key.substr(4), passed->from, passed->to));
+      },
+      UnreachedKind::NotAMonthName);
 }
 
 }  // namespace
 
 bool HoldsValues(const ScannedFile& file, const ScannedSection& section) {
-  for (const size_t i : section.entries) {
-    if (file.lines[i].Kind() == ScannedLine::Keyed) return true;
+  for (const ScannedLine& line : file.Entries(section)) {
+    if (line.Kind() == ScannedLine::Keyed) return true;
   }
   return false;
 }
 
 bool StartFormEndsWalk(const RuleContext& context) {
-  return IrregularStart(context) != nullptr && context.report.months.empty();
+  return IrregularStart(context).has_value() && context.report.months.empty();
 }
 
 bool NamesNoSuchMonth(std::string_view sectionName) {
@@ -60,16 +63,16 @@ bool NamesNoSuchMonth(std::string_view sectionName) {
 }
 
 void StartNotOfTheForm(const RuleContext& context, Emit& emit) {
-  const ScannedLine* line = IrregularStart(context);
-  if (line == nullptr || !context.report.months.empty()) return;
+  const std::optional<ScannedLine> line = IrregularStart(context);
+  if (!line || !context.report.months.empty()) return;
   emit.Add(line->number, text::StartNotOfTheForm(line->Value(), StartMeant(context, line->Value())),
            {std::string(kAboutStartMonth)});
 }
 
 void StartIrregularWalks(const RuleContext& context, Emit& emit) {
-  const ScannedLine* line = IrregularStart(context);
+  const std::optional<ScannedLine> line = IrregularStart(context);
   const WalkReport& report = context.report;
-  if (line == nullptr || report.months.empty()) return;
+  if (!line || report.months.empty()) return;
   // A start month that cannot be stepped at all is named where the walk ends.
   if (report.months.size() == 1 && report.end.kind == WalkEndKind::KeyCannotBeStepped) return;
   const std::optional<MonthPassedBy> passed = MonthThatDoesNotExist(line->Value());

@@ -18,8 +18,11 @@ std::string_view MeantName(std::string_view line) {
   return ini_text::Trim(close == npos ? line.substr(1) : line.substr(1, close - 1));
 }
 
-const ScannedSection* SectionOf(const RuleContext& context, const ScannedLine& line) {
-  return context.file.SectionOf(line);
+// The name of the section a line's entries count to; none before the first
+// header.
+std::optional<std::string_view> SectionOf(const RuleContext& context, const ScannedLine& line) {
+  const ScannedSection* section = context.file.SectionAt(context.file.OffsetOf(line));
+  return section == nullptr ? std::nullopt : std::optional(context.file.NameOf(*section));
 }
 
 // What it means for the export that a section of that name is missing:
@@ -37,8 +40,8 @@ std::string EndsForWantOf(const RuleContext& context, std::string_view name) {
 }
 
 void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
-  for (const size_t i : context.BrokenHeaders()) {
-    const ScannedLine& line = context.file.lines[i];
+  for (const size_t at : context.BrokenHeaders()) {
+    const ScannedLine line = context.file.LineAt(at);
     if (line.Text().find(']') != npos) continue;
     const std::string_view name = MeantName(line.Text());
     emit.Add(line.number,
@@ -48,8 +51,8 @@ void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
 }
 
 void TextAfterBracket(const RuleContext& context, Emit& emit) {
-  for (const size_t i : context.BrokenHeaders()) {
-    const ScannedLine& line = context.file.lines[i];
+  for (const size_t at : context.BrokenHeaders()) {
+    const ScannedLine line = context.file.LineAt(at);
     const size_t close = line.Text().find(']');
     if (close == npos) continue;
     const std::string_view name = MeantName(line.Text());
@@ -64,14 +67,13 @@ void BeforeFirstHeader(const RuleContext& context, Emit& emit) {
   // The lines of a header the byte order mark hides are that header's.
   if (context.BomHidesHeader()) return;
   size_t first = 0, last = 0, count = 0;
-  for (size_t i = 0; i < context.file.lines.size(); ++i) {
-    const ScannedLine& line = context.file.lines[i];
-    if (line.Kind() == ScannedLine::Header) break;
-    if (line.Kind() != ScannedLine::Keyed && line.Kind() != ScannedLine::Bare) continue;
-    if ((i == 0 && context.BomLine()) || line.Text().front() == '[') continue;
+  context.file.ForEachLine([&](const ScannedLine& line) {
+    if (line.Kind() == ScannedLine::Header) return false;
+    if ((line.number == 1 && context.BomLine()) || line.Text().front() == '[') return true;
     if (count++ == 0) first = line.number;
     last = line.number;
-  }
+    return true;
+  });
   if (count > 0) emit.Add(first, text::BeforeFirstHeader(count, last));
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "check/locale_cause.h"
@@ -72,16 +72,19 @@ class RuleContext {
   // the first line is one.
   bool BomLine() const { return bomLine_; }
   bool BomHidesHeader() const { return bomHeader_; }
-  // The indices of lines that begin like a section header but are none.
+  // Where the lines start that begin like a section header but are none.
   const std::vector<size_t>& BrokenHeaders() const { return broken_; }
   // The month sections after the end of the walk, and the earliest of them.
   const ScannedSection* FirstAfterEnd() const { return after_; }
   size_t AfterEndCount() const { return afterCount_; }
   // The earlier sections of a name, which do not count.
   std::vector<const ScannedSection*> Shadowed(std::string_view name) const;
+  // The section that counts for the month of the walk of that index, found
+  // once for the many rules that read it.
+  const ScannedSection* MonthSection(size_t month) const { return months_[month]; }
   // [Startdaten] and its Buchungsmonat line, where the file has them.
   const ScannedSection* Start() const;
-  const ScannedLine* StartLine() const;
+  std::optional<ScannedLine> StartLine() const;
   // Whether the locale, rather than the file, is why values do not read.
   const LocaleCause& Locale() const { return locale_; }
 
@@ -89,7 +92,7 @@ class RuleContext {
   LocaleCause locale_;
   bool utf16_ = false, bomLine_ = false, bomHeader_ = false;
   std::vector<size_t> broken_;
-  std::unordered_map<uint32_t, std::vector<uint32_t>> shadowed_;  // by the first section of a name
+  std::vector<const ScannedSection*> months_;
   const ScannedSection* after_ = nullptr;
   size_t afterCount_ = 0;
 };

@@ -11,11 +11,12 @@ namespace {
 // The unreached sections of a kind that count (no later one of their name).
 template <typename Each>
 void ForUnreached(const RuleContext& context, UnreachedKind kind, Each each) {
-  for (const UnreachedSection& unreached : context.report.unreached) {
-    if (unreached.kind != kind) continue;
-    const ScannedSection* section = context.file.Counting(unreached.name);
-    if (section != nullptr && section->counts) each(unreached, *section);
-  }
+  context.report.unreached.ForEach(
+      context.file,
+      [&](const UnreachedSection& unreached, const ScannedSection& section) {
+        if (unreached.kind == kind && section.counts) each(unreached, section);
+      },
+      kind);
 }
 
 }  // namespace
@@ -23,8 +24,9 @@ void ForUnreached(const RuleContext& context, UnreachedKind kind, Each each) {
 void ShadowedSection(const RuleContext& context, Emit& emit) {
   for (const ScannedSection& section : context.file.sections) {
     if (section.counts) continue;
-    const ScannedSection& counting = *context.file.Counting(section.name);
-    emit.Add(context.LineOf(section), text::ShadowedSection(section.name, context.LineOf(counting)));
+    const std::string_view name = context.file.NameOf(section);
+    emit.Add(context.LineOf(section),
+             text::ShadowedSection(name, context.LineOf(*context.file.Counting(name))));
   }
 }
 
@@ -32,9 +34,9 @@ void RepeatedSectionCounts(const RuleContext& context, Emit& emit) {
   for (size_t i = 0; i < context.file.sections.size(); ++i) {
     const ScannedSection& section = context.file.sections[i];
     if (section.counts && section.first != i)
-      emit.Add(
-          context.LineOf(section),
-          text::RepeatedSectionCounts(section.name, context.LineOf(context.file.sections[section.first])));
+      emit.Add(context.LineOf(section),
+               text::RepeatedSectionCounts(context.file.NameOf(section),
+                                           context.LineOf(context.file.sections[section.first])));
   }
 }
 
@@ -43,8 +45,10 @@ namespace {
 template <typename Each>
 void ForLikeStart(const RuleContext& context, Each each) {
   for (const ScannedSection& section : context.file.sections) {
-    if (!section.counts || SameName(section.name, keys::kStartSection) ||
-        !SimilarName(section.name, keys::kStartSection) || keys::HasMonthPrefix(section.name))
+    if (!section.counts) continue;
+    const std::string_view name = context.file.NameOf(section);
+    if (SameName(name, keys::kStartSection) || !SimilarName(name, keys::kStartSection) ||
+        keys::HasMonthPrefix(name))
       continue;
     each(section);
   }
@@ -55,14 +59,15 @@ void ForLikeStart(const RuleContext& context, Each each) {
 void LikeStartBeside(const RuleContext& context, Emit& emit) {
   if (context.Start() == nullptr) return;
   ForLikeStart(context, [&](const ScannedSection& section) {
-    emit.Add(context.LineOf(section), text::LikeStartBeside(section.name));
+    emit.Add(context.LineOf(section), text::LikeStartBeside(context.file.NameOf(section)));
   });
 }
 
 void LikeStartMissing(const RuleContext& context, Emit& emit) {
   if (context.Start() != nullptr) return;
   ForLikeStart(context, [&](const ScannedSection& section) {
-    emit.Add(context.LineOf(section), text::LikeStartMissing(section.name), {About(keys::kStartSection)});
+    emit.Add(context.LineOf(section), text::LikeStartMissing(context.file.NameOf(section)),
+             {About(keys::kStartSection)});
   });
 }
 
@@ -74,8 +79,8 @@ void ForMonthNameBeside(const RuleContext& context, Emit& emit, bool withValues)
                  const std::string name = unreached.Meant();
                  const ScannedSection* meant = name.empty() ? nullptr : context.file.Counting(name);
                  if (meant == nullptr || HoldsValues(context.file, section) != withValues) return;
-                 emit.Add(context.LineOf(section),
-                          text::NotMonthNameBeside(section.name, name, context.LineOf(*meant)));
+                 emit.Add(context.LineOf(section), text::NotMonthNameBeside(context.file.NameOf(section),
+                                                                            name, context.LineOf(*meant)));
                });
 }
 
@@ -91,10 +96,10 @@ void NotMonthName(const RuleContext& context, Emit& emit) {
                [&](const UnreachedSection& unreached, const ScannedSection& section) {
                  const std::string meant = unreached.Meant();
                  if (!meant.empty() && context.file.Counting(meant) != nullptr) return;
-                 if (NamesNoSuchMonth(section.name)) return;
+                 if (NamesNoSuchMonth(context.file.NameOf(section))) return;
                  const std::string ends = meant.empty() ? std::string() : EndsForWantOf(context, meant);
                  emit.Add(
-                     context.LineOf(section), text::NotMonthName(section.name, meant, ends),
+                     context.LineOf(section), text::NotMonthName(context.file.NameOf(section), meant, ends),
                      meant.empty() ? std::vector<std::string>() : std::vector<std::string>{About(meant)});
                });
 }
@@ -109,7 +114,7 @@ void ForNotOnTheWay(const RuleContext& context, Emit& emit, bool withValues) {
   ForUnreached(context, UnreachedKind::NotOnTheWay,
                [&](const UnreachedSection&, const ScannedSection& section) {
                  if (HoldsValues(context.file, section) != withValues) return;
-                 emit.Add(context.LineOf(section), text::NotOnTheWay(section.name, start));
+                 emit.Add(context.LineOf(section), text::NotOnTheWay(context.file.NameOf(section), start));
                });
 }
 
@@ -122,15 +127,15 @@ void ForBeforeStart(const RuleContext& context, Emit& emit, bool withValues) {
   std::string_view earliest;
   ForUnreached(context, UnreachedKind::BeforeStart,
                [&](const UnreachedSection&, const ScannedSection& section) {
-                 const std::string_view key = keys::MonthKeyOf(section.name);
+                 const std::string_view key = keys::MonthKeyOf(context.file.NameOf(section));
                  if (count++ == 0) first = &section;
                  if (earliest.empty() || key < earliest) earliest = key;
                  loses |= HoldsValues(context.file, section);
                });
   if (count > 0 && loses == withValues)
-    emit.Add(
-        context.LineOf(*first),
-        text::BeforeStart(first->name, count, context.report.start.value_or(std::string_view()), earliest));
+    emit.Add(context.LineOf(*first),
+             text::BeforeStart(context.file.NameOf(*first), count,
+                               context.report.start.value_or(std::string_view()), earliest));
 }
 
 }  // namespace

@@ -11,13 +11,12 @@ std::vector<std::string> AboutStart() { return {std::string(kAboutStartMonth), A
 
 // The line that stands for a missing Buchungsmonat: a bare line of it, or a
 // keyed line of a key close to it, whichever comes first.
-const ScannedLine* StandIn(const RuleContext& context, const ScannedSection& start) {
-  for (const size_t i : start.entries) {
-    const ScannedLine& line = context.file.lines[i];
-    if (line.Kind() == ScannedLine::Bare && IsBareLineOf(line.Text(), keys::kStartMonth)) return &line;
-    if (line.Kind() == ScannedLine::Keyed && SimilarName(line.Key(), keys::kStartMonth)) return &line;
+std::optional<ScannedLine> StandIn(const RuleContext& context, const ScannedSection& start) {
+  for (const ScannedLine& line : context.file.Entries(start)) {
+    if (line.Kind() == ScannedLine::Bare && IsBareLineOf(line.Text(), keys::kStartMonth)) return line;
+    if (line.Kind() == ScannedLine::Keyed && SimilarName(line.Key(), keys::kStartMonth)) return line;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -27,30 +26,30 @@ void NoStartSection(const RuleContext& context, Emit& emit) {
 }
 
 void StartEmpty(const RuleContext& context, Emit& emit) {
-  const ScannedLine* line = context.StartLine();
-  if (line != nullptr && line->Value().empty()) emit.Add(line->number, text::StartEmpty(), AboutStart());
+  const std::optional<ScannedLine> line = context.StartLine();
+  if (line && line->Value().empty()) emit.Add(line->number, text::StartEmpty(), AboutStart());
 }
 
 void StartBare(const RuleContext& context, Emit& emit) {
   const ScannedSection* start = context.Start();
-  if (start == nullptr || context.StartLine() != nullptr) return;
-  const ScannedLine* line = StandIn(context, *start);
-  if (line != nullptr && line->Kind() == ScannedLine::Bare)
+  if (start == nullptr || context.StartLine()) return;
+  const std::optional<ScannedLine> line = StandIn(context, *start);
+  if (line && line->Kind() == ScannedLine::Bare)
     emit.Add(line->number, text::StartBare(line->Text(), BareValue(line->Text(), keys::kStartMonth)),
              AboutStart());
 }
 
 void StartMisspelt(const RuleContext& context, Emit& emit) {
   const ScannedSection* start = context.Start();
-  if (start == nullptr || context.StartLine() != nullptr) return;
-  const ScannedLine* line = StandIn(context, *start);
-  if (line != nullptr && line->Kind() == ScannedLine::Keyed)
+  if (start == nullptr || context.StartLine()) return;
+  const std::optional<ScannedLine> line = StandIn(context, *start);
+  if (line && line->Kind() == ScannedLine::Keyed)
     emit.Add(line->number, text::StartMisspelt(line->Key(), line->Value()), AboutStart());
 }
 
 void StartNoKey(const RuleContext& context, Emit& emit) {
   const ScannedSection* start = context.Start();
-  if (start == nullptr || context.StartLine() != nullptr || StandIn(context, *start) != nullptr) return;
+  if (start == nullptr || context.StartLine() || StandIn(context, *start)) return;
   emit.Add(context.LineOf(*start), text::StartNoKey(), AboutStart());
 }
 

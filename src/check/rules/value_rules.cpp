@@ -13,8 +13,9 @@ namespace {
 // Each value of each month the walk visits, with its section.
 template <typename Each>
 void ForValues(const RuleContext& context, Each each) {
-  for (const MonthFindings& month : context.report.months) {
-    const ScannedSection* section = context.file.Counting(keys::MonthSectionName(month.key));
+  for (size_t i = 0; i < context.report.months.size(); ++i) {
+    const MonthFindings& month = context.report.months[i];
+    const ScannedSection* section = context.MonthSection(i);
     if (section == nullptr) continue;
     each(*section, keys::kSum, month.sum);
     if (month.share) each(*section, keys::kShare, *month.share);
@@ -25,10 +26,10 @@ void ForValues(const RuleContext& context, Each each) {
 // where Buchungsmonat is there, and the months of the walk.
 template <typename Each>
 void ForReadKeys(const RuleContext& context, Each each) {
-  if (const ScannedSection* start = context.Start(); start != nullptr && context.StartLine() != nullptr)
+  if (const ScannedSection* start = context.Start(); start != nullptr && context.StartLine().has_value())
     each(*start, keys::kStartMonth);
-  for (const MonthFindings& month : context.report.months) {
-    const ScannedSection* section = context.file.Counting(keys::MonthSectionName(month.key));
+  for (size_t i = 0; i < context.report.months.size(); ++i) {
+    const ScannedSection* section = context.MonthSection(i);
     if (section == nullptr) continue;
     each(*section, keys::kSum);
     each(*section, keys::kShare);
@@ -37,19 +38,19 @@ void ForReadKeys(const RuleContext& context, Each each) {
 
 // The keyed lines of a key in a section, unless a broken header between
 // the first and the last explains them: that is named already.
-std::vector<size_t> Repeated(const RuleContext& context, const ScannedSection& section,
-                             std::string_view key) {
-  std::vector<size_t> keyed;
-  for (const size_t i : section.entries) {
-    const ScannedLine& line = context.file.lines[i];
-    if (line.Kind() == ScannedLine::Keyed && SameName(line.Key(), key)) keyed.push_back(i);
+std::vector<ScannedLine> Repeated(const RuleContext& context, const ScannedSection& section,
+                                  std::string_view key) {
+  std::vector<ScannedLine> keyed;
+  for (const ScannedLine& line : context.file.Entries(section)) {
+    if (line.Kind() == ScannedLine::Keyed && SameName(line.Key(), key)) keyed.push_back(line);
   }
   if (keyed.size() < 2) return {};
   const std::vector<size_t>& broken = context.BrokenHeaders();
-  std::vector<size_t> unexplained;
+  const auto at = [&](const ScannedLine& line) { return context.file.OffsetOf(line); };
+  std::vector<ScannedLine> unexplained;
   for (size_t k = 0; k + 1 < keyed.size(); ++k) {
-    const bool explained =
-        std::any_of(broken.begin(), broken.end(), [&](size_t b) { return b > keyed[k] && b < keyed.back(); });
+    const bool explained = std::any_of(broken.begin(), broken.end(),
+                                       [&](size_t b) { return b > at(keyed[k]) && b < at(keyed.back()); });
     if (!explained) unexplained.push_back(keyed[k]);
   }
   if (unexplained.empty()) return {};
@@ -68,30 +69,28 @@ std::string_view BareValue(std::string_view line, std::string_view key) {
 
 void KeyTwice(const RuleContext& context, Emit& emit) {
   ForReadKeys(context, [&](const ScannedSection& section, std::string_view key) {
-    const std::vector<size_t> repeated = Repeated(context, section, key);
+    const std::vector<ScannedLine> repeated = Repeated(context, section, key);
     if (repeated.empty()) return;
-    const ScannedLine& last = context.file.lines[repeated.back()];
+    const ScannedLine& last = repeated.back();
     for (size_t k = 1; k + 1 < repeated.size(); ++k) {
-      const ScannedLine& line = context.file.lines[repeated[k]];
-      emit.Add(line.number, text::KeyTwice(key, section.name, last.number, line.Value()));
+      const ScannedLine& line = repeated[k];
+      emit.Add(line.number, text::KeyTwice(key, context.file.NameOf(section), last.number, line.Value()));
     }
   });
 }
 
 void ThisValueCounts(const RuleContext& context, Emit& emit) {
   ForReadKeys(context, [&](const ScannedSection& section, std::string_view key) {
-    const std::vector<size_t> repeated = Repeated(context, section, key);
+    const std::vector<ScannedLine> repeated = Repeated(context, section, key);
     if (repeated.empty()) return;
-    emit.Add(context.file.lines[repeated.back()].number,
-             text::ThisValueCounts(key, context.file.lines[repeated.front()].number));
+    emit.Add(repeated.back().number, text::ThisValueCounts(key, repeated.front().number));
   });
 }
 
 void ValueMisspelt(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::Missing || finding.similarKey.empty()) return;
-    for (const size_t i : section.entries) {
-      const ScannedLine& line = context.file.lines[i];
+    for (const ScannedLine& line : context.file.Entries(section)) {
       if (line.Kind() != ScannedLine::Keyed || line.Key() != finding.similarKey) continue;
       emit.Add(line.number, text::ValueMisspelt(key, line.Key(), line.Value()));
       return;
@@ -103,27 +102,25 @@ void ValueNoKey(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::Missing) return;
     if (!finding.similarKey.empty()) {
-      for (const size_t i : section.entries) {
-        const ScannedLine& line = context.file.lines[i];
+      for (const ScannedLine& line : context.file.Entries(section)) {
         if (line.Kind() == ScannedLine::Keyed && line.Key() == finding.similarKey) return;  // misspelt
       }
     }
     size_t earlier = 0;
-    for (const ScannedSection* other : context.Shadowed(section.name)) {
-      if (context.file.KeyedLine(*other, key) != nullptr) {
+    for (const ScannedSection* other : context.Shadowed(context.file.NameOf(section))) {
+      if (context.file.KeyedLine(*other, key).has_value()) {
         earlier = context.LineOf(*other);
         break;
       }
     }
-    emit.Add(context.LineOf(section), text::ValueNoKey(section.name, key, earlier));
+    emit.Add(context.LineOf(section), text::ValueNoKey(context.file.NameOf(section), key, earlier));
   });
 }
 
 void ValueBare(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::Bare) return;
-    for (const size_t i : section.entries) {
-      const ScannedLine& line = context.file.lines[i];
+    for (const ScannedLine& line : context.file.Entries(section)) {
       if (line.Kind() != ScannedLine::Bare || line.Text() != finding.text) continue;
       emit.Add(line.number, text::ValueBare(line.Text(), key, BareValue(line.Text(), key)));
       return;
@@ -134,7 +131,7 @@ void ValueBare(const RuleContext& context, Emit& emit) {
 void ValueEmpty(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::Empty) return;
-    if (const ScannedLine* line = context.file.KeyedLine(section, key))
+    if (const std::optional<ScannedLine> line = context.file.KeyedLine(section, key))
       emit.Add(line->number, text::ValueEmpty(key));
   });
 }
@@ -144,8 +141,8 @@ void NotANumber(const RuleContext& context, Emit& emit) {
     if (finding.status != ValueStatus::NotANumber) return;
     // Values the locale's separator explains are told in one group (W020).
     if (InLocaleGroup(context.Locale(), finding)) return;
-    const ScannedLine* line = context.file.KeyedLine(section, key);
-    if (line == nullptr) return;
+    const std::optional<ScannedLine> line = context.file.KeyedLine(section, key);
+    if (!line) return;
     const ValueAdvice advice = AdviseValue(context, line->Value(), finding.diagnosis);
     emit.AddOfKind(advice.cause, line->number,
                    text::NotANumber(key, line->Value(), advice.cause, advice.advice));
@@ -155,17 +152,16 @@ void NotANumber(const RuleContext& context, Emit& emit) {
 void TooLarge(const RuleContext& context, Emit& emit) {
   ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
     if (finding.status != ValueStatus::TooLarge) return;
-    if (const ScannedLine* line = context.file.KeyedLine(section, key))
+    if (const std::optional<ScannedLine> line = context.file.KeyedLine(section, key))
       emit.Add(line->number, text::TooLarge(key, line->Value(), text::AfterEndNotReached(context)));
   });
 }
 
 void BareLine(const RuleContext& context, Emit& emit) {
-  for (const MonthFindings& month : context.report.months) {
-    const ScannedSection* section = context.file.Counting(keys::MonthSectionName(month.key));
+  for (size_t i = 0; i < context.report.months.size(); ++i) {
+    const ScannedSection* section = context.MonthSection(i);
     if (section == nullptr) continue;
-    for (const size_t i : section->entries) {
-      const ScannedLine& line = context.file.lines[i];
+    for (const ScannedLine& line : context.file.Entries(*section)) {
       if (line.Kind() != ScannedLine::Bare || line.Text().front() == '[') continue;
       // A bare line of a key the run reads is that value's finding.
       if (IsBareLineOf(line.Text(), keys::kSum) || IsBareLineOf(line.Text(), keys::kShare)) continue;

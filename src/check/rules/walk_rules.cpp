@@ -22,7 +22,7 @@ const ScannedSection* Overridden(const RuleContext& context) {
   if (context.report.end.kind != WalkEndKind::SectionWithoutEntries) return nullptr;
   if (context.file.Counting(Missing(context.report)) == nullptr) return nullptr;
   for (const ScannedSection* other : context.Shadowed(Missing(context.report))) {
-    if (!other->entries.empty()) return other;
+    if (!context.file.Entries(*other).empty()) return other;
   }
   return nullptr;
 }
@@ -33,15 +33,15 @@ void EmptyOverrides(const RuleContext& context, Emit& emit) {
   const ScannedSection* other = Overridden(context);
   if (other == nullptr) return;
   const ScannedSection& empty = *context.file.Counting(Missing(context.report));
-  emit.Add(context.LineOf(empty),
-           text::EmptyOverrides(empty.name, context.LineOf(*other), text::AfterEndNotReached(context)));
+  emit.Add(context.LineOf(empty), text::EmptyOverrides(context.file.NameOf(empty), context.LineOf(*other),
+                                                       text::AfterEndNotReached(context)));
 }
 
 void StartMonthWithoutSection(const RuleContext& context, Emit& emit) {
   const WalkReport& report = context.report;
-  const ScannedLine* startLine = context.StartLine();
+  const std::optional<ScannedLine> startLine = context.StartLine();
   if (report.end.kind != WalkEndKind::NoSection || !report.months.empty() ||
-      context.FirstAfterEnd() != nullptr || startLine == nullptr)
+      context.FirstAfterEnd() != nullptr || !startLine)
     return;
   emit.Add(startLine->number, text::StartMonthWithoutSection(report.end.key, Missing(report)),
            AboutEnd(context));
@@ -72,12 +72,12 @@ void StartMonthWithoutSectionBefore(const RuleContext& context, Emit& emit) {
   const WalkReport& report = context.report;
   const ScannedSection* after = context.FirstAfterEnd();
   if (report.end.kind != WalkEndKind::NoSection || !report.months.empty() || after == nullptr) return;
-  const ScannedLine* startLine = context.StartLine();
-  emit.Add(
-      startLine != nullptr ? startLine->number : context.LineOf(*after),
-      text::StartMonthWithoutSectionBefore(report.end.key, Missing(report),
-                                           text::AfterEndNotExported(context), keys::MonthKeyOf(after->name)),
-      AboutEnd(context));
+  const std::optional<ScannedLine> startLine = context.StartLine();
+  emit.Add(startLine.has_value() ? startLine->number : context.LineOf(*after),
+           text::StartMonthWithoutSectionBefore(report.end.key, Missing(report),
+                                                text::AfterEndNotExported(context),
+                                                keys::MonthKeyOf(context.file.NameOf(*after))),
+           AboutEnd(context));
 }
 
 void Gap(const RuleContext& context, Emit& emit) {
@@ -92,13 +92,13 @@ void Gap(const RuleContext& context, Emit& emit) {
 void CannotStep(const RuleContext& context, Emit& emit) {
   const WalkReport& report = context.report;
   if (report.end.kind != WalkEndKind::KeyCannotBeStepped) return;
-  const ScannedLine* startLine = context.StartLine();
+  const std::optional<ScannedLine> startLine = context.StartLine();
   const ScannedSection* last = report.months.empty()
                                    ? nullptr
                                    : context.file.Counting(keys::MonthSectionName(report.months.back().key));
-  const size_t line = report.months.size() == 1 && startLine != nullptr ? startLine->number
-                      : last != nullptr                                 ? context.LineOf(*last)
-                                                                        : 1;
+  const size_t line = report.months.size() == 1 && startLine.has_value() ? startLine->number
+                      : last != nullptr                                  ? context.LineOf(*last)
+                                                                         : 1;
   emit.Add(line, text::CannotStep(report.end.key, report.end.message, text::AfterEndNotReached(context)));
 }
 
