@@ -1,5 +1,6 @@
 #include "export/month_key.h"
 
+#include <cstring>
 #include <string>
 
 #include "failure/failure.h"
@@ -71,16 +72,19 @@ bool StepRegularMonthKeyInto(const char* key, char* out) {
   const uint64_t digits = RegularKeyDigits(key, 6);
   if (digits == 0) return false;
   const KeyNumbers numbers = KeyNumbersOf(digits);
-  uint64_t next;
-  if (numbers.month < 12) {
-    const auto month = static_cast<uint64_t>(numbers.month + 1);
-    next = (digits & 0xFFFFFFFFu) | (month / 10) << 32 | (month % 10) << 40;
-  } else {
-    if (numbers.year == 9999) return false;  // 9999 becomes five digits
-    const auto year = static_cast<uint64_t>(numbers.year + 1);
-    next =
-        year / 1000 | (year / 100 % 10) << 8 | (year / 10 % 10) << 16 | (year % 10) << 24 | uint64_t{1} << 40;
+  if (numbers.month < 12) [[likely]] {
+    // The year's four characters as they are, and the next month's two
+    // from a table of them, by month 0 to 11.
+    static constexpr char kNextMonths[] = "010203040506070809101112";
+    const uint64_t year = base::LoadLittle(key, 4);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(year >> (8 * i));
+    std::memcpy(out + 4, kNextMonths + 2 * numbers.month, 2);
+    return true;
   }
+  if (numbers.year == 9999) return false;  // 9999 becomes five digits
+  const auto year = static_cast<uint64_t>(numbers.year + 1);
+  uint64_t next =
+      year / 1000 | (year / 100 % 10) << 8 | (year / 10 % 10) << 16 | (year % 10) << 24 | uint64_t{1} << 40;
   next += base::LowBytes(base::EveryByte('0'), 6);
   for (int i = 0; i < 6; ++i) out[i] = static_cast<char>(next >> (8 * i));
   return true;
