@@ -21,6 +21,32 @@ int32_t WriteOut(SeriesFile& file, const char* data, size_t count) {
   return file.writeFailure;
 }
 
+// The block is full: it is written, and the line's bytes from beyond it
+// start the next one. Out of line, so that a line that stays in the block
+// keeps few registers.
+[[gnu::noinline]] void WriteFullBlock(SeriesFile& file, size_t start, size_t digits, size_t length) {
+  char* const line = file.buffer + start;
+  size_t kept = kSeriesBufferSize - start;
+  const int32_t code = WriteOut(file, file.buffer, kSeriesBufferSize);
+  if (code != 0) {
+    PendingIOCode = code;
+    // The block is lost, and with it the rest of the piece of the line
+    // being placed; the line's later pieces stay.
+    for (const size_t pieceEnd : {digits, digits + 3, digits + 3 + kSeriesRealWidth, length}) {
+      if (pieceEnd >= kept) {
+        kept = pieceEnd;
+        break;
+      }
+    }
+  }
+  file.count = length - kept;
+  // Fewer than 38 bytes, from beyond the block to its front; a fixed
+  // length copies them in a few moves, and it stays in the buffer, as the
+  // line ended at most 165 bytes in.
+  static_assert(sizeof file.buffer >= kSeriesBufferSize - 1 + 38 + 48);
+  std::memcpy(file.buffer, line + kept, 48);
+}
+
 }  // namespace
 
 SeriesFile::~SeriesFile() {
@@ -67,27 +93,8 @@ void WriteSeriesLine(SeriesFile& file, const SeriesCounter& counter, double valu
   std::memcpy(line + digits + 3 + kSeriesRealWidth, "\r\n", 2);
   const size_t length = digits + 3 + kSeriesRealWidth + 2;  // at most 38
   file.count = start + length;
-  if (file.count < kSeriesBufferSize) return;
-  // The block is full; the line's bytes from kept on start the next one.
-  size_t kept = kSeriesBufferSize - start;
-  const int32_t code = WriteOut(file, file.buffer, kSeriesBufferSize);
-  if (code != 0) {
-    PendingIOCode = code;
-    // The block is lost, and with it the rest of the piece of the line
-    // being placed; the line's later pieces stay.
-    for (const size_t pieceEnd : {digits, digits + 3, digits + 3 + kSeriesRealWidth, length}) {
-      if (pieceEnd >= kept) {
-        kept = pieceEnd;
-        break;
-      }
-    }
-  }
-  file.count = length - kept;
-  // Fewer than 38 bytes, from beyond the block to its front; a fixed
-  // length copies them in a few moves, and it stays in the buffer, as the
-  // line ended at most 165 bytes in.
-  static_assert(sizeof file.buffer >= kSeriesBufferSize - 1 + 38 + 48);
-  std::memcpy(file.buffer, line + kept, 48);
+  if (file.count >= kSeriesBufferSize) [[unlikely]]
+    WriteFullBlock(file, start, digits, length);
 }
 
 void CloseSeriesFile(SeriesFile& file) {
