@@ -21,6 +21,10 @@ namespace {
 constexpr size_t kListedPerRule = 3;
 // Kinds of one rule grouped apart; more are counted together.
 constexpr size_t kKindsPerRule = 12;
+// What a rule's findings are about is held up to these many names; past
+// them, as in a file of a million broken headers, the rule is asked again
+// for each name in question.
+constexpr size_t kAboutHeld = 4096;
 
 // The codes a rule's findings make redundant.
 std::vector<std::string_view> CodesIn(std::string_view list) {
@@ -94,7 +98,18 @@ struct KindFindings {
 struct RuleFindings {
   std::vector<KindFindings> kinds;
   std::unordered_set<std::string> about;
+  bool aboutFull = false;  // past kAboutHeld names
   bool any = false;
+
+  void KeepAbout(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      if (about.size() < kAboutHeld)
+        about.insert(name);
+      else if (about.count(name) == 0)
+        aboutFull = true;
+    }
+  }
+  bool About(const RuleContext& context, const Rule& rule, const std::string& name) const;
 
   // Past a few kinds, as in a file whose every value has a text of its own
   // behind the number, the rest share one group that says they differ.
@@ -112,17 +127,49 @@ struct RuleFindings {
   std::unique_ptr<KindFindings> others;
 };
 
+// Whether a finding of the rule is about the name: asked of the rule again
+// once more names than are held.
+class AskAbout : public Emit {
+ public:
+  explicit AskAbout(const std::string& name) : name_(name) {}
+  void AddOfKind(std::string_view, size_t, std::string, std::vector<std::string> about) override {
+    found = found || std::find(about.begin(), about.end(), name_) != about.end();
+  }
+  bool found = false;
+
+ private:
+  const std::string& name_;
+};
+
+bool RuleFindings::About(const RuleContext& context, const Rule& rule, const std::string& name) const {
+  if (about.count(name) != 0) return true;
+  if (!aboutFull) return false;
+  AskAbout ask(name);
+  rule.check(context, ask);
+  return ask.found;
+}
+
+struct RedundantBy {
+  const Rule* rule;
+  const RuleFindings* findings;
+};
+
 class Collect : public Emit {
  public:
-  Collect(const Rule& rule, bool listAll, bool keepsAbout,
-          const std::vector<const RuleFindings*>& redundantBy, RuleFindings& out)
-      : rule_(rule), listAll_(listAll), keepsAbout_(keepsAbout), redundantBy_(redundantBy), out_(out) {}
+  Collect(const RuleContext& context, const Rule& rule, bool listAll, bool keepsAbout,
+          const std::vector<RedundantBy>& redundantBy, RuleFindings& out)
+      : context_(context),
+        rule_(rule),
+        listAll_(listAll),
+        keepsAbout_(keepsAbout),
+        redundantBy_(redundantBy),
+        out_(out) {}
 
   void AddOfKind(std::string_view kind, size_t line, std::string message,
                  std::vector<std::string> about) override {
     // What a finding is about counts even where the finding itself is
     // redundant: it still names the cause.
-    if (keepsAbout_) out_.about.insert(about.begin(), about.end());
+    if (keepsAbout_) out_.KeepAbout(about);
     if (Redundant(about)) return;
     out_.any = true;
     KindFindings& of = out_.Of(kind);
@@ -135,17 +182,18 @@ class Collect : public Emit {
 
  private:
   bool Redundant(const std::vector<std::string>& about) const {
-    for (const RuleFindings* other : redundantBy_) {
+    for (const RedundantBy& other : redundantBy_) {
       for (const std::string& name : about) {
-        if (other->about.count(name) != 0) return true;
+        if (other.findings->About(context_, *other.rule, name)) return true;
       }
     }
     return false;
   }
 
+  const RuleContext& context_;
   const Rule& rule_;
   const bool listAll_, keepsAbout_;
-  const std::vector<const RuleFindings*>& redundantBy_;
+  const std::vector<RedundantBy>& redundantBy_;
   RuleFindings& out_;
 };
 
@@ -211,9 +259,9 @@ std::vector<Finding> Diagnose(const CheckInput& input) {
     for (const size_t a : by) keepsAbout[a] = true;
   }
   for (const size_t i : plan.order) {
-    std::vector<const RuleFindings*> redundantBy;
-    for (const size_t a : plan.redundantBy[i]) redundantBy.push_back(&found[a]);
-    Collect collect(rules[i], input.listingAll, keepsAbout[i], redundantBy, found[i]);
+    std::vector<RedundantBy> redundantBy;
+    for (const size_t a : plan.redundantBy[i]) redundantBy.push_back({&rules[a], &found[a]});
+    Collect collect(context, rules[i], input.listingAll, keepsAbout[i], redundantBy, found[i]);
     rules[i].check(context, collect);
     // A finding that makes every other redundant is the check's only one
     // on the file's text.
