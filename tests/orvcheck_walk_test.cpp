@@ -205,5 +205,27 @@ TEST_F(CheckWalkTest, AGapABrokenHeaderExplainsIsNotToldBehindAnyNumberOfOthers)
   }
 }
 
+// --alle lists every finding in line order, also where there are too many
+// to be held at once and they are listed a part at a time.
+TEST_F(CheckWalkTest, EveryFindingIsListedInOrderHoweverManyThereAre) {
+  for (const size_t pairs : {size_t{3}, size_t{30000}}) {
+    std::string body = "Summe=1\r\nSozialanteil=2\r\n";
+    for (size_t i = 0; i < pairs; ++i) body += "[a\r\nx\r\n";
+    testing::WriteFile(dir_.File("A_Orvalek.orv"), Start("202401") + Month("202401", body));
+    const RunResult r = testing::RunCheck(
+        {.directory = dir_.path().string(), .environment = kGerman, .arguments = {"--alle"}});
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GT(lines.size(), 2 * pairs) << pairs;
+    for (size_t i = 0; i < 2 * pairs; ++i) {
+      const std::string expected =
+          "A_Orvalek.orv:" + std::to_string(6 + i) + ": " +
+          (i % 2 == 0 ? "Fehler A001: dem Abschnittskopf '[a' fehlt ']'" : "Warnung W012: 'x' hat kein '='");
+      ASSERT_EQ(lines[i].substr(0, expected.size()), expected) << pairs << " pairs, finding " << i;
+    }
+    EXPECT_EQ(lines[2 * pairs], "Dezimaltrennzeichen ',', Startmonat 202401") << pairs;
+    EXPECT_EQ(r.status, 2) << pairs;
+  }
+}
+
 }  // namespace
 }  // namespace orv
