@@ -1,4 +1,3 @@
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -80,23 +79,9 @@ std::string Sentence(const Unread& example, const std::string& values, char sepa
   }
 }
 
-}  // namespace
-
-std::string FormatHint(const WalkReport& report, char separator) {
-  // The values not read, counted by group as they are looked up again:
-  // only the first to reach the largest count is kept.
-  std::map<std::string, size_t> counts;
-  std::optional<Unread> most;
-  size_t mostCount = 0, unread = 0;
-  const auto look = [&](const ValueFinding& finding, std::string_view key) {
-    ++unread;
-    const size_t count = ++counts[GroupOf(finding, key, separator)];
-    if (count > mostCount) {
-      mostCount = count;
-      most = Unread{finding, key};
-    }
-  };
-  const WalkedMonths& months = report.months;
+// Calls look with each value of the walk that is not read, looked up again.
+template <class Look>
+void ForUnread(const WalkedMonths& months, Look look) {
   const auto isUnread = [](std::optional<ValueStatus> status) {
     return status && *status != ValueStatus::Read && *status != ValueStatus::TooLarge;
   };
@@ -104,6 +89,36 @@ std::string FormatHint(const WalkReport& report, char separator) {
     if (isUnread(months.SumStatus(i))) look(months.Sum(i), keys::kSum);
     if (isUnread(months.ShareStatus(i))) look(*months.Share(i), keys::kShare);
   }
+}
+
+}  // namespace
+
+std::string FormatHint(const WalkReport& report, char separator) {
+  // Only a group of more than half of the values can be told, so it is
+  // found without a count for every group (of which each value may have
+  // its own): the one group left after pairing off values of different
+  // groups, then counted. The example is its last value.
+  std::string candidate;
+  size_t lead = 0;
+  ForUnread(report.months, [&](const ValueFinding& finding, std::string_view key) {
+    std::string group = GroupOf(finding, key, separator);
+    if (lead == 0) {
+      candidate = std::move(group);
+      lead = 1;
+    } else if (group == candidate) {
+      ++lead;
+    } else {
+      --lead;
+    }
+  });
+  std::optional<Unread> most;
+  size_t mostCount = 0, unread = 0;
+  ForUnread(report.months, [&](const ValueFinding& finding, std::string_view key) {
+    ++unread;
+    if (lead == 0 || GroupOf(finding, key, separator) != candidate) return;
+    ++mostCount;
+    most = Unread{finding, key};
+  });
   // One cause explains most: more than half of the values not read, and at
   // least two of them.
   if (!most || mostCount < 2 || 2 * mostCount <= unread) return {};
