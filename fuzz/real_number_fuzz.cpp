@@ -1,7 +1,9 @@
 // The number reading of any text, with "," and with "." as the decimal
 // separator, against a plain reading of the syntax and the value steps
-// replayed on MPFR.
+// replayed on MPFR; and the short reading, where it takes the text, against
+// the extended value narrowed.
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +76,13 @@ void Check(std::string_view text, char separator) {
   const std::optional<orv::Extended> got = orv::ParseRealNumber(text, separator);
   const std::optional<Parsed> syntax = ReadSyntax(text, separator);
   const bool finite = syntax && steps.Value(syntax->digits, syntax->scale, syntax->negative);
+  double shortValue = 0;
+  const std::optional<double> narrowed = got ? got->ToDouble() : std::nullopt;
+  if (orv::ReadShortRealNumber(text, separator, shortValue) &&
+      (!narrowed || std::bit_cast<uint64_t>(shortValue) != std::bit_cast<uint64_t>(*narrowed))) {
+    std::fprintf(stderr, "separator '%c': the short reading gives %a\n", separator, shortValue);
+    std::abort();
+  }
   if (got.has_value() == finite && (!finite || orv::testing::SameValue(steps.m_, *got))) return;
   std::fprintf(stderr, "separator '%c': %s, expected %s\n", separator, got ? "a number" : "not a number",
                !syntax  ? "not a number"

@@ -122,5 +122,36 @@ TEST(IniFileIndex, OnlyTheLastSectionOfANameCountsAmongManyHeaders) {
   }
 }
 
+// A run's lookup of a section and its two asked keys reads as the lookups
+// by name, whether the index holds every header in file order and so
+// knows where a section ends, or one entry a name among many headers and
+// the walk ends at the next header itself: lines that start with "[" but
+// are no header, comments, white lines and keys of other case are lines of
+// the section, and the last matching line counts.
+TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
+  testing::TempDir dir;
+  const std::string month =
+      "[Monat200401]\r\nSumme=1\r\n[no header\r\n ; Summe=2\r\n\r\n  sozialanteil = 3 \r\n"
+      "[x] y\r\nSUMME\t=4\r\nSumme\r\n\t[Monat200402] \r\nSumme=5\r\n;\r\n"
+      "[Monat200403]\r\n; leer\r\n[Monat200404]\r\nSozialanteil==6\r\n[Monat200405]\r\nSumme=";
+  std::string manyHeaders;
+  for (int i = 0; i < 100000; ++i) manyHeaders += "[h]\n";
+  for (const std::string& text : {month, manyHeaders + month, month + manyHeaders}) {
+    testing::WriteFile(dir.File("A_Orvalek.orv"), text);
+    const TMemIniFile ini(dir.File("A_Orvalek.orv"));
+    const TMemIniFile::AskedKeyRef sum = ini.AskFor("Summe");
+    const TMemIniFile::AskedKeyRef share = ini.AskFor("Sozialanteil");
+    for (const char* section :
+         {"Monat200401", "monat200402", "Monat200403", "Monat200404", "Monat200405", "Monat200406", "h"}) {
+      const TMemIniFile byName(dir.File("A_Orvalek.orv"));
+      const bool has = byName.HasSection(section);
+      ASSERT_EQ(ini.SelectForAsked(section), has) << section << " " << text.size();
+      if (!has) continue;
+      EXPECT_EQ(ini.ReadSelectedReal(sum, -1), byName.ReadReal(section, "Summe", -1)) << section;
+      EXPECT_EQ(ini.ReadSelectedReal(share, -1), byName.ReadReal(section, "Sozialanteil", -1)) << section;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orv

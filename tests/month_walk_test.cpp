@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "export/month_key.h"
@@ -55,7 +56,11 @@ TEST(MonthWalk, AWalkThatComesBackEndsAtTheMonthItReturnsTo) {
   std::vector<std::string> seen;
   try {
     for (;;) {
-      walk.Enter();
+      const int32_t counter = walk.Enter();
+      // The counter's text steps with it, past every carry on the way.
+      const SeriesCounter text = SeriesCounterOf(counter);
+      ASSERT_EQ(std::string_view(walk.CounterText().digits, walk.CounterText().size),
+                std::string_view(text.digits, text.size));
       seen.push_back(key);
       walk.Step();
     }

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/random_count.h"
@@ -249,6 +252,52 @@ TEST(ParseRealNumber, ShortTextsInRunsReadAsDigitByDigit) {
     }
   }
   EXPECT_EQ(failures, 0);
+}
+
+// Every number a word holds at each count of fraction digits, 1 to 7:
+// every whole number below 10^7 as its digits, the separator among them
+// and, where the digits are fewer, zeros before them, the whole part empty
+// for every second one; and whole numbers below 10^8 in steps, without a
+// separator, a third of them signed. The word's reading, by one division
+// of doubles for up to four fraction digits and by the extended steps for
+// more, against the extended reading.
+TEST(ParseRealNumber, EveryNumberOfAWordReadsAsTheExtendedSteps) {
+  int failures = 0;
+  size_t read = 0;
+  const auto check = [&](std::string_view text) {
+    double value = 0;
+    const bool isShort = ReadShortRealNumber(text, ',', value);
+    const std::optional<Extended> expected = ParseRealNumber(text, ',');
+    ++read;
+    if ((!isShort || !expected ||
+         std::bit_cast<uint64_t>(value) != std::bit_cast<uint64_t>(*expected->ToDouble())) &&
+        ++failures <= 10)
+      ADD_FAILURE() << text;
+  };
+  char text[16];
+  const uint32_t step = ORV_RANDOM_COUNT_DIVISOR;  // every number natively
+  for (size_t k = 1; k <= 7; ++k) {
+    for (uint32_t n = 0; n < 10'000'000; n += step) {
+      char digits[8];
+      const size_t count = static_cast<size_t>(std::to_chars(digits, digits + 8, n).ptr - digits);
+      // The digits right-aligned in k + 1 places, or k where every second one has no whole part.
+      const size_t places = std::max(count, n % 2 == 0 ? k + 1 : k);
+      char* t = text;
+      if (n % 3 == 0) *t++ = '-';
+      std::memset(t, '0', places - count);
+      std::memcpy(t + places - count, digits, count);
+      std::memmove(t + places - k + 1, t + places - k, k);
+      t[places - k] = ',';
+      if (places + 1 <= 8) check(std::string_view(text, static_cast<size_t>(t - text) + places + 1));
+    }
+  }
+  for (uint32_t n = 0; n < 100'000'000; n += 7 * step) {
+    char* t = text;
+    if (n % 3 == 0) *t++ = '+';
+    check(std::string_view(text, static_cast<size_t>(std::to_chars(t, t + 8, n).ptr - text)));
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(read, 60'000'000u / ORV_RANDOM_COUNT_DIVISOR);
 }
 
 TEST(ParseRealNumber, Syntax) {

@@ -20,13 +20,18 @@ struct Walk {
   std::string message;
 };
 
-Walk WalkWithGuard(const std::string& start) {
+// With following set, a key a regular key stepped to is entered as the
+// month following, as the month walk enters it.
+Walk WalkWithGuard(const std::string& start, bool following = false) {
   Walk walk;
   WalkGuard guard;
   try {
-    for (std::string key = start;; key = NextMonthKey(key)) {
-      EXPECT_EQ(guard.Enter(key), walk.months);
+    bool regularStep = false;
+    for (std::string key = start;;) {
+      EXPECT_EQ(following && regularStep ? guard.EnterFollowing(key) : guard.Enter(key), walk.months);
       ++walk.months;
+      regularStep = StepRegularMonthKey(key.data(), key.size());
+      if (!regularStep) key = NextMonthKey(key);
     }
   } catch (const EConvertError& e) {
     walk.message = e.Message();
@@ -56,22 +61,27 @@ TEST(WalkGuard, EndsAWalkWhereItComesBackToAMonth) {
   for (const char* start : {"100001", "999912", "200401", "1000001", "200312xyz", "2003-5", "2003$A", "-9901",
                             "-99912", "99912", "000101", "099912", "0001", "-0001", "20035", "x0001"}) {
     const Walk expected = WalkWithAllKeys(start);
-    const Walk walk = WalkWithGuard(start);
-    EXPECT_EQ(walk.months, expected.months) << start;
-    EXPECT_EQ(walk.message, expected.message) << start;
+    for (const bool following : {false, true}) {
+      const Walk walk = WalkWithGuard(start, following);
+      EXPECT_EQ(walk.months, expected.months) << start << following;
+      EXPECT_EQ(walk.message, expected.message) << start << following;
+    }
   }
   // Every month from 1000 to 9999 and the one after them.
   EXPECT_EQ(WalkWithGuard("100001").months, 9000 * 12 + 1);
 }
 
 TEST(WalkGuard, TheMonthCounterStopsAtItsLargestValue) {
-  WalkGuard guard(INT32_MAX);
-  EXPECT_EQ(guard.Enter("200401"), INT32_MAX);
-  try {
-    guard.Enter("200402");
-    FAIL() << "no failure";
-  } catch (const EConvertError& e) {
-    EXPECT_EQ(e.Message(), "'2147483648' ist kein g\xFCltiger Integerwert");
+  for (const bool following : {false, true}) {
+    WalkGuard guard(INT32_MAX - 1);
+    EXPECT_EQ(guard.Enter("200401"), INT32_MAX - 1);
+    EXPECT_EQ(following ? guard.EnterFollowing("200402") : guard.Enter("200402"), INT32_MAX);
+    try {
+      following ? guard.EnterFollowing("200403") : guard.Enter("200403");
+      FAIL() << "no failure";
+    } catch (const EConvertError& e) {
+      EXPECT_EQ(e.Message(), "'2147483648' ist kein g\xFCltiger Integerwert") << following;
+    }
   }
 }
 

@@ -102,6 +102,19 @@ TEST(WordBytes, EachTestFlagsTheBytesAByteLoopFinds) {
       ExpectExactUpToTheFirst(flags, expected, word, c.what);
     }
   }
+  // Digits tested in each byte alone: exact in every byte, of every word,
+  // and for every byte value in every place among bytes next to the digits.
+  const auto isNoDigit = [](unsigned char b) { return b < '0' || b > '9'; };
+  std::vector<uint64_t> words = HardWords('0');
+  for (const uint64_t word : HardWords('9')) words.push_back(word);
+  for (unsigned b = 0; b < 256; ++b) {
+    for (const uint64_t around :
+         {EveryByte('0'), EveryByte('9'), EveryByte('/'), EveryByte(':'), uint64_t{0}})
+      for (int place = 0; place < 8; ++place)
+        words.push_back((around & ~(uint64_t{0xFF} << (8 * place))) | uint64_t{b} << (8 * place));
+  }
+  for (const uint64_t word : words)
+    ASSERT_EQ(NonDigitBytesEach(word), ByteLoop(word, isNoDigit)) << std::hex << word;
   // Small letters: exact in every byte of a word below 128 in each byte.
   for (const uint64_t word : HardWords('a')) {
     const uint64_t plain = word & ~kByteTops;

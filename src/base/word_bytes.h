@@ -69,6 +69,14 @@ constexpr uint64_t LowBytes(uint64_t word, size_t n) {
   return n == 8 ? word : word & ((uint64_t{1} << (8 * n)) - 1);
 }
 
+// Bytes that are no digit 0 to 9, exact in every byte: with the top bits
+// cleared first no sum reaches the next byte. b + 0x50 has the top bit
+// from '0' on, b + 0x46 from past '9' on; b itself flags those from 128 on.
+constexpr uint64_t NonDigitBytesEach(uint64_t word) {
+  const uint64_t low = word & ~kByteTops;
+  return (word | ~(low + EveryByte(0x80 - '0')) | (low + EveryByte(0x80 - '9' - 1))) & kByteTops;
+}
+
 // Digit values 0 to 9, one a byte, the first lowest, taken in pairs: byte
 // 2i of the result is 10 d(2i) + d(2i+1), the number the pair writes, as
 // the word times 10 holds 10 d(i) in byte i and the word moved down a byte

@@ -90,7 +90,8 @@ void EntryLines::Iterator::Settle(const char* p) {
 size_t ScannedFile::OffsetOf(const ScannedSection& section) const {
   const auto index = static_cast<uint32_t>(IndexOf(section));
   const auto high = static_cast<size_t>(std::upper_bound(high_.begin(), high_.end(), index) - high_.begin());
-  return (high << 32) + section.at;
+  // Wider than 32 bits only where size_t is.
+  return static_cast<size_t>((static_cast<uint64_t>(high) << 32) + section.at);
 }
 
 std::string_view ScannedFile::NameOf(const ScannedSection& section) const {
@@ -167,7 +168,8 @@ ScannedFile ScanSettingsText(std::string_view text, const SectionIndex* index) {
   ForEachHeader(text, [&](size_t at) {
     const auto made = static_cast<uint32_t>(file.sections.size());
     for (; nextBlock <= at >> ScannedFile::kBlockBits; ++nextBlock) file.blockSections_[nextBlock] = made;
-    if (made > 0 && (at >> 32) != (file.OffsetOf(file.sections.back()) >> 32)) file.high_.push_back(made);
+    if (made > 0 && (uint64_t{at} >> 32) != (uint64_t{file.OffsetOf(file.sections.back())} >> 32))
+      file.high_.push_back(made);
     file.sections.push_back({static_cast<uint32_t>(at), made & 0x7FFFFFFFu, 1});
   });
   for (; nextBlock < blocks; ++nextBlock) file.blockSections_[nextBlock] = static_cast<uint32_t>(count);

@@ -25,15 +25,16 @@ void ExportSeries() {
   CheckIO();
   const TMemIniFile::AskedKeyRef sumKey = settings.AskFor(keys::kSum);
   const TMemIniFile::AskedKeyRef shareKey = settings.AskFor(keys::kShare);
-  for (MonthWalk month(CurrentMonthKey); settings.HasSection(month.Section()); month.Step()) {
-    const SeriesCounter counter = SeriesCounterOf(month.Enter());
+  for (MonthWalk month(CurrentMonthKey); settings.SelectForAsked(month.Section()); month.Step()) {
+    month.Enter();
+    const SeriesCounter& counter = month.CounterText();
     // Where a section a few months on is looked for is fetched from memory
     // while this month is written.
     if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);
-    const double sum = settings.ReadReal(month.Section(), sumKey, MissingValue);
+    const double sum = settings.ReadSelectedReal(sumKey, MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();
-    const double share = settings.ReadReal(month.Section(), shareKey, MissingValue);
+    const double share = settings.ReadSelectedReal(shareKey, MissingValue);
     WriteSeriesLine(seriesB, counter, share);
     CheckIO();
   }

@@ -9,7 +9,7 @@ namespace orv {
 
 MonthWalk::MonthWalk(std::string& key) : key_(key) { names_[0].assign(keys::kMonthPrefix).append(key_); }
 
-const std::string* MonthWalk::SectionAhead() {
+const std::string* MonthWalk::StepAhead() {
   for (; known_ < kAhead; ++known_) {
     const std::string& last = names_[(at_ + known_ - 1) % kAhead];
     std::string& next = names_[(at_ + known_) % kAhead];
@@ -21,19 +21,15 @@ const std::string* MonthWalk::SectionAhead() {
   return &names_[(at_ + kAhead - 1) % kAhead];
 }
 
-void MonthWalk::Step() {
+void MonthWalk::StepKey() {
   const size_t next = (at_ + 1) % kAhead;
-  if (known_ >= 2) {
-    // The next name was stepped from this one as a regular key steps: the
-    // key is the one it holds.
-    std::memcpy(key_.data(), names_[next].data() + 5, 6);
-  } else {
-    StepMonthKey(key_);
-    names_[next].assign(keys::kMonthPrefix).append(key_);
-    known_ = 2;
-  }
+  const bool regular = StepRegularMonthKey(key_.data(), key_.size());
+  if (!regular) key_ = NextMonthKeyByRules(key_);
+  names_[next].assign(keys::kMonthPrefix).append(key_);
+  followsEntered_ = entered_ && regular;
+  entered_ = false;
   at_ = next;
-  --known_;
+  known_ = 1;
 }
 
 }  // namespace orv

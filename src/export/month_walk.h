@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
+#include "export/month_key.h"
 #include "export/walk_guard.h"
+#include "series/series_file.h"
 
 namespace orv {
 
@@ -30,11 +33,21 @@ class MonthWalk {
   // EConvertError when the walk has exported the month before, or when the
   // counter would pass 2147483647.
   int32_t Enter() {
-    const int32_t counter = guard_.Enter(key_);
+    const int32_t counter = followsEntered_ ? guard_.EnterFollowing(key_) : guard_.Enter(key_);
+    entered_ = true;
+    followsEntered_ = false;
+    if (counter == counterOfText_ + 1) [[likely]]
+      StepCounterText();
+    else if (counter != counterOfText_)
+      counterText_ = SeriesCounterOf(counter);
+    counterOfText_ = counter;
     if (enteredHook != nullptr) [[unlikely]]
       enteredHook(counter);
     return counter;
   }
+  // The counter Enter gave last as the series lines write it, 0 before:
+  // stepped with the counter, mostly in its last digit alone.
+  const SeriesCounter& CounterText() const { return counterText_; }
 
   // Called with the counter as each month is entered, where a test build of
   // the program sets it (to end the process at a month and see what the
@@ -43,14 +56,60 @@ class MonthWalk {
 
   // The section name of the month three on, where its key follows for sure
   // (regular keys step without fail); else null. For look-ahead only.
-  const std::string* SectionAhead();
+  const std::string* SectionAhead() {
+    // Mostly the names up to two on are known, of regular keys: the third
+    // is stepped from the second.
+    if (known_ == kAhead - 1) [[likely]] {
+      const std::string& last = names_[(at_ + kAhead - 2) % kAhead];
+      std::string& next = names_[(at_ + kAhead - 1) % kAhead];
+      if (last.size() == 11 && next.size() == 11 &&
+          StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) {
+        known_ = kAhead;
+        return &next;
+      }
+    }
+    return StepAhead();
+  }
 
   // To the next month: the key steps by NextMonthKey, which raises
   // EConvertError when its year or month text is no whole number.
-  void Step();
+  void Step() {
+    if (known_ >= 2) [[likely]] {
+      // The next name was stepped from this one as a regular key steps:
+      // the key is the one it holds.
+      at_ = (at_ + 1) % kAhead;
+      std::memcpy(key_.data(), names_[at_].data() + 5, 6);
+      followsEntered_ = entered_;
+      entered_ = false;
+      --known_;
+      return;
+    }
+    StepKey();
+  }
 
  private:
   static constexpr size_t kAhead = 4;  // this month's name and three more
+
+  // SectionAhead where names are to be stepped by a loop, or cannot be.
+  const std::string* StepAhead();
+  // Step where the next name is not known: the key steps as NextMonthKey
+  // steps it, and the next name is written from it.
+  void StepKey();
+
+  // The counter's text one on: the nines at its end turn to zeros and the
+  // digit before them goes up, or a one comes before them all.
+  void StepCounterText() {
+    char* const digits = counterText_.digits;
+    size_t i = counterText_.size;
+    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+    if (i > 0) {
+      ++digits[i - 1];
+      return;
+    }
+    for (size_t j = counterText_.size; j > 0; --j) digits[j] = digits[j - 1];
+    digits[0] = '1';
+    ++counterText_.size;
+  }
 
   std::string& key_;
   WalkGuard guard_;
@@ -61,6 +120,12 @@ class MonthWalk {
   std::string names_[kAhead];
   size_t at_ = 0;     // this month's name
   size_t known_ = 1;  // names from this month's on that are known
+  // Whether a month was entered since the last step, and whether the key
+  // is one step of a regular key on from the month entered last.
+  bool entered_ = false;
+  bool followsEntered_ = false;
+  SeriesCounter counterText_ = SeriesCounterOf(0);
+  int32_t counterOfText_ = 0;
 };
 
 }  // namespace orv

@@ -26,6 +26,17 @@ class WalkGuard {
   // EConvertError when the walk has exported that month before or the
   // counter would pass 2147483647.
   int32_t Enter(std::string_view key);
+  // As Enter, for the key a regular key entered last stepped to, the month
+  // after that one: its month is told without reading the key.
+  int32_t EnterFollowing(std::string_view key) {
+    if (current_.first < 0 || exported_ >= INT32_MAX) [[unlikely]]
+      return Enter(key);
+    const int32_t month = current_.last + 1;
+    if (month == barrier_) [[unlikely]]
+      return Enter(key);
+    current_.last = month;
+    return static_cast<int32_t>(exported_++);
+  }
 
  private:
   struct Run {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/byte_order.h"
 #include "base/compiler.h"
 #include "extended/extended.h"
 #include "series/digits.h"
@@ -28,10 +27,6 @@ Extended ScaleByPowerOfTen(Extended a, int n) {
   }
   return a;
 }
-
-constexpr char kDigitPairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
 // Exactly four digits of value < 10000, two at a time.
 void WriteFourDigits(char* out, uint32_t value) {
@@ -75,19 +70,26 @@ bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
   return true;
 }
 
-// 10^0 to 10^16, every one exact.
-constexpr auto kWholePowersOfTen = [] {
-  std::array<uint64_t, 17> powers{};
-  uint64_t power = 1;
-  for (uint64_t& p : powers) {
-    p = power;
-    power *= 10;
+// 19728 / 65536 lies just below log10(2); the shift floors.
+constexpr int DecimalScale(int32_t binaryExponent) { return (binaryExponent * 19728) >> 16; }
+
+// The binary exponents of the values the short path takes.
+constexpr int32_t kShortLowest = 4, kShortHighest = 52;
+
+// For each of those binary exponents b, 10^(17 - k) x 2^(b + 4) with k
+// its decimal scale: the significand times it is X x 2^56, X below. Each
+// is exact and below 2^64.
+constexpr auto kScaledPowersOfTen = [] {
+  std::array<uint64_t, kShortHighest - kShortLowest + 1> powers{};
+  for (int32_t b = kShortLowest; b <= kShortHighest; ++b) {
+    uint64_t power = 1;
+    for (int i = DecimalScale(b); i < 17; ++i) power *= 10;
+    const uint64_t scaled = power << (b + 4);
+    if (scaled >> (b + 4) != power) throw "a scaled power of ten beyond 64 bits";
+    powers[static_cast<size_t>(b - kShortLowest)] = scaled;
   }
   return powers;
 }();
-
-// 19728 / 65536 lies just below log10(2); the shift floors.
-constexpr int DecimalScale(int32_t binaryExponent) { return (binaryExponent * 19728) >> 16; }
 
 // Mostly a value lies from 16 to below 2^53, and one product tells its
 // kept digits. With k its decimal scale, X = |value| x 10^(17 - k) is exact
@@ -100,14 +102,14 @@ constexpr int DecimalScale(int32_t binaryExponent) { return (binaryExponent * 19
 // sixteen digits d0..d15, rounded at d16, and k.
 bool ShortKept(uint64_t bits, uint64_t& kept, int& k) {
   const int32_t binaryExponent = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
-  if (binaryExponent < 4 || binaryExponent > 52) return false;
+  if (binaryExponent < kShortLowest || binaryExponent > kShortHighest) return false;
   k = DecimalScale(binaryExponent);  // 1 to 15
   const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
   uint64_t high;
-  const uint64_t low = base::MultiplyWide(significand, kWholePowersOfTen[17 - k], high);
-  // X is below 2^61, so the product's bits above it are zero.
-  const int shift = 52 - binaryExponent;
-  const uint64_t x = shift == 0 ? low : (high << (64 - shift)) | (low >> shift);
+  const uint64_t low = base::MultiplyWide(
+      significand, kScaledPowersOfTen[static_cast<size_t>(binaryExponent - kShortLowest)], high);
+  // floor(X): X is below 2^61, so the product's bits above it are zero.
+  const uint64_t x = (high << 8) | (low >> 56);
   // Inside these bounds QuickDigits' quotient lies from 1 to below 16.
   if (x < 100'000'000'000'001'000 || x > 1'599'999'999'999'999'000) return false;
   const uint64_t rounded = x + 500;
@@ -148,23 +150,18 @@ void WriteNonFinite(double value, char* out) {
   std::memcpy(out + kSeriesRealWidth - length, text, length);
 }
 
-// The text of a finite value's sign and digits d0..d15 (d0 0 or 1), and
-// of its decimal exponent.
-void WriteKept(bool negative, uint64_t kept, int exponent, char* out) {
-  if (kept >= 1'000'000'000'000'000ULL) {
-    kept /= 10;  // d0 is 1: d0..d14, cut without a second rounding
-    ++exponent;
+// The whole text of a value the short path does not take, by the steps of
+// extended arithmetic; out of line, as it is seldom needed.
+ORV_NOINLINE void FormatByTheExtendedSteps(double value, char* out) {
+  if (!std::isfinite(value)) {
+    WriteNonFinite(value, out);
+    return;
   }
-  // The fifteen digits shown, in two halves: a 0 and seven, then eight,
-  // placed from the words themselves; read back from memory, the bytes of
-  // two stores would wait for both.
-  const uint64_t first = base::EightDigitValues(static_cast<uint32_t>(kept / 100'000'000)) + kZeroDigits;
-  const uint64_t second = base::EightDigitValues(static_cast<uint32_t>(kept % 100'000'000)) + kZeroDigits;
-  out[0] = negative ? '-' : ' ';
-  out[1] = static_cast<char>(first >> 8);
-  out[2] = '.';
-  base::StoreLittle(out + 3, first >> 16);  // six digits, and two bytes the next store covers
-  base::StoreLittle(out + 9, second);
+  uint64_t kept;
+  int exponent;
+  ExactKept(value, kept, exponent);
+  out[0] = std::signbit(value) ? '-' : ' ';
+  if (WriteFifteenDigitsWithPoint(out + 1, kept)) ++exponent;
   out[17] = 'E';
   out[18] = exponent < 0 ? '-' : '+';
   WriteFourDigits(out + 19, static_cast<uint32_t>(exponent < 0 ? -exponent : exponent));
@@ -179,27 +176,19 @@ void FormatSeriesRealAt(double value, char* out) {
   uint64_t kept;
   int exponent;
   if (!ShortKept(bits, kept, exponent)) [[unlikely]] {
-    if (!std::isfinite(value)) [[unlikely]] {
-      WriteNonFinite(value, out);
-      return;
-    }
-    ExactKept(value, kept, exponent);
+    FormatByTheExtendedSteps(value, out);
+    return;
   }
-  WriteKept((bits >> 63) != 0, kept, exponent, out);
+  out[0] = (bits >> 63) != 0 ? '-' : ' ';
+  if (WriteFifteenDigitsWithPoint(out + 1, kept)) ++exponent;
+  // Here the exponent is 1 to 16: two zeros and a pair.
+  std::memcpy(out + 17, "E+00", 4);
+  std::memcpy(out + 21, kDigitPairs + 2 * exponent, 2);
 }
 
 namespace detail {
 
-void FormatSeriesRealExact(double value, char* out) {
-  if (!std::isfinite(value)) {
-    WriteNonFinite(value, out);
-    return;
-  }
-  uint64_t kept;
-  int exponent;
-  ExactKept(value, kept, exponent);
-  WriteKept(std::signbit(value), kept, exponent, out);
-}
+void FormatSeriesRealExact(double value, char* out) { FormatByTheExtendedSteps(value, out); }
 
 }  // namespace detail
 

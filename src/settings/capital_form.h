@@ -64,6 +64,9 @@ class CapitalForm {
   }
   // The capital form of one character.
   unsigned char Upper(char c) const { return upper_[static_cast<unsigned char>(c)]; }
+  // The capital form of the eight characters from p as one word, to be
+  // compared with a prefix's words under its masks.
+  uint64_t WordAt(const char* p) const { return Word(p); }
 
   // A hash of the capital form: texts of the same capital form hash alike.
   // Names of 8 to 16 characters, the usual ones, are two words, multiplied
@@ -72,25 +75,33 @@ class CapitalForm {
   // characters on, they are hashed without bit 5 of each byte (HashWord).
   uint32_t Hash(std::string_view text) const {
     const size_t n = text.size();
-    uint64_t h;
-    if (n >= 8 && n <= 16) {
-      h = (base::AsLittle(HashWord(text.data())) * 0x9E3779B97F4A7C15u) ^
-          (base::AsLittle(HashWord(text.data() + n - 8)) * 0xFF51AFD7ED558CCDu) ^ n;
-    } else if (n < 8) {
-      uint64_t word = 0;
-      for (size_t i = 0; i < n; ++i) word |= uint64_t{upper_[static_cast<unsigned char>(text[i])]} << (8 * i);
-      h = Mix(0x9E3779B97F4A7C15u ^ n, word);
-    } else {
-      h = 0x9E3779B97F4A7C15u ^ n;
-      for (size_t i = 0; i + 8 < n; i += 8) h = Mix(h, base::AsLittle(HashWord(text.data() + i)));
-      h = Mix(h, base::AsLittle(HashWord(text.data() + n - 8)));
+    // Names of plain characters are hashed here, the others out of line,
+    // so that the hash's callers keep their registers.
+    if (n >= 8 && n <= 16 && plainAscii_) [[likely]] {
+      const uint64_t first = base::LoadLittle(text.data(), 8),
+                     last = base::LoadLittle(text.data() + n - 8, 8);
+      if (((first | last) & base::kByteTops) == 0) [[likely]]
+        return Final(TwoWords(first & ~kBitFive, last & ~kBitFive, n));
     }
-    h ^= h >> 32;
-    return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);
+    return HashOutOfLine(text);
   }
 
  private:
   CapitalForm();
+
+  static constexpr uint64_t kBitFive = base::EveryByte(0x20);
+
+  // The hash of any text, as Hash.
+  uint32_t HashOutOfLine(std::string_view text) const;
+  // Two words of a text of 8 to 16 characters, in the order LoadLittle
+  // gives, multiplied apart and mixed with the length.
+  static uint64_t TwoWords(uint64_t first, uint64_t last, size_t n) {
+    return (first * 0x9E3779B97F4A7C15u) ^ (last * 0xFF51AFD7ED558CCDu) ^ n;
+  }
+  static uint32_t Final(uint64_t h) {
+    h ^= h >> 32;
+    return static_cast<uint32_t>((h * 0xC4CEB9FE1A85EC53u) >> 32);
+  }
 
   static uint64_t Mix(uint64_t h, uint64_t word) {
     h = (h ^ word) * 0xFF51AFD7ED558CCDu;
@@ -104,19 +115,18 @@ class CapitalForm {
   uint64_t Word(const char* p) const {
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    if (plainAscii_ && (word & base::kByteTops) == 0) return word - (base::SmallLetters(word) >> 2);
-    unsigned char bytes[8];
-    for (size_t i = 0; i < 8; ++i) bytes[i] = upper_[static_cast<unsigned char>(p[i])];
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
+    if (plainAscii_ && (word & base::kByteTops) == 0) [[likely]]
+      return word - (base::SmallLetters(word) >> 2);
+    return WordByTable(p);
   }
+  // As Word, every character through the mapping, out of line.
+  uint64_t WordByTable(const char* p) const;
 
   // The capital form of the eight characters at p without bit 5 of each
   // byte, for hashing: texts of one capital form still hash alike, and
   // characters below 128, where the mapping changes only a to z, need no
   // mapping, as it changes those by that bit alone.
   uint64_t HashWord(const char* p) const {
-    constexpr uint64_t kBitFive = base::EveryByte(0x20);
     uint64_t word;
     std::memcpy(&word, p, sizeof word);
     if (plainAscii_ && (word & base::kByteTops) == 0) return word & ~kBitFive;

@@ -23,6 +23,22 @@ std::string CutEndOfErrorText(std::string text) {
                     CutEndOfErrorText(platform::ErrorText(error))));
 }
 
+// A line's key is the trimmed text before its first "="; it is the asked
+// one exactly when the line starts with the asked key in capital form, the
+// key's last character is not white, and white characters and "=" follow
+// on the line. That holds when no character of the key is in capital form
+// an "=" or a line end, so the line cannot hold one where the key stands;
+// and the key has to fit the words compared.
+bool ToldAtLineStart(std::string_view key, const CapitalForm& capitals) {
+  if (key.size() > CapitalForm::kPrefixMax) return false;
+  for (const char c : key) {
+    const unsigned char upper = capitals.Upper(c);
+    if (upper == capitals.Upper('=') || upper == capitals.Upper('\r') || upper == capitals.Upper('\n'))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
@@ -53,27 +69,9 @@ void TMemIniFile::Load() {
   index_.Build(text_.get(), length_);
 }
 
-std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name) const {
-  const char* headerEnd;
-  found_.section = index_.Find(name, headerEnd);
-  found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
-  // A name of a length no section name has in practice, such as a start
-  // month of many megabytes, is not held a further time: it is found anew
-  // when asked again.
-  found_.selected = name.size() <= kRememberedNameMax;
-  if (found_.selected) found_.name.assign(name);
-  found_.valuesRead = false;
-  return found_.section;
-}
-
-std::string_view TMemIniFile::TextOf(size_t section) const {
-  const size_t at = index_.Offset(section);
-  return std::string_view(text_.get() + at, length_ - at);
-}
-
 // The first line after the header that is neither white nor a comment is
 // an entry line, unless it is the next header.
-const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) const {
+inline const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) const {
   const std::string_view text = TextOf(section);
   const char* const end = text.data() + text.size();
   const char* p = headerEnd != nullptr ? headerEnd : ini_text::LineEnd(text.data(), end);
@@ -85,73 +83,94 @@ const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) c
   }
 }
 
-size_t TMemIniFile::AddAskedKey(std::string_view key) const {
-  if (found_.keys.size() == kAskedKeys) return kAskedKeys;
-  found_.keys.push_back(AskedKey{std::string(key), capitals_.PrefixOf(key), std::nullopt});
-  found_.keysToldAtLineStart = found_.keysToldAtLineStart && ToldAtLineStart(key);
-  found_.valuesRead = false;
-  return found_.keys.size() - 1;
+std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember) const {
+  const char* headerEnd;
+  found_.section = index_.Find(name, headerEnd);
+  found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
+  // A name of a length no section name has in practice, such as a start
+  // month of many megabytes, is not held a further time: it is found anew
+  // when asked again.
+  found_.selected = remember && name.size() <= kRememberedNameMax;
+  if (found_.selected) found_.name.assign(name);
+  remembered_.read = false;
+  asked_.read = false;
+  return found_.section;
 }
 
-// A line's key is the trimmed text before its first "="; it is the asked
-// one exactly when the line starts with the asked key in capital form, the
-// key's last character is not white, and white characters and "=" follow
-// on the line. That holds when no character of the key is in capital form
-// an "=" or a line end, so the line cannot hold one where the key stands;
-// and the key has to fit the words compared.
-bool TMemIniFile::ToldAtLineStart(std::string_view key) const {
-  if (key.size() > CapitalForm::kPrefixMax) return false;
-  for (const char c : key) {
-    const unsigned char upper = capitals_.Upper(c);
-    if (upper == capitals_.Upper('=') || upper == capitals_.Upper('\r') || upper == capitals_.Upper('\n'))
-      return false;
-  }
-  return true;
+std::string_view TMemIniFile::TextOf(size_t section) const {
+  const size_t at = index_.Offset(section);
+  return std::string_view(text_.get() + at, length_ - at);
 }
 
-// One walk over the selected section finds every key asked so far; the
-// last matching line counts.
-void TMemIniFile::ReadAskedValues() const {
-  for (AskedKey& k : found_.keys) k.value.reset();
-  if (!found_.keysToldAtLineStart) {
+size_t TMemIniFile::KeyValues::Add(std::string_view key, const CapitalForm& capitals) {
+  if (count == kAskedKeys) return kAskedKeys;
+  names[count].assign(key);
+  prefixes[count] = capitals.PrefixOf(key);
+  values[count] = std::string_view();
+  toldAtLineStart = toldAtLineStart && ToldAtLineStart(key, capitals);
+  read = false;
+  return count++;
+}
+
+// The keys' values, the last matching line counting: by the keys' words at
+// each line's start where they can be told there, else line by line.
+void TMemIniFile::ReadValues(KeyValues& keys) const {
+  keys.read = true;
+  for (size_t i = 0; i < keys.count; ++i) keys.values[i] = std::string_view();
+  if (!keys.toldAtLineStart) [[unlikely]] {
     SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
         [&](std::string_view lineKey, std::string_view value) {
-          for (AskedKey& k : found_.keys) {
-            if (capitals_.Same(lineKey, k.name)) k.value = value;
+          for (size_t i = 0; i < keys.count; ++i) {
+            if (capitals_.Same(lineKey, keys.names[i])) keys.values[i] = value;
           }
         });
     return;
   }
-  const auto white = [](char c) { return ini_text::IsWhite(c) && c != '\r' && c != '\n'; };
   const char* const end = text_.get() + length_;
-  const char* p = found_.entry;
+  // Where the section ends, where the index knows: no line before is a
+  // header.
+  const size_t known = index_.EndOf(*found_.section);
+  const char* const stop = known == SIZE_MAX ? end : text_.get() + known;
+  const char* p = found_.entry;  // neither a comment nor a header
   for (;;) {
-    p = ini_text::SkipWhite(p, end);
-    if (p == end) return;
-    const char* lineEnd = nullptr;
-    if (ini_text::IsHeaderLineAt(p, end)) return;  // the next section's
-    if (*p != ';') {                               // not a comment
-      for (AskedKey& k : found_.keys) {
-        const size_t n = k.name.size();
-        // Mostly told by the one character after where the key would end.
-        if (static_cast<size_t>(end - p) <= n || (p[n] != '=' && !white(p[n]))) continue;
-        if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
-        const bool same = end - p >= static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax)
-                              ? capitals_.StartsWith(p, k.prefix)
-                              : capitals_.Same(std::string_view(p, n), k.name);
-        if (!same) continue;
-        const char* value = p + n;
-        while (value < end && white(*value)) ++value;
-        if (value == end || *value != '=') continue;
-        ++value;
-        while (value < end && white(*value)) ++value;
-        if (lineEnd == nullptr) lineEnd = ini_text::LineEnd(value, end);
-        const char* last = lineEnd;
-        while (last > value && ini_text::IsWhite(last[-1])) --last;
-        k.value = std::string_view(value, static_cast<size_t>(last - value));
+    // A line holds a key when it starts with the key's capital form, a
+    // white byte or "=" follows, the key's last byte is not white, and only
+    // white bytes come before the line's first "=". Where the text holds
+    // more than the longest key, the line's first word in capital form is
+    // compared with each key's, else the characters. A key never holds a
+    // line end in capital form, so a key that matches lies within the line.
+    const char* const lineEnd = ini_text::LineEnd(p, end);
+    const char* const last = ini_text::TrimmedEnd(p, lineEnd);
+    const bool wide = end - p > static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax);
+    const uint64_t first = wide ? capitals_.WordAt(p) : 0;
+    for (size_t i = 0; i < keys.count; ++i) {
+      const CapitalForm::Prefix& key = keys.prefixes[i];
+      const size_t n = key.size;
+      if (wide) {
+        if ((first & key.masks[0]) != key.words[0]) continue;
+        if (n > 8 && (capitals_.WordAt(p + 8) & key.masks[1]) != key.words[1]) continue;
+      } else if (static_cast<size_t>(end - p) <= n ||
+                 !capitals_.Same(std::string_view(p, n), keys.names[i])) {
+        continue;
       }
+      if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
+      const char* equals = p + n;
+      if (*equals != '=') {
+        if (equals == lineEnd || !ini_text::IsWhite(*equals)) continue;
+        while (equals < last && ini_text::IsWhite(*equals)) ++equals;
+        if (equals == last || *equals != '=') continue;
+      }
+      const char* value = equals + 1;
+      while (value < last && ini_text::IsWhite(*value)) ++value;
+      keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
     }
-    p = lineEnd != nullptr ? lineEnd : ini_text::LineEnd(p, end);
+    p = ini_text::SkipWhite(lineEnd, end);
+    // Comments are passed over; the next section's header ends the walk.
+    for (;;) {
+      if (p >= stop || (*p == '[' && ini_text::IsHeaderLineAt(p, end))) return;
+      if (*p != ';') break;
+      p = ini_text::SkipWhite(ini_text::LineEnd(p, end), end);
+    }
   }
 }
 

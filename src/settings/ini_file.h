@@ -88,33 +88,47 @@ class TMemIniFile final : public TCustomIniFile {
   std::optional<std::string_view> FindValue(std::string_view section, std::string_view key) const override {
     const std::optional<size_t> selected = Select(section);
     if (!selected || found_.entry == nullptr) return std::nullopt;
-    const size_t asked = AskedIndex(key);
-    if (asked == kAskedKeys) [[unlikely]]
+    const size_t place = remembered_.PlaceOf(key, capitals_);
+    if (place == kAskedKeys) [[unlikely]]
       return UnrememberedValue(*selected, key);
-    if (!found_.valuesRead) {
-      ReadAskedValues();
-      found_.valuesRead = true;
-    }
-    return found_.keys[asked].value;
+    if (!remembered_.read) ReadValues(remembered_);
+    const std::string_view value = remembered_.values[place];
+    if (value.data() == nullptr) return std::nullopt;
+    return value;
   }
   // A key the run asks for in every section, told apart from the others
-  // once, when made, instead of at every lookup.
+  // once, when made, instead of at every lookup: a section selected for
+  // the asked keys is read for them alone, in one pass over its lines.
   struct AskedKeyRef {
     std::string_view name;
     size_t place;
   };
-  AskedKeyRef AskFor(std::string_view key) const { return AskedKeyRef{key, AskedIndex(key)}; }
+  AskedKeyRef AskFor(std::string_view key) const { return AskedKeyRef{key, asked_.PlaceOf(key, capitals_)}; }
   using TCustomIniFile::ReadReal;
   // As ReadReal of the key's name.
   double ReadReal(std::string_view section, const AskedKeyRef& key, double def) const {
     if (key.place == kAskedKeys) [[unlikely]]
       return TCustomIniFile::ReadReal(section, key.name, def);
     if (!Select(section) || found_.entry == nullptr) return def;
-    if (!found_.valuesRead) {
-      ReadAskedValues();
-      found_.valuesRead = true;
-    }
-    return RealOrDefault(found_.keys[key.place].value.value_or(std::string_view()), def);
+    if (!asked_.read) ReadValues(asked_);
+    return RealOrDefault(asked_.values[key.place], def);
+  }
+  // A run's lookups of one section: selects the last section of that name
+  // and tells whether it has an entry line, as HasSection, and then reads
+  // the values of the asked keys there for ReadSelectedReal. The name is
+  // neither kept nor compared again.
+  bool SelectForAsked(std::string_view name) const {
+    SelectAnew(name, false);
+    if (found_.entry == nullptr) return false;
+    ReadValues(asked_);
+    return true;
+  }
+  // As ReadReal(section, key, def) of the section SelectForAsked selected
+  // last, which has an entry line.
+  double ReadSelectedReal(const AskedKeyRef& key, double def) const {
+    if (key.place == kAskedKeys) [[unlikely]]
+      return RealOrDefault(UnrememberedValue(*found_.section, key.name).value_or(std::string_view()), def);
+    return RealOrDefault(asked_.values[key.place], def);
   }
   // As TCustomIniFile's, without making the section's lines.
   bool HasSection(std::string_view section) const { return Select(section) && found_.entry != nullptr; }
@@ -133,26 +147,42 @@ class TMemIniFile final : public TCustomIniFile {
   const SectionIndex& Sections() const { return index_; }
 
  private:
-  // A key asked for before, and its value in the section looked at last.
-  struct AskedKey {
-    std::string name;
-    CapitalForm::Prefix prefix;
-    std::optional<std::string_view> value;
-  };
   // The run asks for the same few keys in every section; more are looked up
   // without being remembered.
   static constexpr size_t kAskedKeys = 4;
   // The longest section name remembered with its section.
   static constexpr size_t kRememberedNameMax = 4096;
 
+  // Keys asked for before, in their capital forms, and their values in the
+  // selected section once read: a view of null data where it has none.
+  struct KeyValues {
+    std::string names[kAskedKeys];
+    CapitalForm::Prefix prefixes[kAskedKeys];
+    std::string_view values[kAskedKeys];
+    size_t count = 0;
+    bool toldAtLineStart = true;  // every key's lines by their starts
+    bool read = false;            // the values are those of the selected section
+
+    // The place of the key, taking it in if there is room; kAskedKeys when
+    // there is none.
+    size_t PlaceOf(std::string_view key, const CapitalForm& capitals) {
+      for (size_t i = 0; i < count; ++i) {
+        if (ini_text::SameText(names[i], key)) return i;
+      }
+      return Add(key, capitals);
+    }
+    size_t Add(std::string_view key, const CapitalForm& capitals);
+  };
+
   void Load();
   // The last matching section, remembered until a different name is asked.
   std::optional<size_t> Select(std::string_view name) const {
     if (found_.selected && ini_text::SameText(name, found_.name)) [[likely]]
       return found_.section;
-    return SelectAnew(name);
+    return SelectAnew(name, true);
   }
-  std::optional<size_t> SelectAnew(std::string_view name) const;
+  // Finds the section anew; remember keeps its name for Select.
+  std::optional<size_t> SelectAnew(std::string_view name, bool remember) const;
   std::optional<std::string_view> UnrememberedValue(size_t section, std::string_view key) const;
   // The text from the section's header line to the end; its lines end at
   // the next header line.
@@ -160,20 +190,8 @@ class TMemIniFile final : public TCustomIniFile {
   // Where the section's first entry line starts, or null when it has none;
   // headerEnd is where its header line ends, or null when not known.
   const char* FirstEntryLine(size_t section, const char* headerEnd) const;
-  // The place of the key among those asked before, taking it in if there
-  // is room; kAskedKeys when there is none.
-  size_t AskedIndex(std::string_view key) const {
-    for (size_t i = 0; i < found_.keys.size(); ++i) {
-      if (ini_text::SameText(found_.keys[i].name, key)) return i;
-    }
-    return AddAskedKey(key);
-  }
-  size_t AddAskedKey(std::string_view key) const;
-  // Whether a line's key can be told from the line's start alone.
-  bool ToldAtLineStart(std::string_view key) const;
-  // The values of the keys asked so far in the selected section, which has
-  // entry lines.
-  void ReadAskedValues() const;
+  // The values of the keys in the selected section, which has entry lines.
+  void ReadValues(KeyValues& keys) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   std::string fileName_;
@@ -188,11 +206,10 @@ class TMemIniFile final : public TCustomIniFile {
     bool selected = false;
     std::optional<size_t> section;
     const char* entry = nullptr;  // its first entry line
-    std::vector<AskedKey> keys;
-    bool valuesRead = false;
-    bool keysToldAtLineStart = true;
   };
   mutable Found found_;
+  mutable KeyValues remembered_;  // the keys asked for by name
+  mutable KeyValues asked_;       // the keys AskFor took in
 };
 
 // White bytes, CR and LF among them, are skipped before each line: so

@@ -168,6 +168,12 @@ inline uint64_t ShortQuotientBits(uint64_t n, int k) {
   return static_cast<uint64_t>(top + 1023) << 52 | (m & ((uint64_t{1} << 52) - 1));
 }
 
+// The double of the short form's digits and count of fraction digits.
+inline double ShortValue(bool negative, uint64_t digits, int fractionDigits) {
+  const uint64_t magnitude = digits == 0 ? 0 : ShortQuotientBits(digits, fractionDigits);
+  return std::bit_cast<double>(magnitude | (negative ? uint64_t{1} << 63 : 0));
+}
+
 std::optional<Extended> Parse(std::string_view text, char decimalSeparator, bool exactWhole) {
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -220,20 +226,20 @@ std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSepar
   return Parse(text, decimalSeparator, true);
 }
 
-bool ReadShortRealNumber(std::string_view text, char decimalSeparator, double& value) {
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '+' || *p == '-')) ++p;
-  uint64_t digits;
-  int fractionDigits;
-  if (!ShortDigits(p, end, decimalSeparator, digits, fractionDigits)) return false;
-  const uint64_t magnitude = digits == 0 ? 0 : ShortQuotientBits(digits, fractionDigits);
-  value = std::bit_cast<double>(magnitude | (negative ? uint64_t{1} << 63 : 0));
+namespace detail {
+
+bool SetShortValue(bool negative, uint64_t digits, int fractionDigits, double& value) {
+  value = ShortValue(negative, digits, fractionDigits);
   return true;
 }
 
-namespace detail {
+bool ReadShortRuns(const char* p, const char* end, char decimalSeparator, bool negative, double& value) {
+  uint64_t digits;
+  int fractionDigits;
+  if (!ShortDigits(p, end, decimalSeparator, digits, fractionDigits)) return false;
+  value = ShortValue(negative, digits, fractionDigits);
+  return true;
+}
 
 std::optional<Extended> ParseRealNumberSlow(std::string_view text, char decimalSeparator) {
   return Parse(text, decimalSeparator, false);

@@ -99,6 +99,7 @@ void SectionIndex::Build(const char* text, size_t length) {
   } else if (!entries_.empty()) {
     MakeSlots(entries_.size(), length);
     PlaceGathered();
+    inFileOrder_ = true;
   }
 }
 
@@ -183,15 +184,12 @@ bool SectionIndex::IsSameName(Entry a, Entry b) const {
 
 // The index's pages are asked of the system a stretch at a time, ahead of
 // the entries that fill them, and only as far as they do.
-void SectionIndex::Append(Entry entry) {
+void SectionIndex::ProvideEntries() {
   constexpr size_t kStretch = size_t{1} << 15;
-  if (entries_.size() >= entriesProvided_) [[unlikely]] {
-    entriesProvided_ = entries_.size();  // from where the entries end, moved or not
-    const size_t stretch = std::min(kStretch, entries_.capacity() - entriesProvided_);
-    platform::ProvidePages(entries_.data() + entriesProvided_, stretch * sizeof(Entry));
-    entriesProvided_ += stretch;
-  }
-  entries_.push_back(entry);
+  entriesProvided_ = entries_.size();  // from where the entries end, moved or not
+  const size_t stretch = std::min(kStretch, entries_.capacity() - entriesProvided_);
+  platform::ProvidePages(entries_.data() + entriesProvided_, stretch * sizeof(Entry));
+  entriesProvided_ += stretch;
 }
 
 // A later section of a name takes the entry of the earlier one.
@@ -220,19 +218,23 @@ std::string_view SectionIndex::NameAt(size_t offset) const {
 // Mostly the header is the name in brackets and nothing else on its line;
 // then the name is compared where it stands, and read out in full only
 // otherwise.
-bool SectionIndex::IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const {
+inline bool SectionIndex::IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const {
   const char* const p = text_ + offset + 1;
   const char* const end = text_ + length_;
   const size_t n = name.size();
   if (static_cast<size_t>(end - p) > n && p[n] == ']' &&
       (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
-      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) {
+      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) [[likely]] {
     // Mostly the name is written as it is asked for.
     const std::string_view written(p, n);
     headerEnd = p + n + 1;
     return ini_text::SameText(written, name) || capitals_.Same(written, name);
   }
   headerEnd = nullptr;
+  return IsNamedWhereWritten(offset, name);
+}
+
+bool SectionIndex::IsNamedWhereWritten(size_t offset, std::string_view name) const {
   return capitals_.Same(NameAt(offset), name);
 }
 

@@ -63,6 +63,12 @@ class SectionIndex {
   // its header line ends, where that was seen on the way, else to null.
   std::optional<size_t> Find(std::string_view name, const char*& headerEnd) const;
   size_t Offset(size_t entry) const { return OffsetOf(entries_[entry]); }
+  // Where the next header line after the entry's starts, or the text's
+  // length after the last header; SIZE_MAX where the index does not know.
+  size_t EndOf(size_t entry) const {
+    if (!inFileOrder_) return SIZE_MAX;
+    return entry + 1 < entries_.size() ? OffsetOf(entries_[entry + 1]) : length_;
+  }
   // The name of the section whose header line starts at the offset.
   std::string_view NameAt(size_t offset) const;
   // The name of every section header, in file order, repeated names
@@ -94,10 +100,16 @@ class SectionIndex {
   void PlaceGathered();
   void BecomeDense();
   void Grow(const char* from, size_t pending);
-  void Append(Entry entry);
+  void Append(Entry entry) {
+    if (entries_.size() >= entriesProvided_) [[unlikely]]
+      ProvideEntries();
+    entries_.push_back(entry);
+  }
+  void ProvideEntries();
   void Add(Entry entry);
   bool IsSameName(Entry a, Entry b) const;
   bool IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const;
+  bool IsNamedWhereWritten(size_t offset, std::string_view name) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   const char* text_ = nullptr;
@@ -108,6 +120,7 @@ class SectionIndex {
   ZeroedSlots slots_;
   int indexBits_ = 0;
   uint32_t indexMask_ = 0;
+  bool inFileOrder_ = false;  // an entry for every header, in file order
 
   // The slot and hash of the last hint, and the entry of the one before,
   // while they are pending.
