@@ -41,12 +41,8 @@ bool ToldAtLineStart(std::string_view key, const CapitalForm& capitals) {
 
 }  // namespace
 
-double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
-  if (text.empty()) return def;
-  const char separator = platform::DecimalSeparator();
-  double shortValue;
-  if (ReadShortRealNumber(text, separator, shortValue)) return shortValue;
-  const std::optional<Extended> value = ParseRealNumber(text, separator);
+double TCustomIniFile::LongRealOrDefault(std::string_view text, double def) {
+  const std::optional<Extended> value = ParseRealNumber(text, platform::DecimalSeparator());
   if (!value) return def;
   const std::optional<double> narrowed = value->ToDouble();
   if (!narrowed)

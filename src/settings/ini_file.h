@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 #include "settings/ini_text.h"
+#include "settings/real_number.h"
 #include "settings/section_index.h"
 
 namespace orv {
@@ -62,7 +63,20 @@ class TCustomIniFile {
 
  protected:
   // The number a value's text stands for, or def when it stands for none.
-  static double RealOrDefault(std::string_view text, double def);
+  // The short form, nearly every value of a run, is read here, where the
+  // lookup is; the rest out of line, so that the lookup saves no registers
+  // for it.
+  static double RealOrDefault(std::string_view text, double def) {
+    if (text.empty()) return def;
+    double value;
+    if (ReadShortRealNumber(text, platform::DecimalSeparator(), value)) [[likely]]
+      return value;
+    return LongRealOrDefault(text, def);
+  }
+
+ private:
+  // RealOrDefault of a text that is not of the short form.
+  static double LongRealOrDefault(std::string_view text, double def);
 };
 
 // A settings file read whole into memory at construction. Sections and
