@@ -79,9 +79,10 @@ inline const char* TMemIniFile::FirstEntryLine(size_t section, const char* heade
   }
 }
 
-std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember) const {
+std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember, uint32_t hash) const {
   const char* headerEnd;
-  found_.section = index_.Find(name, headerEnd);
+  found_.section =
+      index_.FindHashed(name, hash != SectionHint::kNone ? hash : index_.HashFor(name), headerEnd);
   found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
   // A name of a length no section name has in practice, such as a start
   // month of many megabytes, is not held a further time: it is found anew
