@@ -61,14 +61,14 @@ stages() {
   END {
     printf "instructions per month (callgrind, %d months, %s)\n", months, build
     printf "  whole run         %6.0f\n", total / months
-    printf "  lookup            %6.0f  (HasSection, ReadReal and the hints, without parse, find section and series lines)\n", (walk - load - parse - find - step - guard - write) / months
+    printf "  lookup            %6.0f  (section and value lookups of the run, the hints and what is inlined of the walk and its guard, without parse, find section and series lines)\n", (walk - load - parse - find - step - guard - write) / months
     printf "  parse             %6.0f  (the value texts to doubles, two values)\n", parse / months
     printf "  find section      %6.0f  (SelectAnew: FindSection and the first entry line)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
     printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
     printf "  month step        %6.0f  (the steps of the key and of the names ahead, where not inlined)\n", step / months
-    printf "  walk guard        %6.0f  (WalkGuard::Enter)\n", guard / months
+    printf "  walk guard        %6.0f  (WalkGuard::Enter, where a month does not follow the last by a regular step)\n", guard / months
   }'
 }
 stages build/release/src/orvexport "release build"

@@ -183,5 +183,49 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
   }
 }
 
+// A broken header of the missing month explains the gap, which is not told
+// again: also behind thousands of other broken headers, of which not every
+// name is held.
+TEST_F(CheckWalkTest, AGapABrokenHeaderExplainsIsNotToldBehindAnyNumberOfOthers) {
+  for (const size_t others : {size_t{5}, size_t{5000}}) {
+    std::string broken;
+    for (size_t i = 0; i < others; ++i) broken += "[a" + std::to_string(i) + "\r\n";
+    const RunResult r =
+        Check(Start("202401") + Month("202401", "Summe=1\r\nSozialanteil=2\r\n" + broken) +
+              "[Monat202402\r\nSumme=1\r\n" + Month("202403", "Summe=3\r\nSozialanteil=4\r\n"));
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << others << r.out;
+    EXPECT_NE(lines[0].find(" Fehler A001: dem Abschnittskopf '[a0' fehlt ']'"), std::string::npos) << others;
+    EXPECT_NE(
+        lines[0].find(" und " + std::string(others == 5 ? "5" : "5.000") + " weitere Zeilen dieser Art"),
+        std::string::npos)
+        << lines[0];
+    EXPECT_EQ(lines[1], "1 Monat wird exportiert (202401), alle 2 Werte werden gelesen");
+    EXPECT_EQ(r.status, 2) << others;
+  }
+}
+
+// --alle lists every finding in line order, also where there are too many
+// to be held at once and they are listed a part at a time.
+TEST_F(CheckWalkTest, EveryFindingIsListedInOrderHoweverManyThereAre) {
+  for (const size_t pairs : {size_t{3}, size_t{30000}}) {
+    std::string body = "Summe=1\r\nSozialanteil=2\r\n";
+    for (size_t i = 0; i < pairs; ++i) body += "[a\r\nx\r\n";
+    testing::WriteFile(dir_.File("A_Orvalek.orv"), Start("202401") + Month("202401", body));
+    const RunResult r = testing::RunCheck(
+        {.directory = dir_.path().string(), .environment = kGerman, .arguments = {"--alle"}});
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_GT(lines.size(), 2 * pairs) << pairs;
+    for (size_t i = 0; i < 2 * pairs; ++i) {
+      const std::string expected =
+          "A_Orvalek.orv:" + std::to_string(6 + i) + ": " +
+          (i % 2 == 0 ? "Fehler A001: dem Abschnittskopf '[a' fehlt ']'" : "Warnung W012: 'x' hat kein '='");
+      ASSERT_EQ(lines[i].substr(0, expected.size()), expected) << pairs << " pairs, finding " << i;
+    }
+    EXPECT_EQ(lines[2 * pairs], "Dezimaltrennzeichen ',', Startmonat 202401") << pairs;
+    EXPECT_EQ(r.status, 2) << pairs;
+  }
+}
+
 }  // namespace
 }  // namespace orv

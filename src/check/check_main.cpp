@@ -309,7 +309,9 @@ void Check(const Request& request) {
   const orv::check::WalkReport report = orv::check::WalkMonths(settings, file, input.separator);
   input.file = &file;
   input.report = &report;
-  const std::vector<orv::check::Finding> findings = orv::check::Diagnose(input);
+  // With --tsv or --korrigieren no finding is written here.
+  const bool error = orv::check::WriteFindings(input, shownName,
+                                               request.tsv || request.fix ? orv::check::Write() : out.Sink());
   if (request.fix) {
     if (!Fix(input, fileName, shownName)) return;
     // What is left to do, on the file as it is now.
@@ -320,7 +322,6 @@ void Check(const Request& request) {
   if (request.tsv) {
     orv::check::WriteTsv(report, file, out.Sink());
   } else {
-    for (const orv::check::Finding& finding : findings) out(orv::check::FormatFinding(shownName, finding));
     if (request.all) orv::check::WriteText(report, file, input.separator, out.Sink());
     out(series ? summaryOfFailure : orv::check::SummaryLine(report, input.separator));
   }
@@ -328,9 +329,6 @@ void Check(const Request& request) {
   if (series) RaiseSeriesFileFailure(*series);
   // The run would end here, and so does the check, with the run's report.
   if (report.failure) AsTheRunWould(report.failure);
-  const bool error = std::any_of(findings.begin(), findings.end(), [](const orv::check::Finding& f) {
-    return f.severity == orv::check::Severity::Error;
-  });
   if (report.months.empty() || report.ValuesRead() != report.ValuesWalked() || error)
     g_status = kSomeValuesMissing;
 }

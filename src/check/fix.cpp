@@ -77,13 +77,12 @@ void StructuralEdits(const RuleContext& context, std::vector<Edit>& edits) {
          Finding{1, Severity::Note, context.BomHidesHeader() ? "D011" : "D012", text::FixedBom(), {}},
          true});
   size_t added = 0;  // lines, by the moves before
-  for (const size_t at : context.BrokenHeaders()) {
-    const ScannedLine scanned = context.file.LineAt(at);
+  context.ForEachBrokenHeader([&](const ScannedLine& scanned) {
     const std::string_view lineText = scanned.Text();
     const size_t close = lineText.find(']');
-    if (close == std::string_view::npos) continue;
+    if (close == std::string_view::npos) return;
     const std::string_view rest = ini_text::Trim(lineText.substr(close + 1));
-    if (rest.empty()) continue;
+    if (rest.empty()) return;
     const size_t from = Offset(text, lineText) + close + 1;
     const size_t to = Offset(text, lineText) + lineText.size();
     edits.push_back({from, to - from, std::string(LineEndAfter(text, lineText)) + std::string(rest),
@@ -93,7 +92,7 @@ void StructuralEdits(const RuleContext& context, std::vector<Edit>& edits) {
                              text::FixedHeader(lineText.substr(0, close + 1), rest),
                              {}},
                      true});
-  }
+  });
 }
 
 std::string Applied(std::string_view text, std::vector<Edit>& edits) {

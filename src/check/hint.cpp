@@ -1,4 +1,4 @@
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "check/amount_reading.h"
@@ -9,10 +9,6 @@
 
 namespace orv::check {
 namespace {
-
-bool IsUnread(const ValueFinding& finding) {
-  return finding.status != ValueStatus::Read && finding.status != ValueStatus::TooLarge;
-}
 
 // Values not read for the same reason share a group; a hint names the
 // reason of a group.
@@ -42,12 +38,12 @@ std::string GroupOf(const ValueFinding& finding, std::string_view key, char sepa
 }
 
 struct Unread {
-  const ValueFinding* finding;
+  ValueFinding finding;
   std::string_view key;
 };
 
 std::string Sentence(const Unread& example, const std::string& values, char separator) {
-  const ValueFinding& finding = *example.finding;
+  const ValueFinding& finding = example.finding;
   const std::string key(example.key);
   switch (finding.status) {
     case ValueStatus::Missing:
@@ -83,29 +79,51 @@ std::string Sentence(const Unread& example, const std::string& values, char sepa
   }
 }
 
+// Calls look with each value of the walk that is not read, looked up again.
+template <class Look>
+void ForUnread(const WalkedMonths& months, Look look) {
+  const auto isUnread = [](std::optional<ValueStatus> status) {
+    return status && *status != ValueStatus::Read && *status != ValueStatus::TooLarge;
+  };
+  for (size_t i = 0; i < months.size(); ++i) {
+    if (isUnread(months.SumStatus(i))) look(months.Sum(i), keys::kSum);
+    if (isUnread(months.ShareStatus(i))) look(*months.Share(i), keys::kShare);
+  }
+}
+
 }  // namespace
 
 std::string FormatHint(const WalkReport& report, char separator) {
-  std::vector<Unread> unread;
-  for (const MonthFindings& month : report.months) {
-    if (IsUnread(month.sum)) unread.push_back({&month.sum, keys::kSum});
-    if (month.share && IsUnread(*month.share)) unread.push_back({&*month.share, keys::kShare});
-  }
-  std::map<std::string, size_t> counts;
-  const Unread* most = nullptr;
-  size_t mostCount = 0;
-  for (const Unread& value : unread) {
-    const size_t count = ++counts[GroupOf(*value.finding, value.key, separator)];
-    if (count > mostCount) {
-      mostCount = count;
-      most = &value;
+  // Only a group of more than half of the values can be told, so it is
+  // found without a count for every group (of which each value may have
+  // its own): the one group left after pairing off values of different
+  // groups, then counted. The example is its last value.
+  std::string candidate;
+  size_t lead = 0;
+  ForUnread(report.months, [&](const ValueFinding& finding, std::string_view key) {
+    std::string group = GroupOf(finding, key, separator);
+    if (lead == 0) {
+      candidate = std::move(group);
+      lead = 1;
+    } else if (group == candidate) {
+      ++lead;
+    } else {
+      --lead;
     }
-  }
+  });
+  std::optional<Unread> most;
+  size_t mostCount = 0, unread = 0;
+  ForUnread(report.months, [&](const ValueFinding& finding, std::string_view key) {
+    ++unread;
+    if (lead == 0 || GroupOf(finding, key, separator) != candidate) return;
+    ++mostCount;
+    most = Unread{finding, key};
+  });
   // One cause explains most: more than half of the values not read, and at
   // least two of them.
-  if (most == nullptr || mostCount < 2 || 2 * mostCount <= unread.size()) return {};
-  const std::string total = std::to_string(unread.size());
-  const std::string values = mostCount == unread.size()
+  if (!most || mostCount < 2 || 2 * mostCount <= unread) return {};
+  const std::string total = std::to_string(unread);
+  const std::string values = mostCount == unread
                                  ? "alle " + total + " nicht gelesenen Werte"
                                  : std::to_string(mostCount) + " der " + total + " nicht gelesenen Werte";
   return "Hinweis: " + Sentence(*most, values, separator) + "\n";

@@ -1,12 +1,17 @@
 #include "check/lint.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 
 #include "check/catalog.h"
+#include "check/rules/plan.h"
 #include "check/rules/table.h"
 #include "check/shown.h"
 #include "settings/ini_lines.h"
@@ -21,64 +26,22 @@ namespace {
 constexpr size_t kListedPerRule = 3;
 // Kinds of one rule grouped apart; more are counted together.
 constexpr size_t kKindsPerRule = 12;
+// What a rule's findings are about is held up to these many names; past
+// them, as in a file of a million broken headers, the rule is asked again
+// for each name in question.
+constexpr size_t kAboutHeld = 4096;
+// The listing of all findings holds these many bytes of them and a part of
+// the text's size, and runs the rules again for the next ones.
+constexpr size_t kListingBytes = 4 << 20;
 
-// The codes a rule's findings make redundant.
-std::vector<std::string_view> CodesIn(std::string_view list) {
-  std::vector<std::string_view> codes;
-  while (!list.empty()) {
-    const size_t blank = list.find(' ');
-    if (blank != 0) codes.push_back(list.substr(0, blank));
-    if (blank == std::string_view::npos) break;
-    list.remove_prefix(blank + 1);
-  }
-  return codes;
-}
-
-bool MakesAllRedundant(const Rule& rule) { return rule.makesRedundant == "*"; }
-
-// The rules in an order in which each runs after those whose findings can
-// make its own redundant, the table's order where nothing decides; and for
-// each rule, those rules.
-struct Plan {
-  std::vector<size_t> order;
-  std::vector<std::vector<size_t>> redundantBy;
+// Where a finding stands in the listing of all: by line and severity, then
+// in the table's order of the rules, by kind within a rule, and as found.
+struct ListingKey {
+  size_t line;
+  Severity severity;
+  size_t rule, kind, seq;
+  auto operator<=>(const ListingKey&) const = default;
 };
-
-Plan PlanOf(std::span<const Rule> rules) {
-  Plan plan;
-  plan.redundantBy.resize(rules.size());
-  for (size_t a = 0; a < rules.size(); ++a) {
-    for (const std::string_view code : CodesIn(rules[a].makesRedundant)) {
-      for (size_t b = 0; b < rules.size(); ++b) {
-        if (b != a && rules[b].code == code) plan.redundantBy[b].push_back(a);
-      }
-    }
-  }
-  std::vector<bool> placed(rules.size(), false);
-  for (size_t i = 0; i < rules.size(); ++i) {
-    if (MakesAllRedundant(rules[i])) {
-      plan.order.push_back(i);
-      placed[i] = true;
-    }
-  }
-  while (plan.order.size() < rules.size()) {
-    const size_t before = plan.order.size();
-    for (size_t b = 0; b < rules.size(); ++b) {
-      if (placed[b] || !std::all_of(plan.redundantBy[b].begin(), plan.redundantBy[b].end(),
-                                    [&](size_t a) { return placed[a]; }))
-        continue;
-      plan.order.push_back(b);
-      placed[b] = true;
-    }
-    if (plan.order.size() == before) std::abort();  // a cycle in the table; its test names it
-  }
-  return plan;
-}
-
-const Plan& TablePlan() {
-  static const Plan plan = PlanOf(Rules());
-  return plan;
-}
 
 // The findings of one kind of a rule: the first few, and how many more, up
 // to which line.
@@ -94,7 +57,19 @@ struct KindFindings {
 struct RuleFindings {
   std::vector<KindFindings> kinds;
   std::unordered_set<std::string> about;
+  bool aboutFull = false;  // past kAboutHeld names
   bool any = false;
+  std::optional<ListingKey> last;  // of the listing of all
+
+  void KeepAbout(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      if (about.size() < kAboutHeld)
+        about.insert(name);
+      else if (about.count(name) == 0)
+        aboutFull = true;
+    }
+  }
+  bool About(const RuleContext& context, const Rule& rule, const std::string& name) const;
 
   // Past a few kinds, as in a file whose every value has a text of its own
   // behind the number, the rest share one group that says they differ.
@@ -112,20 +87,99 @@ struct RuleFindings {
   std::unique_ptr<KindFindings> others;
 };
 
+// Whether a finding of the rule is about the name: asked of the rule again
+// once more names than are held.
+class AskAbout : public Emit {
+ public:
+  explicit AskAbout(const std::string& name) : name_(name) {}
+  void AddOfKind(std::string_view, size_t, std::string, std::vector<std::string> about) override {
+    found = found || std::find(about.begin(), about.end(), name_) != about.end();
+  }
+  bool found = false;
+
+ private:
+  const std::string& name_;
+};
+
+bool RuleFindings::About(const RuleContext& context, const Rule& rule, const std::string& name) const {
+  if (about.count(name) != 0) return true;
+  if (!aboutFull) return false;
+  AskAbout ask(name);
+  rule.check(context, ask);
+  return ask.found;
+}
+
+struct RedundantBy {
+  const Rule* rule;
+  const RuleFindings* findings;
+};
+
+// The next findings of the listing of all after those written, as many as
+// take a budget of bytes; those beyond are left to the next run of the
+// rules. A window that counts only holds none.
+class Window {
+ public:
+  Window(std::optional<ListingKey> from, size_t budget, bool holds)
+      : after(from), budget_(budget), holds_(holds) {}
+
+  void Offer(const ListingKey& key, Finding finding) {
+    error = error || finding.severity == Severity::Error;
+    if (!holds_ || (after && key <= *after) || (limit_ && key >= *limit_)) return;
+    finding.about.clear();
+    bytes_ += BytesOf(finding);
+    held.emplace(key, std::move(finding));
+    while (bytes_ > budget_ && held.size() > 1) {
+      const auto last = std::prev(held.end());
+      bytes_ -= BytesOf(last->second);
+      limit_ = last->first;
+      held.erase(last);
+    }
+  }
+  // Whether findings are left beyond those held.
+  bool Truncated() const { return limit_.has_value(); }
+
+  const std::optional<ListingKey> after;  // the last written
+  std::map<ListingKey, Finding> held;
+  bool error = false;
+
+ private:
+  static size_t BytesOf(const Finding& finding) { return sizeof(Finding) + 64 + finding.message.capacity(); }
+  const size_t budget_;
+  const bool holds_;
+  size_t bytes_ = 0;
+  std::optional<ListingKey> limit_;
+};
+
 class Collect : public Emit {
  public:
-  Collect(const Rule& rule, bool listAll, bool keepsAbout,
-          const std::vector<const RuleFindings*>& redundantBy, RuleFindings& out)
-      : rule_(rule), listAll_(listAll), keepsAbout_(keepsAbout), redundantBy_(redundantBy), out_(out) {}
+  Collect(const RuleContext& context, const Rule& rule, bool listAll, bool keepsAbout,
+          const std::vector<RedundantBy>& redundantBy, RuleFindings& out, Window* window = nullptr,
+          size_t index = 0)
+      : context_(context),
+        rule_(rule),
+        window_(window),
+        index_(index),
+        listAll_(listAll),
+        keepsAbout_(keepsAbout),
+        redundantBy_(redundantBy),
+        out_(out) {}
 
   void AddOfKind(std::string_view kind, size_t line, std::string message,
                  std::vector<std::string> about) override {
     // What a finding is about counts even where the finding itself is
     // redundant: it still names the cause.
-    if (keepsAbout_) out_.about.insert(about.begin(), about.end());
+    if (keepsAbout_) out_.KeepAbout(about);
     if (Redundant(about)) return;
     out_.any = true;
     KindFindings& of = out_.Of(kind);
+    if (window_ != nullptr) {
+      const size_t kindIndex =
+          &of == out_.others.get() ? kKindsPerRule : static_cast<size_t>(&of - out_.kinds.data());
+      const ListingKey key{line, rule_.severity, index_, kindIndex, seq_++};
+      out_.last = std::max(out_.last.value_or(key), key);
+      window_->Offer(key, {line, rule_.severity, rule_.code, std::move(message), std::move(about)});
+      return;
+    }
     of.lastLine = std::max(of.lastLine, line);
     if (listAll_ || of.listed.size() < kListedPerRule)
       of.listed.push_back({line, rule_.severity, rule_.code, std::move(message), std::move(about)});
@@ -135,17 +189,21 @@ class Collect : public Emit {
 
  private:
   bool Redundant(const std::vector<std::string>& about) const {
-    for (const RuleFindings* other : redundantBy_) {
+    for (const RedundantBy& other : redundantBy_) {
       for (const std::string& name : about) {
-        if (other->about.count(name) != 0) return true;
+        if (other.findings->About(context_, *other.rule, name)) return true;
       }
     }
     return false;
   }
 
+  const RuleContext& context_;
   const Rule& rule_;
+  Window* const window_;
+  const size_t index_;
+  size_t seq_ = 0;
   const bool listAll_, keepsAbout_;
-  const std::vector<const RuleFindings*>& redundantBy_;
+  const std::vector<RedundantBy>& redundantBy_;
   RuleFindings& out_;
 };
 
@@ -194,35 +252,64 @@ void AddBeside(const RuleContext& context, std::span<const Rule> rules, std::vec
   }
 }
 
+// The file's texts are shown as UTF-8 where the file is written in it.
+void ShowTextsAsTheFileIsWritten(const CheckInput& input, const RuleContext& context) {
+  if (context.Utf16()) return;
+  const bool bom = input.text.substr(0, 3) == "\xEF\xBB\xBF";
+  const std::string_view body = ini_text::UpToFirstZero(input.text).substr(bom ? 3 : 0);
+  ShowFileTextAsUtf8(bom || FirstUtf8Sequence(body) != std::string_view::npos);
+}
+
+// The rules whose findings' names other rules ask for.
+std::vector<bool> KeepsAbout(const Plan& plan) {
+  std::vector<bool> keepsAbout(plan.redundantBy.size(), false);
+  for (const std::vector<size_t>& by : plan.redundantBy) {
+    for (const size_t a : by) keepsAbout[a] = true;
+  }
+  return keepsAbout;
+}
+
+// Runs the rules in the plan's order, into the findings of each or into
+// a window of the listing of all; true where a rule found what makes every
+// other finding redundant.
+bool RunRules(const RuleContext& context, std::vector<RuleFindings>& found, Window* window) {
+  const std::span<const Rule> rules = Rules();
+  const Plan& plan = TablePlan();
+  const std::vector<bool> keepsAbout = KeepsAbout(plan);
+  for (const size_t i : plan.order) {
+    // Past the first run, a rule whose findings are written runs no more.
+    if (window != nullptr && window->after && (!found[i].last || *found[i].last <= *window->after)) continue;
+    std::vector<RedundantBy> redundantBy;
+    for (const size_t a : plan.redundantBy[i]) redundantBy.push_back({&rules[a], &found[a]});
+    Collect collect(context, rules[i], context.input.listingAll, keepsAbout[i], redundantBy, found[i], window,
+                    i);
+    rules[i].check(context, collect);
+    if (MakesAllRedundant(rules[i]) && found[i].any) return true;
+  }
+  return false;
+}
+
+// A finding that makes every other redundant is the check's only one on
+// the file's text.
+std::vector<Finding> OnlyOnes(const RuleContext& context, std::vector<RuleFindings>& found) {
+  const std::span<const Rule> rules = Rules();
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (!MakesAllRedundant(rules[i]) || !found[i].any) continue;
+    std::vector<Finding> only = Grouped(rules[i], found[i]);
+    AddBeside(context, rules, only);
+    return only;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::vector<Finding> Diagnose(const CheckInput& input) {
   const RuleContext context(input);
-  if (!context.Utf16()) {
-    const bool bom = input.text.substr(0, 3) == "\xEF\xBB\xBF";
-    const std::string_view body = ini_text::UpToFirstZero(input.text).substr(bom ? 3 : 0);
-    ShowFileTextAsUtf8(bom || FirstUtf8Sequence(body) != std::string_view::npos);
-  }
+  ShowTextsAsTheFileIsWritten(input, context);
   const std::span<const Rule> rules = Rules();
-  const Plan& plan = TablePlan();
   std::vector<RuleFindings> found(rules.size());
-  std::vector<bool> keepsAbout(rules.size(), false);
-  for (const std::vector<size_t>& by : plan.redundantBy) {
-    for (const size_t a : by) keepsAbout[a] = true;
-  }
-  for (const size_t i : plan.order) {
-    std::vector<const RuleFindings*> redundantBy;
-    for (const size_t a : plan.redundantBy[i]) redundantBy.push_back(&found[a]);
-    Collect collect(rules[i], input.listingAll, keepsAbout[i], redundantBy, found[i]);
-    rules[i].check(context, collect);
-    // A finding that makes every other redundant is the check's only one
-    // on the file's text.
-    if (MakesAllRedundant(rules[i]) && found[i].any) {
-      std::vector<Finding> only = Grouped(rules[i], found[i]);
-      AddBeside(context, rules, only);
-      return only;
-    }
-  }
+  if (RunRules(context, found, nullptr)) return OnlyOnes(context, found);
   std::vector<Finding> out;
   for (size_t i = 0; i < rules.size(); ++i) {
     std::vector<Finding> grouped = Grouped(rules[i], found[i]);
@@ -232,6 +319,47 @@ std::vector<Finding> Diagnose(const CheckInput& input) {
     return a.line != b.line ? a.line < b.line : a.severity < b.severity;
   });
   return out;
+}
+
+bool ListFindings(const CheckInput& input, const std::function<void(const Finding&)>& each) {
+  const RuleContext context(input);
+  ShowTextsAsTheFileIsWritten(input, context);
+  std::vector<RuleFindings> found(Rules().size());
+  // Held at a time: a few MiB of findings and half the text's size more,
+  // beside the settings object and the scan of the text.
+  const size_t budget = kListingBytes + input.text.size() / 2;
+  bool error = false;
+  for (std::optional<ListingKey> after;;) {
+    Window window(after, budget, static_cast<bool>(each));
+    if (RunRules(context, found, &window)) {
+      for (const Finding& finding : OnlyOnes(context, found)) {
+        if (each) each(finding);
+        error = error || finding.severity == Severity::Error;
+      }
+      return error;
+    }
+    for (const auto& [key, finding] : window.held) {
+      each(finding);
+      after = key;
+    }
+    // Past the first run, only rules with findings left to write run.
+    error = error || window.error;
+    if (!window.Truncated()) return error;
+  }
+}
+
+bool WriteFindings(const CheckInput& input, std::string_view shownName, const Write& write) {
+  if (input.listingAll) {
+    std::function<void(const Finding&)> each;
+    if (write) each = [&](const Finding& finding) { write(FormatFinding(shownName, finding)); };
+    return ListFindings(input, each);
+  }
+  bool error = false;
+  for (const Finding& finding : Diagnose(input)) {
+    if (write) write(FormatFinding(shownName, finding));
+    error = error || finding.severity == Severity::Error;
+  }
+  return error;
 }
 
 std::string FormatFinding(std::string_view fileName, const Finding& finding) {

@@ -41,7 +41,8 @@ UnreachedKinds UnreachedSections(const ScannedFile& file, const WalkReport& repo
   reached.Set(keys::kStartSection, 0);
   std::vector<std::string> monthNames;
   monthNames.reserve(report.months.size() + 1);
-  for (const MonthFindings& month : report.months) monthNames.push_back(keys::MonthSectionName(month.key));
+  for (size_t i = 0; i < report.months.size(); ++i)
+    monthNames.push_back(keys::MonthSectionName(report.months.Key(i)));
   if (report.end.kind == WalkEndKind::SectionWithoutEntries)
     monthNames.push_back(keys::MonthSectionName(report.end.key));
   for (const std::string& name : monthNames) reached.Set(name, 0);

@@ -75,9 +75,13 @@ std::string SummaryLine(const WalkReport& report, char separator) {
     else
       ++found->second;
   };
-  for (const MonthFindings& month : report.months) {
-    count(month.sum);
-    if (month.share) count(*month.share);
+  // Only the values not read are looked up again.
+  const auto unread = [](std::optional<ValueStatus> status) {
+    return status && *status != ValueStatus::Read && *status != ValueStatus::TooLarge;
+  };
+  for (size_t i = 0; i < months; ++i) {
+    if (unread(report.months.SumStatus(i))) count(report.months.Sum(i));
+    if (unread(report.months.ShareStatus(i))) count(*report.months.Share(i));
   }
   line += "; " + Number(missing) + " der " + Number(walked) +
           (missing == 1 ? " Werte fehlt" : " Werte fehlen") + " und geh" + (missing == 1 ? "t" : "en") +

@@ -1,6 +1,7 @@
 #include "check/walk.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "check/names.h"
 #include "export/export_run.h"
@@ -35,18 +36,65 @@ bool IsBareLineOf(std::string_view line, std::string_view key) {
   return next == ' ' || next == '\t' || next == ':';
 }
 
+std::string WalkedMonths::Key(size_t i) const {
+  if (i == 0) return first_;
+  const Month& month = months_[i];
+  if (month.keySize != kLongKey) return std::string(month.key, month.keySize);
+  uint32_t at = 0;
+  std::memcpy(&at, month.key, sizeof at);
+  return long_[at];
+}
+
+std::optional<ValueStatus> WalkedMonths::ShareStatus(size_t i) const {
+  if (months_[i].share == kNoShare) return std::nullopt;
+  return static_cast<ValueStatus>(months_[i].share);
+}
+
+ValueFinding WalkedMonths::Sum(size_t i) const {
+  return LookUpValue(*settings_, keys::MonthSectionName(Key(i)), keys::kSum, separator_);
+}
+
+std::optional<ValueFinding> WalkedMonths::Share(size_t i) const {
+  if (months_[i].share == kNoShare) return std::nullopt;
+  return LookUpValue(*settings_, keys::MonthSectionName(Key(i)), keys::kShare, separator_);
+}
+
+MonthFindings WalkedMonths::operator[](size_t i) const {
+  const std::string key = Key(i);
+  const std::string section = keys::MonthSectionName(key);
+  MonthFindings month{key, LookUpValue(*settings_, section, keys::kSum, separator_), std::nullopt};
+  if (months_[i].share != kNoShare) month.share = LookUpValue(*settings_, section, keys::kShare, separator_);
+  return month;
+}
+
+void WalkedMonths::Add(const std::string& key, ValueStatus sum, std::optional<ValueStatus> share) {
+  Month month{{}, 0, static_cast<uint8_t>(sum), share ? static_cast<uint8_t>(*share) : kNoShare};
+  if (months_.empty()) {
+    first_ = key;
+  } else if (key.size() <= sizeof month.key) {
+    std::memcpy(month.key, key.data(), key.size());
+    month.keySize = static_cast<uint8_t>(key.size());
+  } else {
+    const auto at = static_cast<uint32_t>(long_.size());
+    long_.push_back(key);
+    std::memcpy(month.key, &at, sizeof at);
+    month.keySize = kLongKey;
+  }
+  months_.push_back(month);
+}
+
 size_t WalkReport::ValuesRead() const {
   size_t read = 0;
-  for (const MonthFindings& month : months) {
-    read += month.sum.status == ValueStatus::Read;
-    read += month.share && month.share->status == ValueStatus::Read;
+  for (size_t i = 0; i < months.size(); ++i) {
+    read += months.SumStatus(i) == ValueStatus::Read;
+    read += months.ShareStatus(i) == ValueStatus::Read;
   }
   return read;
 }
 
 size_t WalkReport::ValuesWalked() const {
   size_t walked = 0;
-  for (const MonthFindings& month : months) walked += month.share ? 2 : 1;
+  for (size_t i = 0; i < months.size(); ++i) walked += months.ShareStatus(i) ? 2 : 1;
   return walked;
 }
 
@@ -73,6 +121,7 @@ ValueFinding LookUpValue(const TCustomIniFile& settings, std::string_view sectio
 
 WalkReport WalkMonths(const TMemIniFile& settings, const ScannedFile& file, char separator) {
   WalkReport report;
+  report.months.ReadFrom(settings, separator);
 
   report.start = settings.FindValue(keys::kStartSection, keys::kStartMonth);
   std::string key(report.start.value_or(std::string_view()));
@@ -92,16 +141,13 @@ WalkReport WalkMonths(const TMemIniFile& settings, const ScannedFile& file, char
       report.failure = std::current_exception();
       break;
     }
-    MonthFindings& month = report.months.emplace_back();
-    month.key = key;
-    month.sum = LookUpValue(settings, section, keys::kSum, separator);
-    if (ReadsOn(month.sum.status)) {
-      month.share = LookUpValue(settings, section, keys::kShare, separator);
-    }
-    if (!ReadsOn(month.sum.status) || !ReadsOn(month.share->status)) {
+    const ValueStatus sum = LookUpValue(settings, section, keys::kSum, separator).status;
+    std::optional<ValueStatus> share;
+    if (ReadsOn(sum)) share = LookUpValue(settings, section, keys::kShare, separator).status;
+    report.months.Add(key, sum, share);
+    if (!ReadsOn(sum) || !ReadsOn(*share)) {
       report.end = {WalkEndKind::Overflow, key, {}};
-      report.failure =
-          OverflowOf(settings, section, month.share ? keys::kShare : keys::kSum, report.end.message);
+      report.failure = OverflowOf(settings, section, share ? keys::kShare : keys::kSum, report.end.message);
       break;
     }
     try {

@@ -19,6 +19,60 @@ struct MonthFindings {
   std::optional<ValueFinding> share;  // none when the run ends at the sum
 };
 
+// The months the walk exports, in order, at 10 bytes a month: a walk may
+// have millions. The key and the status of each value are kept; what else
+// a value's finding holds is looked up in the settings object again when
+// it is asked for, as the walk found it.
+class WalkedMonths {
+ public:
+  struct Iterator {
+    const WalkedMonths* months;
+    size_t at;
+    MonthFindings operator*() const { return (*months)[at]; }
+    Iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at == other.at; }
+  };
+
+  size_t size() const { return months_.size(); }
+  bool empty() const { return months_.empty(); }
+  MonthFindings operator[](size_t i) const;
+  MonthFindings front() const { return (*this)[0]; }
+  MonthFindings back() const { return (*this)[size() - 1]; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+  std::string Key(size_t i) const;
+  ValueStatus SumStatus(size_t i) const { return static_cast<ValueStatus>(months_[i].sum); }
+  // None when the run ends at the sum.
+  std::optional<ValueStatus> ShareStatus(size_t i) const;
+  ValueFinding Sum(size_t i) const;
+  std::optional<ValueFinding> Share(size_t i) const;
+
+  // Where the findings are looked up again.
+  void ReadFrom(const TCustomIniFile& settings, char separator) {
+    settings_ = &settings;
+    separator_ = separator;
+  }
+  void Add(const std::string& key, ValueStatus sum, std::optional<ValueStatus> share);
+
+ private:
+  static constexpr uint8_t kNoShare = 0xFF;
+  static constexpr uint8_t kLongKey = 0xFF;
+  struct Month {
+    char key[7];  // keys after the first have at most 7 characters
+    uint8_t keySize;
+    uint8_t sum, share;
+  };
+  std::vector<Month> months_;
+  std::string first_;              // the first key, as Buchungsmonat gives it
+  std::vector<std::string> long_;  // any later key of more than 7 characters
+  const TCustomIniFile* settings_ = nullptr;
+  char separator_ = ',';
+};
+
 enum class WalkEndKind {
   NoSection,              // no header for the next month
   SectionWithoutEntries,  // a header, but no entry line under it
@@ -69,7 +123,7 @@ struct UnreachedKinds {
 
 struct WalkReport {
   std::optional<std::string_view> start;  // Buchungsmonat as the file gives it
-  std::vector<MonthFindings> months;
+  WalkedMonths months;
   WalkEnd end;
   UnreachedKinds unreached;
   // The failure that ends the run, to be raised once the findings are out.

@@ -49,9 +49,11 @@ void StartUp() {
   platform::PrepareStandardStreams();
   platform::PrepareModuleInfo();
   PrepareFailureHandling();
-  // The floating-point environment stays as the system set it: the
-  // arithmetic of both number conversions is done in software and reports
-  // its own overflow.
+  // The floating-point environment stays as the system set it, rounding
+  // to nearest: the exact steps of both number conversions are done in
+  // software and report their own overflow, and the short reading of a
+  // value's few digits divides doubles only where that rounding gives the
+  // steps' result.
   if (!platform::ReadUserLocale()) RaiseOutOfMemory();
 }
 

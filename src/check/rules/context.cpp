@@ -27,13 +27,12 @@ RuleContext::RuleContext(const CheckInput& in)
     bomHeader_ = ini_text::KindOf(ini_text::Trim(first.substr(3))) == ini_text::LineKind::Header;
   }
   file.ForEachLine([&](const ScannedLine& line) {
-    if (line.Kind() != ScannedLine::Header && line.Text().front() == '[')
-      broken_.push_back(file.OffsetOf(line));
-    return true;
+    anyBroken_ = IsBrokenHeader(line);
+    return !anyBroken_;
   });
   months_.reserve(report.months.size());
-  for (const MonthFindings& month : report.months)
-    months_.push_back(file.Counting(keys::MonthSectionName(month.key)));
+  for (size_t i = 0; i < report.months.size(); ++i)
+    months_.push_back(file.Counting(keys::MonthSectionName(report.months.Key(i))));
   report.unreached.ForEach(
       file,
       [&](const UnreachedSection& unreached, const ScannedSection& section) {

@@ -40,27 +40,25 @@ std::string EndsForWantOf(const RuleContext& context, std::string_view name) {
 }
 
 void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
-  for (const size_t at : context.BrokenHeaders()) {
-    const ScannedLine line = context.file.LineAt(at);
-    if (line.Text().find(']') != npos) continue;
+  context.ForEachBrokenHeader([&](const ScannedLine& line) {
+    if (line.Text().find(']') != npos) return;
     const std::string_view name = MeantName(line.Text());
     emit.Add(line.number,
              text::HeaderWithoutBracket(line.Text(), SectionOf(context, line), EndsFor(context, name), name),
              {About(name)});
-  }
+  });
 }
 
 void TextAfterBracket(const RuleContext& context, Emit& emit) {
-  for (const size_t at : context.BrokenHeaders()) {
-    const ScannedLine line = context.file.LineAt(at);
+  context.ForEachBrokenHeader([&](const ScannedLine& line) {
     const size_t close = line.Text().find(']');
-    if (close == npos) continue;
+    if (close == npos) return;
     const std::string_view name = MeantName(line.Text());
     emit.Add(line.number,
              text::TextAfterBracket(ini_text::Trim(line.Text().substr(close + 1)), SectionOf(context, line),
                                     EndsFor(context, name)),
              {About(name)});
-  }
+  });
 }
 
 void BeforeFirstHeader(const RuleContext& context, Emit& emit) {

@@ -72,8 +72,19 @@ class RuleContext {
   // the first line is one.
   bool BomLine() const { return bomLine_; }
   bool BomHidesHeader() const { return bomHeader_; }
-  // Where the lines start that begin like a section header but are none.
-  const std::vector<size_t>& BrokenHeaders() const { return broken_; }
+  // Calls visit with each line that begins like a section header but is
+  // none, in order: read from the text again, as a file may have millions.
+  template <class Visit>
+  void ForEachBrokenHeader(Visit visit) const {
+    if (!anyBroken_) return;
+    file.ForEachLine([&](const ScannedLine& line) {
+      if (IsBrokenHeader(line)) visit(line);
+      return true;
+    });
+  }
+  static bool IsBrokenHeader(const ScannedLine& line) {
+    return line.Kind() != ScannedLine::Header && line.Text().front() == '[';
+  }
   // The month sections after the end of the walk, and the earliest of them.
   const ScannedSection* FirstAfterEnd() const { return after_; }
   size_t AfterEndCount() const { return afterCount_; }
@@ -91,7 +102,7 @@ class RuleContext {
  private:
   LocaleCause locale_;
   bool utf16_ = false, bomLine_ = false, bomHeader_ = false;
-  std::vector<size_t> broken_;
+  bool anyBroken_ = false;
   std::vector<const ScannedSection*> months_;
   const ScannedSection* after_ = nullptr;
   size_t afterCount_ = 0;

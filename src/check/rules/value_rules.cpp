@@ -10,15 +10,16 @@
 namespace orv::check::rules {
 namespace {
 
-// Each value of each month the walk visits, with its section.
+// Each value of a status of each month the walk visits, with its section.
+// The findings are looked up again only for the values of that status.
 template <typename Each>
-void ForValues(const RuleContext& context, Each each) {
-  for (size_t i = 0; i < context.report.months.size(); ++i) {
-    const MonthFindings& month = context.report.months[i];
+void ForValues(const RuleContext& context, ValueStatus status, Each each) {
+  const WalkedMonths& months = context.report.months;
+  for (size_t i = 0; i < months.size(); ++i) {
     const ScannedSection* section = context.MonthSection(i);
     if (section == nullptr) continue;
-    each(*section, keys::kSum, month.sum);
-    if (month.share) each(*section, keys::kShare, *month.share);
+    if (months.SumStatus(i) == status) each(*section, keys::kSum, months.Sum(i));
+    if (months.ShareStatus(i) == status) each(*section, keys::kShare, *months.Share(i));
   }
 }
 
@@ -36,27 +37,48 @@ void ForReadKeys(const RuleContext& context, Each each) {
   }
 }
 
-// The keyed lines of a key in a section, unless a broken header between
-// the first and the last explains them: that is named already.
-std::vector<ScannedLine> Repeated(const RuleContext& context, const ScannedSection& section,
-                                  std::string_view key) {
-  std::vector<ScannedLine> keyed;
+// The keyed lines of a key in a section: the first and the last, and the
+// place of the last broken header before the last, which explains the
+// lines before it. Read from the text twice rather than held: a section
+// may repeat a key millions of times.
+struct Repeats {
+  std::optional<ScannedLine> first, last;
+  std::optional<size_t> brokenBeforeLast;
+
+  // A line before the last that no broken header between it and the last
+  // explains: such a broken header is named already.
+  bool Unexplained(const RuleContext& context, const ScannedLine& line) const {
+    return !brokenBeforeLast || *brokenBeforeLast <= context.file.OffsetOf(line);
+  }
+};
+
+bool IsKeyedLineOf(const ScannedLine& line, std::string_view key) {
+  return line.Kind() == ScannedLine::Keyed && SameName(line.Key(), key);
+}
+
+Repeats RepeatsOf(const RuleContext& context, const ScannedSection& section, std::string_view key) {
+  Repeats repeats;
+  std::optional<size_t> broken;
   for (const ScannedLine& line : context.file.Entries(section)) {
-    if (line.Kind() == ScannedLine::Keyed && SameName(line.Key(), key)) keyed.push_back(line);
+    if (line.Text().front() == '[') broken = context.file.OffsetOf(line);
+    if (!IsKeyedLineOf(line, key)) continue;
+    if (!repeats.first) repeats.first = line;
+    repeats.last = line;
+    repeats.brokenBeforeLast = broken;
   }
-  if (keyed.size() < 2) return {};
-  const std::vector<size_t>& broken = context.BrokenHeaders();
-  const auto at = [&](const ScannedLine& line) { return context.file.OffsetOf(line); };
-  std::vector<ScannedLine> unexplained;
-  for (size_t k = 0; k + 1 < keyed.size(); ++k) {
-    const bool explained = std::any_of(broken.begin(), broken.end(),
-                                       [&](size_t b) { return b > at(keyed[k]) && b < at(keyed.back()); });
-    if (!explained) unexplained.push_back(keyed[k]);
+  return repeats;
+}
+
+// Calls each with every keyed line of a key before the last that is
+// unexplained, in order.
+template <typename Each>
+void ForUnexplained(const RuleContext& context, const ScannedSection& section, std::string_view key,
+                    const Repeats& repeats, Each each) {
+  if (!repeats.first || repeats.first->data == repeats.last->data) return;
+  for (const ScannedLine& line : context.file.Entries(section)) {
+    if (line.data == repeats.last->data) return;
+    if (IsKeyedLineOf(line, key) && repeats.Unexplained(context, line)) each(line);
   }
-  if (unexplained.empty()) return {};
-  unexplained.push_back(keyed.back());
-  unexplained.insert(unexplained.begin(), keyed.front());  // the first, for the note
-  return unexplained;
 }
 
 }  // namespace
@@ -69,92 +91,93 @@ std::string_view BareValue(std::string_view line, std::string_view key) {
 
 void KeyTwice(const RuleContext& context, Emit& emit) {
   ForReadKeys(context, [&](const ScannedSection& section, std::string_view key) {
-    const std::vector<ScannedLine> repeated = Repeated(context, section, key);
-    if (repeated.empty()) return;
-    const ScannedLine& last = repeated.back();
-    for (size_t k = 1; k + 1 < repeated.size(); ++k) {
-      const ScannedLine& line = repeated[k];
-      emit.Add(line.number, text::KeyTwice(key, context.file.NameOf(section), last.number, line.Value()));
-    }
+    const Repeats repeats = RepeatsOf(context, section, key);
+    ForUnexplained(context, section, key, repeats, [&](const ScannedLine& line) {
+      emit.Add(line.number,
+               text::KeyTwice(key, context.file.NameOf(section), repeats.last->number, line.Value()));
+    });
   });
 }
 
 void ThisValueCounts(const RuleContext& context, Emit& emit) {
   ForReadKeys(context, [&](const ScannedSection& section, std::string_view key) {
-    const std::vector<ScannedLine> repeated = Repeated(context, section, key);
-    if (repeated.empty()) return;
-    emit.Add(repeated.back().number, text::ThisValueCounts(key, repeated.front().number));
+    const Repeats repeats = RepeatsOf(context, section, key);
+    bool any = false;
+    ForUnexplained(context, section, key, repeats, [&](const ScannedLine&) { any = true; });
+    if (any) emit.Add(repeats.last->number, text::ThisValueCounts(key, repeats.first->number));
   });
 }
 
 void ValueMisspelt(const RuleContext& context, Emit& emit) {
-  ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
-    if (finding.status != ValueStatus::Missing || finding.similarKey.empty()) return;
-    for (const ScannedLine& line : context.file.Entries(section)) {
-      if (line.Kind() != ScannedLine::Keyed || line.Key() != finding.similarKey) continue;
-      emit.Add(line.number, text::ValueMisspelt(key, line.Key(), line.Value()));
-      return;
-    }
-  });
+  ForValues(context, ValueStatus::Missing,
+            [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
+              if (finding.similarKey.empty()) return;
+              for (const ScannedLine& line : context.file.Entries(section)) {
+                if (line.Kind() != ScannedLine::Keyed || line.Key() != finding.similarKey) continue;
+                emit.Add(line.number, text::ValueMisspelt(key, line.Key(), line.Value()));
+                return;
+              }
+            });
 }
 
 void ValueNoKey(const RuleContext& context, Emit& emit) {
-  ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
-    if (finding.status != ValueStatus::Missing) return;
-    if (!finding.similarKey.empty()) {
-      for (const ScannedLine& line : context.file.Entries(section)) {
-        if (line.Kind() == ScannedLine::Keyed && line.Key() == finding.similarKey) return;  // misspelt
-      }
-    }
-    size_t earlier = 0;
-    for (const ScannedSection* other : context.Shadowed(context.file.NameOf(section))) {
-      if (context.file.KeyedLine(*other, key).has_value()) {
-        earlier = context.LineOf(*other);
-        break;
-      }
-    }
-    emit.Add(context.LineOf(section), text::ValueNoKey(context.file.NameOf(section), key, earlier));
-  });
+  ForValues(context, ValueStatus::Missing,
+            [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
+              if (!finding.similarKey.empty()) {
+                for (const ScannedLine& line : context.file.Entries(section)) {
+                  if (line.Kind() == ScannedLine::Keyed && line.Key() == finding.similarKey)
+                    return;  // misspelt
+                }
+              }
+              size_t earlier = 0;
+              for (const ScannedSection* other : context.Shadowed(context.file.NameOf(section))) {
+                if (context.file.KeyedLine(*other, key).has_value()) {
+                  earlier = context.LineOf(*other);
+                  break;
+                }
+              }
+              emit.Add(context.LineOf(section), text::ValueNoKey(context.file.NameOf(section), key, earlier));
+            });
 }
 
 void ValueBare(const RuleContext& context, Emit& emit) {
-  ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
-    if (finding.status != ValueStatus::Bare) return;
-    for (const ScannedLine& line : context.file.Entries(section)) {
-      if (line.Kind() != ScannedLine::Bare || line.Text() != finding.text) continue;
-      emit.Add(line.number, text::ValueBare(line.Text(), key, BareValue(line.Text(), key)));
-      return;
-    }
-  });
+  ForValues(context, ValueStatus::Bare,
+            [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
+              for (const ScannedLine& line : context.file.Entries(section)) {
+                if (line.Kind() != ScannedLine::Bare || line.Text() != finding.text) continue;
+                emit.Add(line.number, text::ValueBare(line.Text(), key, BareValue(line.Text(), key)));
+                return;
+              }
+            });
 }
 
 void ValueEmpty(const RuleContext& context, Emit& emit) {
-  ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
-    if (finding.status != ValueStatus::Empty) return;
-    if (const std::optional<ScannedLine> line = context.file.KeyedLine(section, key))
-      emit.Add(line->number, text::ValueEmpty(key));
-  });
+  ForValues(context, ValueStatus::Empty,
+            [&](const ScannedSection& section, std::string_view key, const ValueFinding&) {
+              if (const std::optional<ScannedLine> line = context.file.KeyedLine(section, key))
+                emit.Add(line->number, text::ValueEmpty(key));
+            });
 }
 
 void NotANumber(const RuleContext& context, Emit& emit) {
-  ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
-    if (finding.status != ValueStatus::NotANumber) return;
-    // Values the locale's separator explains are told in one group (W020).
-    if (InLocaleGroup(context.Locale(), finding)) return;
-    const std::optional<ScannedLine> line = context.file.KeyedLine(section, key);
-    if (!line) return;
-    const ValueAdvice advice = AdviseValue(context, line->Value(), finding.diagnosis);
-    emit.AddOfKind(advice.cause, line->number,
-                   text::NotANumber(key, line->Value(), advice.cause, advice.advice));
-  });
+  ForValues(context, ValueStatus::NotANumber,
+            [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
+              // Values the locale's separator explains are told in one group (W020).
+              if (InLocaleGroup(context.Locale(), finding)) return;
+              const std::optional<ScannedLine> line = context.file.KeyedLine(section, key);
+              if (!line) return;
+              const ValueAdvice advice = AdviseValue(context, line->Value(), finding.diagnosis);
+              emit.AddOfKind(advice.cause, line->number,
+                             text::NotANumber(key, line->Value(), advice.cause, advice.advice));
+            });
 }
 
 void TooLarge(const RuleContext& context, Emit& emit) {
-  ForValues(context, [&](const ScannedSection& section, std::string_view key, const ValueFinding& finding) {
-    if (finding.status != ValueStatus::TooLarge) return;
-    if (const std::optional<ScannedLine> line = context.file.KeyedLine(section, key))
-      emit.Add(line->number, text::TooLarge(key, line->Value(), text::AfterEndNotReached(context)));
-  });
+  ForValues(context, ValueStatus::TooLarge,
+            [&](const ScannedSection& section, std::string_view key, const ValueFinding&) {
+              if (const std::optional<ScannedLine> line = context.file.KeyedLine(section, key))
+                emit.Add(line->number, text::TooLarge(key, line->Value(), text::AfterEndNotReached(context)));
+            });
 }
 
 void BareLine(const RuleContext& context, Emit& emit) {
