@@ -127,7 +127,8 @@ TEST(IniFileIndex, OnlyTheLastSectionOfANameCountsAmongManyHeaders) {
 // knows where a section ends, or one entry a name among many headers and
 // the walk ends at the next header itself: lines that start with "[" but
 // are no header, comments, white lines and keys of other case are lines of
-// the section, and the last matching line counts.
+// the section, and the last matching line counts. A section looked up with
+// what Anticipate gave for its name reads as one looked up without.
 TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
   testing::TempDir dir;
   const std::string month =
@@ -141,14 +142,18 @@ TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
     const TMemIniFile ini(dir.File("A_Orvalek.orv"));
     const TMemIniFile::AskedKeyRef sum = ini.AskFor("Summe");
     const TMemIniFile::AskedKeyRef share = ini.AskFor("Sozialanteil");
-    for (const char* section :
-         {"Monat200401", "monat200402", "Monat200403", "Monat200404", "Monat200405", "Monat200406", "h"}) {
-      const TMemIniFile byName(dir.File("A_Orvalek.orv"));
-      const bool has = byName.HasSection(section);
-      ASSERT_EQ(ini.SelectForAsked(section), has) << section << " " << text.size();
-      if (!has) continue;
-      EXPECT_EQ(ini.ReadSelectedReal(sum, -1), byName.ReadReal(section, "Summe", -1)) << section;
-      EXPECT_EQ(ini.ReadSelectedReal(share, -1), byName.ReadReal(section, "Sozialanteil", -1)) << section;
+    for (const bool hinted : {false, true}) {
+      for (const char* section : {"Monat200401", "monat200402", "Monat200403", "Monat200404", "MONAT200405",
+                                  "Monat200406", "h", "Monat200402\xE4", ""}) {
+        const TMemIniFile byName(dir.File("A_Orvalek.orv"));
+        const bool has = byName.HasSection(section);
+        const bool selected =
+            hinted ? ini.SelectForAsked(section, ini.Anticipate(section)) : ini.SelectForAsked(section);
+        ASSERT_EQ(selected, has) << section << " " << text.size() << " " << hinted;
+        if (!has) continue;
+        EXPECT_EQ(ini.ReadSelectedReal(sum, -1), byName.ReadReal(section, "Summe", -1)) << section;
+        EXPECT_EQ(ini.ReadSelectedReal(share, -1), byName.ReadReal(section, "Sozialanteil", -1)) << section;
+      }
     }
   }
 }

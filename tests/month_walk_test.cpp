@@ -15,7 +15,9 @@ namespace {
 // The walk names every month's section as NextMonthKey steps the key, and
 // the name it gives three months ahead is the one the walk reaches there,
 // whether or not the look-ahead is asked for, and across keys that are not
-// regular (which step by the rules alone) on the way.
+// regular (which step by the rules alone) on the way. What HintAhead kept
+// for a name ahead comes back with that month's section, and never with
+// another's.
 TEST(MonthWalk, NamesEveryMonthAsTheKeyStepsAndLooksAheadRightly) {
   const char* const starts[] = {"200310", "999911", "2003-5", "2003$A",
                                 "200399", "099912", "20035",  "200312xyz"};
@@ -24,18 +26,31 @@ TEST(MonthWalk, NamesEveryMonthAsTheKeyStepsAndLooksAheadRightly) {
       std::vector<std::string> expected;
       for (std::string key = start; expected.size() < 30; key = NextMonthKeyByRules(key))
         expected.push_back("Monat" + key);
+      std::vector<uint32_t> hinted(expected.size(), TMemIniFile::SectionHint::kNone);
+      size_t hintsBack = 0;
       std::string key = start;
       MonthWalk walk(key);
       for (size_t month = 0; month + 3 < expected.size(); ++month) {
         ASSERT_EQ(walk.Section(), expected[month]) << start << ", month " << month;
         ASSERT_EQ("Monat" + walk.Key(), expected[month]);
+        const uint32_t hint = walk.SectionHint().hash;
+        if (hint != TMemIniFile::SectionHint::kNone) {
+          EXPECT_EQ(hint, hinted[month]) << start << ", month " << month;
+          ++hintsBack;
+        }
         ASSERT_EQ(walk.Enter(), static_cast<int32_t>(month));
         if (askAheadEvery != 0 && month % askAheadEvery == 0) {
           if (const std::string* name = walk.SectionAhead()) {
             EXPECT_EQ(*name, expected[month + 3]) << start;
+            // A value of its own for each month, as no hash of the index is.
+            hinted[month + 3] = static_cast<uint32_t>(1000 + month);
+            walk.HintAhead(TMemIniFile::SectionHint{hinted[month + 3]});
           }
         }
         walk.Step();
+      }
+      if (askAheadEvery == 1 && std::string_view(start) == "200310") {
+        EXPECT_GT(hintsBack, 20u);
       }
     }
   }

@@ -25,12 +25,13 @@ void ExportSeries() {
   CheckIO();
   const TMemIniFile::AskedKeyRef sumKey = settings.AskFor(keys::kSum);
   const TMemIniFile::AskedKeyRef shareKey = settings.AskFor(keys::kShare);
-  for (MonthWalk month(CurrentMonthKey); settings.SelectForAsked(month.Section()); month.Step()) {
+  for (MonthWalk month(CurrentMonthKey); settings.SelectForAsked(month.Section(), month.SectionHint());
+       month.Step()) {
     month.Enter();
     const SeriesCounter& counter = month.CounterText();
     // Where a section a few months on is looked for is fetched from memory
     // while this month is written.
-    if (const std::string* ahead = month.SectionAhead()) settings.Anticipate(*ahead);
+    if (const std::string* ahead = month.SectionAhead()) month.HintAhead(settings.Anticipate(*ahead));
     const double sum = settings.ReadSelectedReal(sumKey, MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();

@@ -16,6 +16,7 @@ const std::string* MonthWalk::StepAhead() {
     if (last.size() != 11) return nullptr;  // the prefix and six characters
     // A name of that size already holds the prefix; only the key is written.
     if (next.size() != 11) next.assign(last);
+    hints_[(at_ + known_) % kAhead] = {};
     if (!StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) return nullptr;
   }
   return &names_[(at_ + kAhead - 1) % kAhead];
@@ -26,6 +27,7 @@ void MonthWalk::StepKey() {
   const bool regular = StepRegularMonthKey(key_.data(), key_.size());
   if (!regular) key_ = NextMonthKeyByRules(key_);
   names_[next].assign(keys::kMonthPrefix).append(key_);
+  hints_[next] = {};
   followsEntered_ = entered_ && regular;
   entered_ = false;
   at_ = next;

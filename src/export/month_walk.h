@@ -8,6 +8,7 @@
 #include "export/month_key.h"
 #include "export/walk_guard.h"
 #include "series/series_file.h"
+#include "settings/ini_file.h"
 
 namespace orv {
 
@@ -28,6 +29,9 @@ class MonthWalk {
   const std::string& Key() const { return key_; }
   // "Monat" immediately followed by the key.
   const std::string& Section() const { return names_[at_]; }
+  // What the settings' Anticipate gave for Section(), where HintAhead kept
+  // it; else none.
+  TMemIniFile::SectionHint SectionHint() const { return hints_[at_]; }
 
   // The counter of the month about to be exported, 0 for the first; raises
   // EConvertError when the walk has exported the month before, or when the
@@ -65,11 +69,16 @@ class MonthWalk {
       if (last.size() == 11 && next.size() == 11 &&
           StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) {
         known_ = kAhead;
+        hints_[(at_ + kAhead - 1) % kAhead] = {};
         return &next;
       }
     }
     return StepAhead();
   }
+
+  // Keeps what the settings' Anticipate gave for the name SectionAhead gave
+  // last, for the lookup of its month.
+  void HintAhead(TMemIniFile::SectionHint hint) { hints_[(at_ + kAhead - 1) % kAhead] = hint; }
 
   // To the next month: the key steps by NextMonthKey, which raises
   // EConvertError when its year or month text is no whole number.
@@ -118,6 +127,8 @@ class MonthWalk {
   // it is looked up, as a lookup of bytes just stored would wait for the
   // store.
   std::string names_[kAhead];
+  // What Anticipate gave for each name since it was written.
+  TMemIniFile::SectionHint hints_[kAhead];
   size_t at_ = 0;     // this month's name
   size_t known_ = 1;  // names from this month's on that are known
   // Whether a month was entered since the last step, and whether the key

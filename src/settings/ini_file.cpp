@@ -41,12 +41,8 @@ bool ToldAtLineStart(std::string_view key, const CapitalForm& capitals) {
 
 }  // namespace
 
-double TCustomIniFile::RealOrDefault(std::string_view text, double def) {
-  if (text.empty()) return def;
-  const char separator = platform::DecimalSeparator();
-  double shortValue;
-  if (ReadShortRealNumber(text, separator, shortValue)) return shortValue;
-  const std::optional<Extended> value = ParseRealNumber(text, separator);
+double TCustomIniFile::LongRealOrDefault(std::string_view text, double def) {
+  const std::optional<Extended> value = ParseRealNumber(text, platform::DecimalSeparator());
   if (!value) return def;
   const std::optional<double> narrowed = value->ToDouble();
   if (!narrowed)
@@ -83,9 +79,10 @@ inline const char* TMemIniFile::FirstEntryLine(size_t section, const char* heade
   }
 }
 
-std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember) const {
+std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember, uint32_t hash) const {
   const char* headerEnd;
-  found_.section = index_.Find(name, headerEnd);
+  found_.section =
+      index_.FindHashed(name, hash != SectionHint::kNone ? hash : index_.HashFor(name), headerEnd);
   found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
   // A name of a length no section name has in practice, such as a start
   // month of many megabytes, is not held a further time: it is found anew
@@ -139,10 +136,12 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
     // more than the longest key, the line's first word in capital form is
     // compared with each key's, else the characters. A key never holds a
     // line end in capital form, so a key that matches lies within the line.
-    const char* const lineEnd = ini_text::LineEnd(p, end);
-    const char* const last = ini_text::TrimmedEnd(p, lineEnd);
     const bool wide = end - p > static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax);
     const uint64_t first = wide ? capitals_.WordAt(p) : 0;
+    // Where a key matches, the line's end is looked for after it, and after
+    // its "=", which lie within the line: the key is not scanned twice.
+    const char* lineEnd = nullptr;
+    const char* last = nullptr;
     for (size_t i = 0; i < keys.count; ++i) {
       const CapitalForm::Prefix& key = keys.prefixes[i];
       const size_t n = key.size;
@@ -155,6 +154,10 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
       }
       if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
       const char* equals = p + n;
+      if (lineEnd == nullptr) {
+        lineEnd = ini_text::LineEnd(*equals == '=' ? equals + 1 : equals, end);
+        last = ini_text::TrimmedEnd(p, lineEnd);
+      }
       if (*equals != '=') {
         if (equals == lineEnd || !ini_text::IsWhite(*equals)) continue;
         while (equals < last && ini_text::IsWhite(*equals)) ++equals;
@@ -164,6 +167,7 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
       while (value < last && ini_text::IsWhite(*value)) ++value;
       keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
     }
+    if (lineEnd == nullptr) lineEnd = ini_text::LineEnd(p, end);
     p = ini_text::SkipWhite(lineEnd, end);
     // Comments are passed over; the next section's header ends the walk.
     for (;;) {

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "settings/capital_form.h"
 #include "settings/ini_text.h"
+#include "settings/real_number.h"
 #include "settings/section_index.h"
 
 namespace orv {
@@ -62,7 +63,20 @@ class TCustomIniFile {
 
  protected:
   // The number a value's text stands for, or def when it stands for none.
-  static double RealOrDefault(std::string_view text, double def);
+  // The short form, nearly every value of a run, is read here, where the
+  // lookup is; the rest out of line, so that the lookup saves no registers
+  // for it.
+  static double RealOrDefault(std::string_view text, double def) {
+    if (text.empty()) return def;
+    double value;
+    if (ReadShortRealNumber(text, platform::DecimalSeparator(), value)) [[likely]]
+      return value;
+    return LongRealOrDefault(text, def);
+  }
+
+ private:
+  // RealOrDefault of a text that is not of the short form.
+  static double LongRealOrDefault(std::string_view text, double def);
 };
 
 // A settings file read whole into memory at construction. Sections and
@@ -96,6 +110,12 @@ class TMemIniFile final : public TCustomIniFile {
     if (value.data() == nullptr) return std::nullopt;
     return value;
   }
+  // What Anticipate learnt of a section's name, for its lookup; none by
+  // default.
+  struct SectionHint {
+    static constexpr uint32_t kNone = UINT32_MAX;  // no hash of the index is
+    uint32_t hash = kNone;
+  };
   // A key the run asks for in every section, told apart from the others
   // once, when made, instead of at every lookup: a section selected for
   // the asked keys is read for them alone, in one pass over its lines.
@@ -117,8 +137,11 @@ class TMemIniFile final : public TCustomIniFile {
   // and tells whether it has an entry line, as HasSection, and then reads
   // the values of the asked keys there for ReadSelectedReal. The name is
   // neither kept nor compared again.
-  bool SelectForAsked(std::string_view name) const {
-    SelectAnew(name, false);
+  bool SelectForAsked(std::string_view name) const { return SelectForAsked(name, SectionHint{}); }
+  // As SelectForAsked(name), where hint is none or what Anticipate gave
+  // for the name.
+  bool SelectForAsked(std::string_view name, SectionHint hint) const {
+    SelectAnew(name, false, hint.hash);
     if (found_.entry == nullptr) return false;
     ReadValues(asked_);
     return true;
@@ -138,8 +161,8 @@ class TMemIniFile final : public TCustomIniFile {
   }
 
   // A hint that the section of that name is asked for soon. Changes no
-  // answer.
-  void Anticipate(std::string_view section) const { index_.Hint(section); }
+  // answer; what it gives spares SelectForAsked of the name the hashing.
+  SectionHint Anticipate(std::string_view section) const { return SectionHint{index_.Hint(section)}; }
   // The name of every section header, in file order, repeated names included.
   std::vector<std::string_view> SectionNames() const { return index_.NamesInFileOrder(); }
   // The index of the sections of Text(), for tools that look them up as
@@ -179,10 +202,11 @@ class TMemIniFile final : public TCustomIniFile {
   std::optional<size_t> Select(std::string_view name) const {
     if (found_.selected && ini_text::SameText(name, found_.name)) [[likely]]
       return found_.section;
-    return SelectAnew(name, true);
+    return SelectAnew(name, true, SectionHint::kNone);
   }
-  // Finds the section anew; remember keeps its name for Select.
-  std::optional<size_t> SelectAnew(std::string_view name, bool remember) const;
+  // Finds the section anew by the name and its hash in the index, made
+  // here where it is SectionHint::kNone; remember keeps its name for Select.
+  std::optional<size_t> SelectAnew(std::string_view name, bool remember, uint32_t hash) const;
   std::optional<std::string_view> UnrememberedValue(size_t section, std::string_view key) const;
   // The text from the section's header line to the end; its lines end at
   // the next header line.

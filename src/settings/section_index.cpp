@@ -245,10 +245,10 @@ std::vector<std::string_view> SectionIndex::NamesInFileOrder() const {
   return names;
 }
 
-std::optional<size_t> SectionIndex::Find(std::string_view name, const char*& headerEnd) const {
+std::optional<size_t> SectionIndex::FindHashed(std::string_view name, uint32_t hash,
+                                               const char*& headerEnd) const {
   headerEnd = nullptr;
   if (entries_.empty()) return std::nullopt;
-  const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
   for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
     const uint32_t held = slots_[at];
     if (held == 0) return std::nullopt;
@@ -258,8 +258,9 @@ std::optional<size_t> SectionIndex::Find(std::string_view name, const char*& hea
   }
 }
 
-void SectionIndex::Hint(std::string_view name) const {
-  if (slots_.empty()) return;
+uint32_t SectionIndex::Hint(std::string_view name) const {
+  const uint32_t hash = HashFor(name);
+  if (slots_.empty()) return hash;
   // Each hint takes one more step for the two before it: the header of the
   // section whose entry has come, the entry of the one whose slot has come.
   if (hintedEntry_ != SIZE_MAX) base::PrefetchForReading(text_ + OffsetOf(entries_[hintedEntry_]));
@@ -273,9 +274,10 @@ void SectionIndex::Hint(std::string_view name) const {
       base::PrefetchForReading(&entries_[hintedEntry_]);
     }
   }
-  hintedHash_ = capitals_.Hash(name) >> (32 - kHashBits);
-  hintedSlot_ = FirstSlot(hintedHash_);
+  hintedHash_ = hash;
+  hintedSlot_ = FirstSlot(hash);
   base::PrefetchForReading(&slots_[hintedSlot_]);
+  return hash;
 }
 
 }  // namespace orv

@@ -61,7 +61,13 @@ class SectionIndex {
 
   // The entry of the last section of that name. Sets headerEnd to where
   // its header line ends, where that was seen on the way, else to null.
-  std::optional<size_t> Find(std::string_view name, const char*& headerEnd) const;
+  std::optional<size_t> Find(std::string_view name, const char*& headerEnd) const {
+    return FindHashed(name, HashFor(name), headerEnd);
+  }
+  // As Find, of the name's HashFor.
+  std::optional<size_t> FindHashed(std::string_view name, uint32_t hash, const char*& headerEnd) const;
+  // The hash the index files a name by.
+  uint32_t HashFor(std::string_view name) const { return capitals_.Hash(name) >> (32 - kHashBits); }
   size_t Offset(size_t entry) const { return OffsetOf(entries_[entry]); }
   // Where the next header line after the entry's starts, or the text's
   // length after the last header; SIZE_MAX where the index does not know.
@@ -78,7 +84,8 @@ class SectionIndex {
   // A hint that the section of that name is asked for soon: where its
   // search begins is fetched from memory meanwhile, and the next step
   // towards the sections hinted the two times before. Changes no answer.
-  void Hint(std::string_view name) const;
+  // Gives the name's HashFor, so that its lookup need not make it again.
+  uint32_t Hint(std::string_view name) const;
 
  private:
   // A slot: the entry's place + 1 in its low indexBits_ bits (0 for an
