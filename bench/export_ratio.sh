@@ -61,8 +61,8 @@ stages() {
   END {
     printf "instructions per month (callgrind, %d months, %s)\n", months, build
     printf "  whole run         %6.0f\n", total / months
-    printf "  lookup            %6.0f  (section and value lookups of the run, the hints and what is inlined of the walk and its guard, without parse, find section and series lines)\n", (walk - load - parse - find - step - guard - write) / months
-    printf "  parse             %6.0f  (the value texts to doubles, two values)\n", parse / months
+    printf "  lookup            %6.0f  (section and value lookups of the run, the hints, and what is inlined into them: the walk, its guard, the short reading of the values; without find section and series lines)\n", (walk - load - parse - find - step - guard - write) / months
+    printf "  parse             %6.0f  (the value texts to doubles, two values, where not inlined into the lookup)\n", parse / months
     printf "  find section      %6.0f  (SelectAnew: FindSection and the first entry line)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
     printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
