@@ -30,6 +30,7 @@ struct ShortScale {
   // "E+00", the exponent's two digits and the line end, for the exponent
   // k and for k + 1.
   char ends[2][8];
+  uint64_t unused = 0;  // to 32 bytes, so that a place is found by a shift
 };
 
 inline constexpr auto kShortScales = [] {
@@ -71,11 +72,16 @@ inline constexpr uint64_t kQuotientBelowSixteen = (uint64_t{1} << 63) - (uint64_
 inline constexpr uint64_t kQuotientAboveSixteen = (uint64_t{1} << 63) + (uint64_t{1} << 15);
 
 // How near, as a fraction of 2^64, the digits shown may come to where they
-// change, after the last; the fractions left after the first six digits
-// past the point that give eight zeros and stay that far off.
+// change, after the last. The fractions left after the first six digits
+// past the point from kFewLowest to 2^37 more give eight zeros and stay
+// that far off: the fraction after them, times 10^8, lies from the margin
+// to 0.75, which a value with seven digits or fewer, at 0.5 or, with a
+// sixteenth place, at 0.05, does. A power of two, so that no 64-bit
+// constant is kept for the test.
 inline constexpr uint64_t kChangeMargin = uint64_t{1} << 55;
 inline constexpr uint64_t kFewLowest = (kChangeMargin + 99'999'999) / 100'000'000;
-inline constexpr uint64_t kFewHighest = (0 - kChangeMargin) / 100'000'000;
+inline constexpr int kFewSpan = 37;
+static_assert(kFewLowest + (uint64_t{1} << kFewSpan) <= (0 - kChangeMargin) / 100'000'000);
 
 // The text of the value of the given bits at out: with lineEnd, "\r\n"
 // after it, and out[0] holding a blank already. With k the value's decimal
@@ -99,26 +105,31 @@ inline constexpr uint64_t kFewHighest = (0 - kChangeMargin) / 100'000'000;
 // with some of the text written.
 template <bool lineEnd>
 inline bool FormatShort(uint64_t bits, char* out) {
-  const int32_t binaryExponent = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
-  if (binaryExponent < kShortLowest || binaryExponent > kShortHighest) return false;
-  const ShortScale& scale = kShortScales[static_cast<size_t>(binaryExponent - kShortLowest)];
-  uint64_t quotient;
-  base::MultiplyWide(bits << 11 | uint64_t{1} << 63, scale.quotient, quotient);
-  const char* end = scale.ends[0];
-  if (quotient < kQuotientTen) [[likely]] {
-    quotient += kHalfLastDigit;
-  } else {
-    if (quotient - kQuotientBelowSixteen <= kQuotientAboveSixteen - kQuotientBelowSixteen) return false;
-    quotient = (quotient + (quotient < kQuotientBelowSixteen ? kHalfLastDigit : kHalfLastDigitTen)) / 10;
-    end = scale.ends[1];
-  }
+  // The biased exponent's place in the table, unsigned: one test for both
+  // ends.
+  const uint64_t place = ((bits >> 52) & 0x7FF) - (1023 + kShortLowest);
+  if (place > kShortHighest - kShortLowest) return false;
+  const ShortScale& scale = kShortScales[place];
+  // Each part written as soon as it is known, so that little is kept in
+  // registers till the end.
   if constexpr (lineEnd) {
     if ((bits >> 63) != 0) out[0] = '-';
   } else {
     out[0] = (bits >> 63) != 0 ? '-' : ' ';
   }
-  out[1] = static_cast<char>('0' + (quotient >> 59));
-  out[2] = '.';
+  uint64_t quotient;
+  base::MultiplyWide(bits << 11 | uint64_t{1} << 63, scale.quotient, quotient);
+  if (quotient < kQuotientTen) [[likely]] {
+    quotient += kHalfLastDigit;
+    std::memcpy(out + 17, scale.ends[0], lineEnd ? 8 : 6);
+  } else {
+    if (quotient - kQuotientBelowSixteen <= kQuotientAboveSixteen - kQuotientBelowSixteen) return false;
+    quotient = (quotient + (quotient < kQuotientBelowSixteen ? kHalfLastDigit : kHalfLastDigitTen)) / 10;
+    std::memcpy(out + 17, scale.ends[1], lineEnd ? 8 : 6);
+  }
+  // The first digit and the point in one move.
+  const auto first = static_cast<uint16_t>('0' + (quotient >> 59) + ('.' << 8));
+  std::memcpy(out + 1, &first, 2);
   // Written out, not looped: no counter, and the stores at fixed places.
   uint64_t fraction = quotient << 5;
   fraction = NextDigitPair(fraction, out + 3);
@@ -126,7 +137,7 @@ inline bool FormatShort(uint64_t bits, char* out) {
   fraction = NextDigitPair(fraction, out + 7);
   // Mostly a value has few digits: the next eight are zeros, and the
   // fraction after them is this one times 10^8.
-  if (fraction - kFewLowest <= kFewHighest - kFewLowest) [[likely]] {
+  if ((fraction - kFewLowest) >> kFewSpan == 0) [[likely]] {
     std::memcpy(out + 9, "00000000", 8);
   } else {
     fraction = NextDigitPair(fraction, out + 9);
@@ -135,7 +146,6 @@ inline bool FormatShort(uint64_t bits, char* out) {
     fraction = NextDigitPair(fraction, out + 15);
     if (fraction - kChangeMargin > 0 - 2 * kChangeMargin) return false;
   }
-  std::memcpy(out + 17, end, lineEnd ? 8 : 6);
   return true;
 }
 
