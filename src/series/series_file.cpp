@@ -26,32 +26,42 @@ int32_t WriteOut(SeriesFile& file, const char* data, size_t count) {
 // The bytes of a line with a counter of the given digits.
 constexpr size_t LineLength(size_t digits) { return digits + 3 + kSeriesRealWidth + 2; }  // at most 38
 
+// The bytes from beyond the block, fewer than 38, to its front; a fixed
+// length copies them in a few moves, and it stays in the buffer, as the
+// line ended at most 165 bytes in.
+void MoveToFront(SeriesFile& file, size_t from) {
+  static_assert(sizeof file.buffer >= kSeriesBufferSize - 1 + 38 + 48);
+  std::memcpy(file.buffer, file.buffer + from, 48);
+}
+
+// The write of the full block failed: the block is lost, and with it the
+// rest of the piece of the line being placed; the line's later pieces
+// stay.
+[[gnu::noinline]] void LoseFullBlock(SeriesFile& file, size_t digits) {
+  PendingIOCode = file.writeFailure;
+  const size_t length = LineLength(digits);
+  const size_t start = file.count - length;
+  size_t kept = kSeriesBufferSize - start;
+  for (const size_t pieceEnd : {digits, digits + 3, digits + 3 + kSeriesRealWidth, length}) {
+    if (pieceEnd >= kept) {
+      kept = pieceEnd;
+      break;
+    }
+  }
+  file.count = length - kept;
+  MoveToFront(file, start + kept);
+}
+
 // The block is full: it is written, and the bytes of the line just counted
 // from beyond it start the next one. Out of line, so that a line that stays
 // in the block keeps few registers.
 [[gnu::noinline]] void WriteFullBlock(SeriesFile& file, size_t digits) {
-  const size_t length = LineLength(digits);
-  const size_t start = file.count - length;
-  char* const line = file.buffer + start;
-  size_t kept = kSeriesBufferSize - start;
-  const int32_t code = WriteOut(file, file.buffer, kSeriesBufferSize);
-  if (code != 0) {
-    PendingIOCode = code;
-    // The block is lost, and with it the rest of the piece of the line
-    // being placed; the line's later pieces stay.
-    for (const size_t pieceEnd : {digits, digits + 3, digits + 3 + kSeriesRealWidth, length}) {
-      if (pieceEnd >= kept) {
-        kept = pieceEnd;
-        break;
-      }
-    }
+  if (WriteOut(file, file.buffer, kSeriesBufferSize) != 0) [[unlikely]] {
+    LoseFullBlock(file, digits);
+    return;
   }
-  file.count = length - kept;
-  // Fewer than 38 bytes, from beyond the block to its front; a fixed
-  // length copies them in a few moves, and it stays in the buffer, as the
-  // line ended at most 165 bytes in.
-  static_assert(sizeof file.buffer >= kSeriesBufferSize - 1 + 38 + 48);
-  std::memcpy(file.buffer, line + kept, 48);
+  file.count -= kSeriesBufferSize;
+  MoveToFront(file, kSeriesBufferSize);
 }
 
 }  // namespace

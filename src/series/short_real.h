@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "base/compiler.h"
 #include "series/digits.h"
 
@@ -127,9 +128,9 @@ inline bool FormatShort(uint64_t bits, char* out) {
     quotient = (quotient + (quotient < kQuotientBelowSixteen ? kHalfLastDigit : kHalfLastDigitTen)) / 10;
     std::memcpy(out + 17, scale.ends[1], lineEnd ? 8 : 6);
   }
-  // The first digit and the point in one move.
-  const auto first = static_cast<uint16_t>('0' + (quotient >> 59) + ('.' << 8));
-  std::memcpy(out + 1, &first, 2);
+  // The first digit and the point in one move; the pairs cover the six
+  // bytes after them.
+  base::StoreLittle(out + 1, '0' + (quotient >> 59) + ('.' << 8));
   // Written out, not looped: no counter, and the stores at fixed places.
   uint64_t fraction = quotient << 5;
   fraction = NextDigitPair(fraction, out + 3);
