@@ -93,17 +93,18 @@ static_assert(kFewLowest + (uint64_t{1} << kFewSpan) <= (0 - kChangeMargin) / 10
 // fraction left after the last digit tells how near they are to changing.
 //
 // Y, the number whose places are shown, in units of 2^-59, comes from the
-// product less than 1.31 units from it, and less than 1.41 units from 10
-// on: at most 2.5 x 10^-4 of the last digit. The digits are those of Y,
-// each pair exact. Where the fraction after them lies at least 2^-9 from a
-// change, so does Y's, by more than 1.7 x 10^-3 of the last digit; the
-// extended steps' nineteen digits, 10^3 times the last (10^4 times it from
-// y = 10 to 16), lie within 0.68 of |value| x 10^(17 - k) (QuickDigits),
-// or from 16 on, after two divisions and a product each rounded to 64 bits
-// and a rounding to a whole number, within 0.53 of |value| x 10^(16 - k):
-// so they keep and show these digits. Where the fraction comes nearer, or
-// y lies too near 16 to tell which of these steps it takes, gives false,
-// with some of the text written.
+// product less than 1.31 units from it (the product errs by less than a
+// unit, the half by 0.31, a tenth and its rounding down by less than 1.14):
+// at most 2.3 x 10^-4 of the last digit. The digits are those of Y, each
+// pair exact. Where the fraction after them lies at least 2^-9 from a
+// change, so does the number's, by more than 1.7 x 10^-3 of the last
+// digit; the extended steps' nineteen digits, 10^3 times the last (10^4
+// times it from y = 10 to 16), lie within 0.68 of |value| x 10^(17 - k)
+// (QuickDigits), or from 16 on, after two divisions and a product each
+// rounded to 64 bits and a rounding to a whole number, within 0.6 of
+// |value| x 10^(16 - k): so they keep and show these digits. Where the
+// fraction comes nearer, or y lies too near 16 to tell which of these
+// steps it takes, gives false, with some of the text written.
 template <bool lineEnd>
 inline bool FormatShort(uint64_t bits, char* out) {
   // The biased exponent's place in the table, unsigned: one test for both
