@@ -111,7 +111,7 @@ inline bool FormatShort(uint64_t bits, char* out) {
   // ends.
   const uint64_t place = ((bits >> 52) & 0x7FF) - (1023 + kShortLowest);
   if (place > kShortHighest - kShortLowest) return false;
-  const ShortScale& scale = kShortScales[place];
+  const ShortScale& scale = kShortScales[static_cast<size_t>(place)];
   // Each part written as soon as it is known, so that little is kept in
   // registers till the end.
   if constexpr (lineEnd) {
