@@ -110,6 +110,17 @@ TEST(FormatSeriesReal, ShortPathMatchesTheExtendedSteps) {
   EXPECT_EQ(compared, 4'000'000u + 1'000'000u + 2'000'000u + 17u * 7u * 5u);
 }
 
+// What the short path leaves to the extended steps: values outside 16 to
+// 2^53, those at 16 times a power of ten, where it cannot tell which of
+// the extended steps they take, and digits too near a change.
+TEST(FormatSeriesReal, ShortPathLeavesWhatItCannotTell) {
+  for (const double value : {15.999, 9'007'199'254'740'992.0, std::numeric_limits<double>::infinity(),
+                             16'000.0, -16'000'000.0, 0x1.531bb8f516662p+11, 0x1.26741cd4f32b4p+11}) {
+    char text[kSeriesRealWidth];
+    EXPECT_FALSE(detail::FormatSeriesRealShort(value, text)) << std::hexfloat << value;
+  }
+}
+
 // The short path is what keeps the export fast: amounts of two decimals
 // from 16 on, with up to fifteen digits, all take it, and its text is the
 // extended steps' text.

@@ -88,11 +88,15 @@ TEST(SeriesFile, CountersAreWrittenInFull) {
 // counters of one to five digits, so that block ends fall in every part of
 // both kinds of line.
 TEST(SeriesFile, LinesOfEveryKindOfValueFallAcrossBlocks) {
+  // 16000 lies where the short path cannot tell which steps the extended
+  // ones take, and the digits of 0x1.531bb8f516662p+11 lie too near a change.
   const double values[] = {80'704.44,
                            -2'036.82,
                            12'345.67,
                            16'383.99,
                            -16'000.01,
+                           16'000.0,
+                           0x1.531bb8f516662p+11,
                            10'000.5,
                            99'999.99,
                            1'234.5678901234,
