@@ -47,7 +47,8 @@ const char* PlainHeaderEnd(const char* bracket, const char* end) {
     at = 8;
   }
   const char* const lineEnd = name + at + base::FirstFlagged(white);
-  if (lineEnd == name || lineEnd[-1] != ']' || (*lineEnd != '\r' && *lineEnd != '\n')) return nullptr;
+  // Where the name is empty the byte before is the "[" itself.
+  if (lineEnd[-1] != ']' || (*lineEnd != '\r' && *lineEnd != '\n')) return nullptr;
   return lineEnd;
 }
 
