@@ -24,12 +24,18 @@ namespace {
 // 4 Mi: more are made room for once the text turns out to hold them.
 size_t ExpectedSections(size_t textSize) { return std::min(textSize / 48 + 16, size_t{1} << 22); }
 
+// Whether the character at p, not the text's first, is the first of its
+// line after trimming, where the character before it is no line end.
+ORV_NOINLINE bool StartsLineAfterWhite(const char* base, const char* p) {
+  while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
+  return p == base || p[-1] == '\r' || p[-1] == '\n';
+}
+
 // Whether the character at p is the first of its line after trimming.
 bool StartsLine(const char* base, const char* p) {
   if (p == base || p[-1] == '\n' || p[-1] == '\r') [[likely]]
     return true;
-  while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
-  return p == base || p[-1] == '\r' || p[-1] == '\n';
+  return StartsLineAfterWhite(base, p);
 }
 
 // Where the line of the "[" at bracket ends, when it is the usual header:
@@ -52,6 +58,21 @@ const char* PlainHeaderEnd(const char* bracket, const char* end) {
   return lineEnd;
 }
 
+// The line of the "[" at bracket, the first byte of its trimmed line, by
+// the header rule: where it ends, and its name where it is a header. Out
+// of line, so that the scan keeps its registers for the plain headers.
+struct HeaderLine {
+  const char* lineEnd;
+  std::string_view name;
+  bool isHeader;
+};
+ORV_NOINLINE HeaderLine ReadHeaderLine(const char* bracket, const char* end) {
+  const char* const lineEnd = ini_text::LineEnd(bracket, end);
+  const std::string_view line(bracket, static_cast<size_t>(ini_text::TrimmedEnd(bracket, lineEnd) - bracket));
+  if (!ini_text::IsHeader(line)) return {lineEnd, {}, false};
+  return {lineEnd, ini_text::HeaderName(line), true};
+}
+
 // Every header line from p on, in one pass from header to header: every
 // header begins with the first "[" of its trimmed line, which memchr finds,
 // and the rest of a line that starts with "[" holds no other. Calls visit
@@ -70,10 +91,9 @@ void ForEachHeader(const char* base, const char* p, const char* end, Visit visit
     if (lineEnd != nullptr) [[likely]] {
       if (!visit(bracket, std::string_view(bracket + 1, static_cast<size_t>(lineEnd - bracket - 2)))) return;
     } else {
-      lineEnd = ini_text::LineEnd(bracket, end);
-      const std::string_view line(bracket,
-                                  static_cast<size_t>(ini_text::TrimmedEnd(bracket, lineEnd) - bracket));
-      if (ini_text::IsHeader(line) && !visit(bracket, ini_text::HeaderName(line))) return;
+      const HeaderLine line = ReadHeaderLine(bracket, end);
+      if (line.isHeader && !visit(bracket, line.name)) return;
+      lineEnd = line.lineEnd;
     }
     p = lineEnd;
   }
