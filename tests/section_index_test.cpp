@@ -141,7 +141,7 @@ TEST(SectionIndex, RandomTextsAnswerAsLineByLine) {
   };
   const auto name = [&] {
     std::string n;
-    const size_t length = random() % 19;
+    const size_t length = static_cast<size_t>(random() % 19);
     for (size_t i = 0; i < length; ++i)
       n += pick({"a", "B", "m", "0", "7", "_", " ", "\t", "[", "]", "\xE4", "\x01", "=", ";"});
     return n;
