@@ -188,5 +188,35 @@ TEST(SectionIndex, RandomTextsAnswerAsLineByLine) {
   EXPECT_GT(inOrder, testing::RandomCount(4000) / 20);
 }
 
+// A text of many sections of the usual length, its slots beyond the size
+// below which they are not asked for ahead: every section is found where
+// it starts and ends, a repeated name at its last header.
+TEST(SectionIndex, ManyUsualSectionsAreFoundInFileOrder) {
+  constexpr int kSections = 150000;
+  std::string text;
+  std::vector<size_t> offsets;
+  for (int i = 0; i < kSections; ++i) {
+    offsets.push_back(text.size());
+    text += "[Konto" + std::to_string(1000000 + i) + "]\r\nSumme=1234,56\r\nSozialanteil=123,45\r\n\r\n";
+  }
+  offsets.push_back(text.size());
+  text += "[konto1000007]\r\nSumme=1\r\n";
+  SectionIndex index;
+  index.Build(text.data(), text.size());
+  for (const int i : {0, 1, 8, 4095, 65536, 131071, kSections - 1}) {
+    const char* headerEnd = nullptr;
+    const std::optional<size_t> entry = index.Find("KONTO" + std::to_string(1000000 + i), headerEnd);
+    ASSERT_TRUE(entry.has_value()) << i;
+    EXPECT_EQ(index.Offset(*entry), offsets[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(index.EndOf(*entry), offsets[static_cast<size_t>(i) + 1]) << i;
+  }
+  const char* headerEnd = nullptr;
+  const std::optional<size_t> repeated = index.Find("Konto1000007", headerEnd);
+  ASSERT_TRUE(repeated.has_value());
+  EXPECT_EQ(index.Offset(*repeated), offsets[kSections]);
+  EXPECT_EQ(index.EndOf(*repeated), text.size());
+  EXPECT_FALSE(index.Find("Konto" + std::to_string(1000000 + kSections), headerEnd).has_value());
+}
+
 }  // namespace
 }  // namespace orv

@@ -202,8 +202,11 @@ void SectionIndex::PlaceGathered() {
   const auto firstSlot = [slotCount](uint32_t hash) {
     return static_cast<size_t>((uint64_t{hash} * slotCount) >> kHashBits);
   };
+  // Slots of up to 1 MiB mostly stay in the cache as they are filled; only
+  // more are asked for ahead.
+  const size_t ahead = slotCount > (size_t{1} << 18) ? kAhead : count;
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) base::PrefetchForReading(&slots[firstSlot(HashOf(entries[i + kAhead]))]);
+    if (i + ahead < count) base::PrefetchForReading(&slots[firstSlot(HashOf(entries[i + ahead]))]);
     const uint32_t hash = HashOf(entries[i]);
     const uint32_t tag = static_cast<uint32_t>(uint64_t{hash} << indexBits);
     size_t at = firstSlot(hash);
