@@ -26,20 +26,5 @@ TEST(ProvidePages, ChangesNoByte) {
   }
 }
 
-// Nor does the advice of large pages, below the size of one and above it,
-// wherever the memory starts.
-TEST(PreferLargePages, ChangesNoByte) {
-  constexpr size_t kLarge = size_t{2} << 20;
-  std::vector<unsigned char> buffer(3 * kLarge);
-  for (size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<unsigned char>(i * 131 + 7);
-  const std::vector<unsigned char> before = buffer;
-  for (const size_t offset : {size_t{0}, size_t{1}, size_t{4095}}) {
-    for (const size_t size : {size_t{0}, size_t{4096}, kLarge - 1, kLarge, 2 * kLarge + 3}) {
-      platform::PreferLargePages(buffer.data() + offset, size);
-      ASSERT_EQ(buffer, before) << "offset " << offset << ", size " << size;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace orv

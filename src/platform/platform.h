@@ -67,13 +67,6 @@ inline TextBytes NewTextBytes(size_t size) {
 // nothing where the system has no such request, or when it refuses.
 void ProvidePages(void* p, size_t size);
 
-// Advises the system to back the size bytes from p, memory just allocated
-// and not yet touched, with large pages where it has them: far fewer to
-// provide, and to look up where the memory is read at random. Changes no
-// byte; does nothing below the size of one large page, or where the system
-// has none.
-void PreferLargePages(void* p, size_t size);
-
 // A whole file's bytes, or the error that kept it from being opened or read.
 struct FileText {
   TextBytes bytes;

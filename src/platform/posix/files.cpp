@@ -86,24 +86,6 @@ void ProvidePages(void* p, size_t size) {
 #endif
 }
 
-void PreferLargePages(void* p, size_t size) {
-#if defined(MADV_HUGEPAGE)
-  // The large pages of x86-64 and of AArch64 on 4 KiB pages; from one such
-  // page on, the whole of the memory is advised, which starts on a page of
-  // the system's as every allocation of that size does.
-  constexpr size_t kLargePage = size_t{2} << 20;
-  const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
-  // A kernel without large pages refuses the advice; the memory is as it was.
-  if (size >= kLargePage && end > begin)
-    (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-  (void)p;
-  (void)size;
-#endif
-}
-
 FileText ReadWholeFile(const std::string& name) {
   FileText text;
   Descriptor file;

@@ -64,9 +64,6 @@ Entry LookUpEntry(const std::string& name) {
 // Windows commits the pages as they are touched; there is nothing to ask.
 void ProvidePages(void*, size_t) {}
 
-// Large pages need a privilege a bookkeeper's account does not hold.
-void PreferLargePages(void*, size_t) {}
-
 FileText ReadWholeFile(const std::string& name) {
   FileText text;
   OpenHandle file;
