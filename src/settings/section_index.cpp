@@ -116,7 +116,7 @@ void SectionIndex::MakeSlots(size_t entries, size_t textLength) {
 }
 
 // The entries gathered, each in its slot, a later one of a name in the
-// slot of the earlier.
+// slot of the earlier, which is marked as followed by a later one.
 void SectionIndex::PlaceGathered() {
   constexpr size_t kAhead = 32;
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -125,7 +125,12 @@ void SectionIndex::PlaceGathered() {
     const uint32_t hash = HashOf(entries_[i]);
     for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
       const uint32_t held = slots_[at];
-      if (held == 0 || (SlotTag(held) == TagOf(hash) && IsSameName(entries_[SlotEntry(held)], entries_[i]))) {
+      if (held == 0) {
+        slots_[at] = SlotFor(i, hash);
+        break;
+      }
+      if (SlotTag(held) == TagOf(hash) && IsSameName(entries_[SlotEntry(held)], entries_[i])) {
+        entries_[SlotEntry(held)] |= kNameFollows;
         slots_[at] = SlotFor(i, hash);
         break;
       }
@@ -220,15 +225,9 @@ std::string_view SectionIndex::NameAt(size_t offset) const {
 // otherwise.
 inline bool SectionIndex::IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const {
   const char* const p = text_ + offset + 1;
-  const char* const end = text_ + length_;
-  const size_t n = name.size();
-  if (static_cast<size_t>(end - p) > n && p[n] == ']' &&
-      (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
-      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) [[likely]] {
-    // Mostly the name is written as it is asked for.
-    const std::string_view written(p, n);
-    headerEnd = p + n + 1;
-    return ini_text::SameText(written, name) || capitals_.Same(written, name);
+  if (IsBracketedAlone(p, name.size())) [[likely]] {
+    headerEnd = p + name.size() + 1;
+    return IsWrittenAs(p, name);
   }
   headerEnd = nullptr;
   return IsNamedWhereWritten(offset, name);
