@@ -128,7 +128,8 @@ TEST(IniFileIndex, OnlyTheLastSectionOfANameCountsAmongManyHeaders) {
 // the walk ends at the next header itself: lines that start with "[" but
 // are no header, comments, white lines and keys of other case are lines of
 // the section, and the last matching line counts. A section looked up with
-// what Anticipate gave for its name reads as one looked up without. Asked
+// what Anticipate gave for its name, or told that its name holds no line
+// end, reads as one looked up without. Asked
 // for in file order, as a run asks, the section after the one selected
 // last is the one asked for only where no later header of its name, in
 // any capital form, follows, and where its header is the name alone in
@@ -153,6 +154,8 @@ TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
       "[b]\nSumme=1\n[a] \nSumme=2\n[c]\t\r\nSumme=3\n[ d]\nSumme=4\n[e ]\nSumme=5\n[a]x\nSumme=6\n"
       "[f]\nSumme=7\n[c]\n[g ]\n[h]\nSumme=8\n",
       "[b]\r\nSumme=1\r\n[a]\r\nSumme=2\r\n[]\r\nSumme=3\r\n[a]\r\n",
+      // names asked for that reach over a header's line end to the next
+      "[x]\nSumme=1\n[a]\n[b]\nSumme=3\n[c]\r\n[d]\nSumme=4\n",
   };
   std::string manyHeaders;
   for (int i = 0; i < 100000; ++i) manyHeaders += "[h]\n";
@@ -176,8 +179,11 @@ TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
       for (int round = 0; round < 2; ++round) {
         for (const std::string_view name : ini.SectionNames()) asked.emplace_back(name);
       }
+      for (const char* name : {"x", "a]\n[b", "b", "c]\r\n[d", "c", "c]\r"}) asked.emplace_back(name);
     }
-    for (const bool hinted : {false, true}) {
+    // Each name looked up as it is, as known to hold no line end where it
+    // holds none, and with what Anticipate gave for it.
+    for (const int pass : {0, 1, 2}) {
       for (size_t i = 0; i < asked.size(); ++i) {
         const std::string& section = asked[i];
         const TMemIniFile byName(dir.File("A_Orvalek.orv"));
@@ -185,9 +191,12 @@ TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
         if (i % 7 == 3) {
           EXPECT_EQ(ini.HasSection(section), has) << section;
         }
-        const bool selected =
-            hinted ? ini.SelectForAsked(section, ini.Anticipate(section)) : ini.SelectForAsked(section);
-        ASSERT_EQ(selected, has) << section << " " << text.size() << " " << hinted;
+        const bool oneLine = section.find_first_of("\r\n") == std::string::npos;
+        const bool selected = pass == 0 ? ini.SelectForAsked(section)
+                              : pass == 1
+                                  ? ini.SelectForAsked(section, {TMemIniFile::SectionHint::kNone, oneLine})
+                                  : ini.SelectForAsked(section, ini.Anticipate(section));
+        ASSERT_EQ(selected, has) << section << " " << text.size() << " " << pass;
         if (ini.SelectedFollowing()) ++inOrder;
         if (!has) continue;
         EXPECT_EQ(ini.ReadSelectedReal(sum, -1), byName.ReadReal(section, "Summe", -1)) << section << text;

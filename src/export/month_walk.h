@@ -30,8 +30,9 @@ class MonthWalk {
   // "Monat" immediately followed by the key.
   const std::string& Section() const { return names_[at_]; }
   // What the settings' Anticipate gave for Section(), where HintAhead kept
-  // it; else none.
-  TMemIniFile::SectionHint SectionHint() const { return hints_[at_]; }
+  // it, else none; and whether the name is known to hold no line end, as
+  // every name after the first does: a key stepped is digits and signs.
+  TMemIniFile::SectionHint SectionHint() const { return {hints_[at_].hash, stepped_}; }
 
   // The counter of the month about to be exported, 0 for the first; raises
   // EConvertError when the walk has exported the month before, or when the
@@ -89,6 +90,7 @@ class MonthWalk {
       std::memcpy(key_.data(), names_[at_].data() + 5, 6);
       followsEntered_ = entered_;
       entered_ = false;
+      stepped_ = true;
       --known_;
       return;
     }
@@ -136,6 +138,7 @@ class MonthWalk {
   // is one step of a regular key on from the month entered last.
   bool entered_ = false;
   bool followsEntered_ = false;
+  bool stepped_ = false;  // whether the key was stepped since the start
   SeriesCounter counterText_ = SeriesCounterOf(0);
   int32_t counterOfText_ = 0;
 };

@@ -67,7 +67,7 @@ void TMemIniFile::Load() {
 
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember, uint32_t hash) const {
   const char* headerEnd = nullptr;
-  if (const std::optional<size_t> following = Following(name, hash, headerEnd))
+  if (const std::optional<size_t> following = Following(name, SectionHint{hash}, headerEnd))
     SelectFollowing(*following, headerEnd);
   else
     SelectHashed(name, hash);

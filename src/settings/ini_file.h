@@ -115,6 +115,9 @@ class TMemIniFile final : public TCustomIniFile {
   struct SectionHint {
     static constexpr uint32_t kNone = UINT32_MAX;  // no hash of the index is
     uint32_t hash = kNone;
+    // Whether the name is known to hold no line end, which spares the
+    // lookup of the section after the one selected before a look for one.
+    bool oneLine = false;
   };
   // A key the run asks for in every section, told apart from the others
   // once, when made, instead of at every lookup: a section selected for
@@ -142,7 +145,7 @@ class TMemIniFile final : public TCustomIniFile {
   // for the name.
   bool SelectForAsked(std::string_view name, SectionHint hint) const {
     const char* headerEnd = nullptr;
-    if (const std::optional<size_t> following = Following(name, hint.hash, headerEnd)) [[likely]]
+    if (const std::optional<size_t> following = Following(name, hint, headerEnd)) [[likely]]
       SelectFollowing(*following, headerEnd);
     else
       SelectHashed(name, hint.hash);
@@ -220,9 +223,9 @@ class TMemIniFile final : public TCustomIniFile {
   // The section after the one selected before, where it is the last of
   // that name, and where its header line ends; none where the name was
   // hinted at, as it is where the sections were not found in turn.
-  std::optional<size_t> Following(std::string_view name, uint32_t hash, const char*& headerEnd) const {
-    if (!found_.section || hash != SectionHint::kNone) return std::nullopt;
-    return index_.FindFollowing(*found_.section, name, headerEnd);
+  std::optional<size_t> Following(std::string_view name, SectionHint hint, const char*& headerEnd) const {
+    if (!found_.section || hint.hash != SectionHint::kNone) return std::nullopt;
+    return index_.FindFollowing(*found_.section, name, hint.oneLine, headerEnd);
   }
   // Selects the section Following gave, not remembering its name.
   void SelectFollowing(size_t section, const char* headerEnd) const {

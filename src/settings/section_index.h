@@ -74,14 +74,17 @@ class SectionIndex {
   // nothing else on its line, and sets headerEnd to where that line ends;
   // else none, and the name is left to Find: a run asks for its sections
   // mostly in the order they are written, so that the entry asked for is
-  // mostly found without its hash.
-  std::optional<size_t> FindFollowing(size_t previous, std::string_view name, const char*& headerEnd) const {
+  // mostly found without its hash. A name may hold a line end and so reach
+  // from a header's line to the next, unless the caller knows it holds none.
+  std::optional<size_t> FindFollowing(size_t previous, std::string_view name, bool nameOnOneLine,
+                                      const char*& headerEnd) const {
     const size_t next = previous + 1;
     if (!inFileOrder_ || next >= entries_.size()) return std::nullopt;
     const Entry entry = entries_[next];
     const char* const p = text_ + OffsetOf(entry) + 1;
     if ((entry & kNameFollows) != 0 || !IsBracketedAlone(p, name.size()) || !IsWrittenAs(p, name))
       return std::nullopt;
+    if (!nameOnOneLine && name.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
     headerEnd = p + name.size() + 1;
     return next;
   }
