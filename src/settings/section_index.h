@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "settings/capital_form.h"
@@ -32,6 +33,24 @@ class ZeroedSlots {
   };
   std::unique_ptr<uint32_t[], Free> data_;
   size_t size_ = 0;
+};
+
+// Makes room for values without writing them, where room made is only
+// ever written over: a vector's room for the entries is then made a
+// stretch at a time without zeroing each stretch first.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+  UnwrittenAllocator() noexcept = default;
+  template <class U>
+  UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
 };
 
 // The sections of a settings text by the capital form of their names. Only
@@ -127,8 +146,13 @@ class SectionIndex {
   }
   size_t NextSlot(size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
 
+  Entry EntryFor(const char* header, std::string_view name) const {
+    return static_cast<size_t>(header - text_) | uint64_t{HashFor(name)} << kOffsetBits;
+  }
+  const char* Gather(size_t expected);
   void MakeSlots(size_t entries, size_t textLength);
   void PlaceGathered();
+  size_t SlotOfGathered(size_t entry, size_t at) const;
   void BecomeDense();
   void Grow(const char* from, size_t pending);
   void Append(Entry entry) {
@@ -160,7 +184,7 @@ class SectionIndex {
   const CapitalForm& capitals_ = CapitalForm::Platform();
   const char* text_ = nullptr;
   size_t length_ = 0;
-  std::vector<Entry> entries_;
+  std::vector<Entry, UnwrittenAllocator<Entry>> entries_;
   size_t entriesProvided_ = 0;  // how far the pages of entries_ are asked for
   size_t capacity_ = 0;         // the names the slots are made for, once dense
   ZeroedSlots slots_;
