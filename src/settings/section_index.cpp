@@ -183,10 +183,11 @@ void SectionIndex::MakeSlots(size_t entries, size_t textLength) {
 }
 
 // The entries gathered, each in its slot, a later one of a name in the
-// slot of the earlier. The probe passes over slots of other tags by
-// itself; a slot of the same tag, seldom met, is left to SlotOfGathered.
-// What the loop reads of the index is held apart, as the compiler cannot
-// tell that a slot written is none of it.
+// slot of the earlier, which is marked as followed by a later one of its
+// name. The probe passes over slots of other tags by itself; a slot of the
+// same tag, seldom met, is left to SlotOfGathered. What the loop reads of
+// the index is held apart, as the compiler cannot tell that a slot written
+// is none of it.
 void SectionIndex::PlaceGathered() {
   constexpr size_t kAhead = 32;
   const Entry* const entries = entries_.data();
@@ -208,8 +209,10 @@ void SectionIndex::PlaceGathered() {
     size_t at = firstSlot(hash);
     uint32_t held;
     while ((held = slots[at]) != 0 && (held & ~indexMask) != tag) at = at + 1 == slotCount ? 0 : at + 1;
-    if (held != 0) [[unlikely]]
+    if (held != 0) [[unlikely]] {
       at = SlotOfGathered(i, at);
+      if (slots[at] != 0) entries_[SlotEntry(slots[at])] |= kNameFollows;
+    }
     slots[at] = static_cast<uint32_t>(i + 1) | tag;
   }
 }
@@ -317,15 +320,9 @@ std::string_view SectionIndex::NameAt(size_t offset) const {
 // otherwise.
 inline bool SectionIndex::IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const {
   const char* const p = text_ + offset + 1;
-  const char* const end = text_ + length_;
-  const size_t n = name.size();
-  if (static_cast<size_t>(end - p) > n && p[n] == ']' &&
-      (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
-      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) [[likely]] {
-    // Mostly the name is written as it is asked for.
-    const std::string_view written(p, n);
-    headerEnd = p + n + 1;
-    return ini_text::SameText(written, name) || capitals_.Same(written, name);
+  if (IsBracketedAlone(p, name.size())) [[likely]] {
+    headerEnd = p + name.size() + 1;
+    return IsWrittenAs(p, name);
   }
   headerEnd = nullptr;
   return IsNamedWhereWritten(offset, name);
