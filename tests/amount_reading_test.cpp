@@ -369,6 +369,22 @@ const Case kCases[] = {
      {MarkKind::Unexpected},
      "(Steuerzeichen (U+0001) an Stelle 3): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die "
      "Zahl ohne es"},
+    {"12\x7F",
+     ',',
+     false,
+     Kind::Unexpected,
+     {},
+     {MarkKind::Unexpected},
+     "(Steuerzeichen (U+007F) an Stelle 3): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die "
+     "Zahl ohne es"},
+    {"12\xC2\x85",
+     ',',
+     true,
+     Kind::Unexpected,
+     {},
+     {MarkKind::Unexpected},
+     "(Steuerzeichen (U+0085) an Stelle 3): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die "
+     "Zahl ohne es"},
     {"5\xD7",
      ',',
      false,
