@@ -159,6 +159,27 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
            "gelesen",
        },
        1},
+      // A start of seven digits that the walk comes back to after every
+      // regular month: it ends in the run's EConvertError.
+      {"IrregularStartThatComesBack",
+       Start("1000001") + testing::WalkThatComesBack().substr(Start("100001").size()),
+       {
+           "A_Orvalek.orv: Hinweis H001: alle 108001 nicht gelesenen Werte fehlen ganz: kein Schlüssel "
+           "'Sozialanteil'",
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=1000001 ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat1000001], dann [Monat100001] bis [Monat999912] und bricht dann mit "
+           "EConvertError ab",
+           "A_Orvalek.orv:216003: Fehler W002: [Monat1000001] hat keinen Schlüssel Sozialanteil, der Monat "
+           "geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein … und 108.000 weitere "
+           "Abschnitte dieser Art, zuletzt in Zeile 216003",
+           "A_Orvalek.orv:216003: Fehler M008: der Weg kommt nach 999912 zu Monat 1000001 zurück, orvexport "
+           "bricht hier mit EConvertError ab (Monat '1000001' wurde bereits exportiert): entfernen Sie die "
+           "Monatsabschnitte, deren Schlüssel nicht JJJJMM ist",
+           "orvexport bricht nach 108001 Monaten (1000001 bis 999912) mit EConvertError ab; 108001 der "
+           "216002 "
+           "Werte fehlen und gehen als -2147483648 ein (108001× Schlüssel fehlt)",
+       },
+       1},
       {"StartInMonth13",
        Start("202313") + Month("202313", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202401", "Summe=1\r\nSozialanteil=2\r\n"),
