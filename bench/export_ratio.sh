@@ -65,7 +65,7 @@ stages() {
     printf "  parse             %6.0f  (the value texts to doubles, two values, where not inlined into the lookup)\n", parse / months
     printf "  find section      %6.0f  (SelectAnew: FindSection and the first entry line)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
-    printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
+    printf "  format            %6.0f  (FormatSeriesRealAt, two values, where not inlined into the series lines: their short path is)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
     printf "  month step        %6.0f  (the steps of the key and of the names ahead, where not inlined)\n", step / months
     printf "  walk guard        %6.0f  (WalkGuard::Enter, where a month does not follow the last by a regular step)\n", guard / months
