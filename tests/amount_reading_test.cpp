@@ -200,6 +200,37 @@ const Case kCases[] = {
      {1234.5},
      {MarkKind::Grouping},
      "(Apostroph ' (U+0027) als Tausendertrennzeichen an Stelle 2): schreiben Sie 1234.50 statt 1'234.50"},
+    // The Swiss apostrophe as a word processor writes it, and the narrow
+    // blanks of typesetting: thousands separators like the plain ones.
+    {"1\xE2\x80\x99"
+     "234.50",
+     '.',
+     true,
+     Kind::One,
+     {1234.5},
+     {MarkKind::Grouping},
+     "(typografischer Apostroph \x92 (U+2019) als Tausendertrennzeichen an Stelle 2): schreiben Sie 1234.50 "
+     "statt 1\x92"
+     "234.50"},
+    {"1\xE2\x80\x89"
+     "234,5",
+     ',',
+     true,
+     Kind::One,
+     {1234.5},
+     {MarkKind::Grouping},
+     "(schmales Leerzeichen (U+2009) als Tausendertrennzeichen an Stelle 2): schreiben Sie 1234,5 statt "
+     "1?234,5"},
+    {"1\xE2\x80\x87"
+     "234\xE2\x80\x87"
+     "567,5",
+     ',',
+     true,
+     Kind::One,
+     {1234567.5},
+     {MarkKind::Grouping},
+     "(Ziffernleerzeichen (U+2007) als Tausendertrennzeichen an Stelle 2): schreiben Sie 1234567,5 statt "
+     "1?234?567,5"},
     {"722,60\xC2\xA0",
      ',',
      true,
@@ -338,6 +369,22 @@ const Case kCases[] = {
      {MarkKind::Unexpected},
      "(Steuerzeichen (U+0001) an Stelle 3): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die "
      "Zahl ohne es"},
+    {"12\x7F",
+     ',',
+     false,
+     Kind::Unexpected,
+     {},
+     {MarkKind::Unexpected},
+     "(Steuerzeichen (U+007F) an Stelle 3): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die "
+     "Zahl ohne es"},
+    {"12\xC2\x85",
+     ',',
+     true,
+     Kind::Unexpected,
+     {},
+     {MarkKind::Unexpected},
+     "(Steuerzeichen (U+0085) an Stelle 3): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie die "
+     "Zahl ohne es"},
     {"5\xD7",
      ',',
      false,
@@ -345,6 +392,14 @@ const Case kCases[] = {
      {},
      {MarkKind::Unexpected},
      "(Zeichen '\xD7' (U+00D7) an Stelle 2): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie "
+     "die Zahl ohne es"},
+    {"5\xF7",
+     ',',
+     false,
+     Kind::Unexpected,
+     {},
+     {MarkKind::Unexpected},
+     "(Zeichen '\xF7' (U+00F7) an Stelle 2): orvexport liest keine Zahl mit diesem Zeichen: schreiben Sie "
      "die Zahl ohne es"},
     {"5\xD0\x96",
      ',',

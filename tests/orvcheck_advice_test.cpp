@@ -232,6 +232,25 @@ TEST_F(CheckAdviceTest, TheLocaleIsNamedAsTheCause) {
         "Dezimaltrennzeichen '.': installieren Sie sie oder nennen Sie eine vorhandene",
         "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
        0},
+      // As many values read with the locale's point as written with a comma:
+      // the locale fits the file, and the values with a comma are told to
+      // be rewritten, as another locale would lose the sums.
+      {"a file of both separators",
+       [] {
+         std::string settings = Start("202301");
+         for (int month = 1; month <= 4; ++month)
+           settings += Month("20230" + std::to_string(month), "Summe=3130.47\r\nSozialanteil=12,5\r\n");
+         return settings;
+       }(),
+       {"LC_ALL=C"},
+       {"A_Orvalek.orv: Hinweis H001: alle 4 nicht gelesenen Werte würden mit dem Dezimaltrennzeichen ',' "
+        "gelesen; das Ihrer Sprachumgebung ist '.'",
+        "A_Orvalek.orv:5: Fehler W005: Sozialanteil=12,5 ist für orvexport keine Zahl (Dezimaltrennzeichen "
+        "',' "
+        "statt '.'): schreiben Sie 12.5 statt 12,5 … und 3 weitere Werte dieser Art, zuletzt in Zeile 14",
+        "4 Monate werden exportiert (202301 bis 202304); 4 der 8 Werte fehlen und gehen als -2147483648 ein "
+        "(4× Dezimaltrennzeichen ',')"},
+       2},
       {"the German file under its own locale",
        GermanYear(),
        {"LC_ALL=de_DE.UTF-8"},

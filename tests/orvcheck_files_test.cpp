@@ -201,6 +201,16 @@ TEST_F(CheckFilesTest, AMissingSettingsFileAndASeriesFileThatIsAFolder) {
           "orvexport bricht beim Anlegen von OrvA.dat mit EInOutError ab und exportiert keinen Monat"}));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(Export().status, 1);
+  // The table of values has none, and ends as the run does.
+  const RunResult tsv =
+      testing::RunCheck({.directory = dir_.path().string(), .environment = kGerman, .arguments = {"--tsv"}});
+  EXPECT_EQ(Lines(tsv.out), std::vector<std::string>{"monat\tschluessel\tstatus\ttext\tzeile\tregel"});
+  EXPECT_EQ(tsv.status, 1);
+  EXPECT_TRUE(
+      std::regex_match(tsv.err, std::regex("orvcheck: so bricht orvexport mit dieser Datei ab:\r\n"
+                                           "Exception EInOutError in Modul orvexport bei [0-9A-F]{8}\\.\r\n"
+                                           "Dateizugriff verweigert\\.\r\n\r\n")))
+      << tsv.err;
 }
 
 // A file given with a folder is checked with the series files beside it.

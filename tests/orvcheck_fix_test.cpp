@@ -148,6 +148,23 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
         "tragen Sie einen Wert ein",
         "1 Monat wird exportiert (202301); 1 der 2 Werte fehlt und geht als -2147483648 ein (1× leer)"},
        2},
+      // Freeing the second [Startdaten] would start the walk a month later:
+      // the header stays, and the value is still mended.
+      {"a move that would change the start month",
+       Start("202301") + Month("202301", "Summe=573,17-\r\nSozialanteil=2\r\n") +
+           "[Startdaten] ; alt\r\nBuchungsmonat=202302\r\n" +
+           Month("202302", "Summe=3\r\nSozialanteil=4\r\n"),
+       kGerman,
+       Start("202301") + Month("202301", "Summe=-573,17\r\nSozialanteil=2\r\n") +
+           "[Startdaten] ; alt\r\nBuchungsmonat=202302\r\n" +
+           Month("202302", "Summe=3\r\nSozialanteil=4\r\n"),
+       {"A_Orvalek.orv:4: Hinweis W005: geändert: Summe=573,17- ist jetzt Summe=-573,17",
+        "1 Änderung" + kWritten,
+        "A_Orvalek.orv:6: Fehler A002: hinter ']' steht '; alt', damit ist die Zeile für orvexport kein "
+        "Abschnittskopf und ihre Einträge zählen zu [Monat202301]: der Abschnittskopf muss allein in seiner "
+        "Zeile stehen, setzen Sie '; alt' in eine eigene Zeile",
+        "2 Monate werden exportiert (202301 bis 202302), alle 4 Werte werden gelesen"},
+       2},
       // Under a locale of the decimal point, a German file keeps its commas:
       // the locale is the cause, and only what it does not explain is mended.
       {"the locale is the cause",

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/program_folder.h"
@@ -41,6 +42,12 @@ std::vector<std::string> Lines(const std::string& text, const std::string& end =
 std::string Utf16(const std::string& ascii) {
   std::string wide;
   for (const char c : ascii) wide += std::string{c, '\0'};
+  return wide;
+}
+
+std::string Utf16BigEndian(const std::string& ascii) {
+  std::string wide;
+  for (const char c : ascii) wide += std::string{'\0', c};
   return wide;
 }
 
@@ -79,6 +86,15 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
        0},
       {"Utf16",
        "\xFF\xFE" + Utf16("[Startdaten]\r\n"),
+       {
+           "A_Orvalek.orv:1: Fehler D010: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
+           "speichern Sie sie als ANSI (Windows-1252)",
+           "Kein Monat wird exportiert: orvexport schreibt leere Reihen",
+       },
+       2},
+      // Saved as "Unicode big endian": the high byte first.
+      {"Utf16BigEndian",
+       "\xFE\xFF" + Utf16BigEndian(Start("202301") + Month("202301", "Summe=1\r\n")),
        {
            "A_Orvalek.orv:1: Fehler D010: die Datei ist in UTF-16 gespeichert, davon liest orvexport nichts: "
            "speichern Sie sie als ANSI (Windows-1252)",
@@ -527,6 +543,38 @@ TEST_F(CheckLinesTest, EachMistakeAtItsLine) {
 }
 
 // A file given by name is read in place of A_Orvalek.orv and named as given.
+// The listing of all (--alle) names every finding the short one names, the
+// same way where a rule finds each only once, with the same summary and
+// status: also where one finding makes every other redundant.
+TEST_F(CheckLinesTest, TheListingOfAllHoldsEveryFindingOfTheShortOne) {
+  const struct {
+    const char* name;
+    std::string settings;
+  } cases[] = {
+      {"Utf16", "\xFF\xFE" + Utf16(Start("202301") + Month("202301", "Summe=1\r\n"))},
+      {"Utf16BigEndian", "\xFE\xFF" + Utf16BigEndian(Start("202301") + Month("202301", "Summe=1\r\n"))},
+      {"BomBeforeStartdaten",
+       "\xEF\xBB\xBF" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n")},
+      {"TwoMistakes", Start("202301") + Month("202301", "Summe=573,17-\r\nSozialanteil=2\r\n") +
+                          "[Monat202302] ; Februar\r\nSumme=3\r\nSozialanteil=4\r\n"},
+      {"NoMistake", Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n")},
+  };
+  const auto findings = [](const std::string& out) {
+    std::vector<std::string> lines = Lines(out);
+    std::erase_if(lines, [](const std::string& line) { return line.rfind("A_Orvalek.orv:", 0) != 0; });
+    return lines;
+  };
+  for (const auto& c : cases) {
+    Settings(c.settings);
+    const RunResult shortly = Check({.environment = kGerman});
+    const RunResult all = Check({.environment = kGerman, .arguments = {"--alle"}});
+    EXPECT_EQ(findings(all.out), findings(shortly.out)) << c.name << "\n" << all.out;
+    EXPECT_EQ(std::string_view(c.name) == "NoMistake", findings(shortly.out).empty()) << c.name;
+    EXPECT_EQ(Lines(all.out).back(), Lines(shortly.out).back()) << c.name;
+    EXPECT_EQ(all.status, shortly.status) << c.name;
+  }
+}
+
 TEST_F(CheckLinesTest, AFileGivenByName) {
   std::filesystem::create_directory(dir_.File("buch"));
   testing::WriteFile(dir_.File("buch/2023.orv"), Start("202301") + Month("202301", "Summe=1\r\n"));

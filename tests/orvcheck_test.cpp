@@ -631,6 +631,34 @@ TEST_F(CheckRunTest, AnUnreadableSettingsFileEndsBothAlike) {
   EXPECT_EQ(ReportMessage(check.err), ReportMessage(run.err));
 }
 
+// A file given by name that cannot be read is named by its full path in
+// the run's report, once, wherever the check is started and however the
+// name is given.
+TEST_F(CheckRunTest, AnUnreadableFileGivenByNameIsNamedByItsFullPath) {
+  OpenToAll();
+  std::filesystem::create_directory(dir_.File("Buchungen"));
+  std::filesystem::permissions(dir_.File("Buchungen"), std::filesystem::perms::all);
+  const std::string file = dir_.File("Buchungen/2023.orv");
+  testing::WriteFile(file, Start("202301") + Month("202301", "Summe=1\r\n"));
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write);
+  const struct {
+    const char* name;
+    std::string directory, argument;
+  } cases[] = {
+      {"relative", dir_.path().string(), "Buchungen/2023.orv"},
+      {"absolute", "/tmp", file},
+      {"relative to the root folder", "/", file.substr(1)},
+  };
+  for (const auto& c : cases) {
+    const RunResult r =
+        testing::RunCheck({.directory = c.directory, .arguments = {c.argument}, .unprivileged = true});
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(ReportMessage(r.err),
+              "Datei " + file + " kann nicht ge\xC3\xB6" + "ffnet werden. Permission denied.")
+        << c.name;
+  }
+}
+
 // 999912 steps to 1000001 and that to 100001: a walk that comes back to a
 // month it has exported ends there, in orvcheck as in the run.
 TEST_F(CheckRunTest, AWalkThatComesBackEndsBothAlike) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "check/walk.h"
 #include "support/output_lines.h"
 #include "support/run_program.h"
 #include "support/settings_text.h"
@@ -31,6 +33,49 @@ class CheckWalkTest : public ::testing::Test {
   }
   testing::TempDir dir_;
 };
+
+// The walk keeps its months in a few bytes each, and a key too long for
+// them in a list beside. The step rules make keys of at most seven
+// characters after the first, so only a caller that adds other keys, as
+// here, reaches that list: every key comes back as it was added, with the
+// statuses of its month, whatever its length and however many long ones
+// come before it.
+TEST(WalkedMonths, GivesBackEveryKeyAsItWasAdded) {
+  const struct {
+    std::string key;
+    check::ValueStatus sum;
+    std::optional<check::ValueStatus> share;
+  } added[] = {
+      {"200312xyz", check::ValueStatus::Read, check::ValueStatus::Missing},
+      {"200401", check::ValueStatus::Empty, check::ValueStatus::Read},
+      {"1000001", check::ValueStatus::Read, check::ValueStatus::Bare},
+      {"10000012", check::ValueStatus::NotANumber, check::ValueStatus::Read},
+      {"", check::ValueStatus::Missing, check::ValueStatus::Missing},
+      {"Monatsschl\xC3\xBCssel", check::ValueStatus::Read, std::nullopt},
+      {"-99901", check::ValueStatus::TooLarge, std::nullopt},
+  };
+  check::WalkedMonths months;
+  std::vector<std::string> keys;
+  std::vector<check::ValueStatus> sums;
+  std::vector<std::optional<check::ValueStatus>> shares;
+  // More long keys than one byte can count, between the others.
+  for (int round = 0; round < 300; ++round) {
+    for (const auto& month : added) {
+      const std::string key =
+          round == 0 || month.key.size() <= 7 ? month.key : month.key + std::to_string(round);
+      months.Add(key, month.sum, month.share);
+      keys.push_back(key);
+      sums.push_back(month.sum);
+      shares.push_back(month.share);
+    }
+  }
+  ASSERT_EQ(months.size(), keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_EQ(months.Key(i), keys[i]) << "month " << i;
+    EXPECT_EQ(months.SumStatus(i), sums[i]) << "month " << i;
+    EXPECT_EQ(months.ShareStatus(i), shares[i]) << "month " << i;
+  }
+}
 
 const std::string kTwoMonths =
     Month("202401", "Summe=1\r\nSozialanteil=2\r\n") + Month("202402", "Summe=3\r\nSozialanteil=4\r\n");
@@ -97,6 +142,44 @@ TEST_F(CheckWalkTest, EachCaseOfTheStartMonthAndOfLostMonths) {
            "1 Monat wird exportiert (2023-01), alle 2 Werte werden gelesen",
        },
        0},
+      // A start not written JJJJMM whose walk then meets a value too large:
+      // the run's end is told as the failure it is, not as a gap.
+      {"IrregularThenTooLarge",
+       Start("2023-01") + Month("2023-01", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202301", "Summe=1,5E400\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=1\r\nSozialanteil=2\r\n"),
+       {
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=2023-01 ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat2023-01], dann [Monat202301] und bricht dann mit EOverflow ab: ist "
+           "Buchungsmonat=202301 gemeint?",
+           "A_Orvalek.orv:7: Fehler W006: Summe=1,5E400 ist zu groß für eine 64-Bit-Gleitkommazahl, "
+           "orvexport bricht hier mit EOverflow ab; [Monat202302] danach erreicht er nicht: schreiben Sie "
+           "einen kleineren Wert",
+           "orvexport bricht nach 2 Monaten (2023-01 bis 202301) mit EOverflow ab, alle 2 Werte werden "
+           "gelesen",
+       },
+       1},
+      // A start of seven digits that the walk comes back to after every
+      // regular month: it ends in the run's EConvertError.
+      {"IrregularStartThatComesBack",
+       Start("1000001") + testing::WalkThatComesBack().substr(Start("100001").size()),
+       {
+           "A_Orvalek.orv: Hinweis H001: alle 108001 nicht gelesenen Werte fehlen ganz: kein Schlüssel "
+           "'Sozialanteil'",
+           "A_Orvalek.orv:2: Warnung S007: Buchungsmonat=1000001 ist nicht von der Form JJJJMM; orvexport "
+           "exportiert damit [Monat1000001], dann [Monat100001] bis [Monat999912] und bricht dann mit "
+           "EConvertError ab",
+           "A_Orvalek.orv:216003: Fehler W002: [Monat1000001] hat keinen Schlüssel Sozialanteil, der Monat "
+           "geht mit -2147483648 in die Reihe ein: tragen Sie Sozialanteil=... ein … und 108.000 weitere "
+           "Abschnitte dieser Art, zuletzt in Zeile 216003",
+           "A_Orvalek.orv:216003: Fehler M008: der Weg kommt nach 999912 zu Monat 1000001 zurück, orvexport "
+           "bricht hier mit EConvertError ab (Monat '1000001' wurde bereits exportiert): entfernen Sie die "
+           "Monatsabschnitte, deren Schlüssel nicht JJJJMM ist",
+           "orvexport bricht nach 108001 Monaten (1000001 bis 999912) mit EConvertError ab; 108001 der "
+           "216002 "
+           "Werte fehlen und gehen als -2147483648 ein (108001× Schlüssel fehlt)",
+       },
+       1},
       {"StartInMonth13",
        Start("202313") + Month("202313", "Summe=1\r\nSozialanteil=2\r\n") +
            Month("202401", "Summe=1\r\nSozialanteil=2\r\n"),

@@ -172,7 +172,9 @@ class Collect : public Emit {
     if (Redundant(about)) return;
     out_.any = true;
     KindFindings& of = out_.Of(kind);
-    if (window_ != nullptr) {
+    // A finding that makes all others redundant is the listing's only one
+    // and is written from the rule's own findings, never from a window.
+    if (window_ != nullptr && !MakesAllRedundant(rule_)) {
       const size_t kindIndex =
           &of == out_.others.get() ? kKindsPerRule : static_cast<size_t>(&of - out_.kinds.data());
       const ListingKey key{line, rule_.severity, index_, kindIndex, seq_++};
