@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -99,12 +100,38 @@ std::string_view TMemIniFile::TextOf(size_t section) const {
   return std::string_view(text_.get() + at, length_ - at);
 }
 
+// The key written exactly, with the "=" after it, as words to compare a
+// line's start with. A key of more than 15 bytes does not fit, nor does
+// one that starts or ends with a white byte, which a line's key never does.
+TMemIniFile::KeyValues::ExactKey TMemIniFile::KeyValues::ExactKeyOf(std::string_view key) {
+  ExactKey exact;
+  const size_t n = key.size();
+  if (n + 1 > CapitalForm::kPrefixMax ||
+      (n > 0 && (ini_text::IsWhite(key.front()) || ini_text::IsWhite(key.back()))))
+    return exact;
+  char bytes[CapitalForm::kPrefixMax] = {};
+  std::memcpy(bytes, key.data(), n);
+  bytes[n] = '=';
+  exact.size = n + 1;
+  for (size_t half = 0; half < 2; ++half) {
+    const size_t kept = exact.size > 8 * half ? std::min<size_t>(exact.size - 8 * half, 8) : 0;
+    exact.words[half] = base::LoadLittle(bytes + 8 * half, kept);
+    exact.masks[half] = base::LowBytes(~uint64_t{0}, kept);
+  }
+  return exact;
+}
+
 size_t TMemIniFile::KeyValues::Add(std::string_view key, const CapitalForm& capitals) {
   if (count == kAskedKeys) return kAskedKeys;
+  for (size_t i = 0; i < count; ++i) distinct = distinct && !capitals.Same(names[i], key);
   names[count].assign(key);
   prefixes[count] = capitals.PrefixOf(key);
   values[count] = std::string_view();
   toldAtLineStart = toldAtLineStart && ToldAtLineStart(key, capitals);
+  exact[count] = ExactKeyOf(key);
+  if (!distinct) {
+    for (ExactKey& e : exact) e = ExactKey();
+  }
   read = false;
   return count++;
 }
@@ -113,7 +140,8 @@ size_t TMemIniFile::KeyValues::Add(std::string_view key, const CapitalForm& capi
 // each line's start where they can be told there, else line by line.
 void TMemIniFile::ReadValues(KeyValues& keys) const {
   keys.read = true;
-  for (size_t i = 0; i < keys.count; ++i) keys.values[i] = std::string_view();
+  for (std::string_view& value : keys.values) value = std::string_view();
+  for (uint8_t& length : keys.wordLengths) length = 0;
   if (!keys.toldAtLineStart) [[unlikely]] {
     SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
         [&](std::string_view lineKey, std::string_view value) {
@@ -130,44 +158,36 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
   const char* const stop = known == SIZE_MAX ? end : text_.get() + known;
   const char* p = found_.entry;  // neither a comment nor a header
   for (;;) {
-    // A line holds a key when it starts with the key's capital form, a
-    // white byte or "=" follows, the key's last byte is not white, and only
-    // white bytes come before the line's first "=". Where the text holds
-    // more than the longest key, the line's first word in capital form is
-    // compared with each key's, else the characters. A key never holds a
-    // line end in capital form, so a key that matches lies within the line.
-    const bool wide = end - p > static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax);
-    const uint64_t first = wide ? capitals_.WordAt(p) : 0;
-    // Where a key matches, the line's end is looked for after it, and after
-    // its "=", which lie within the line: the key is not scanned twice.
+    // Most lines are a key as written, "=" and a value of no white byte up
+    // to the line's end: such a line is read from its raw bytes, the value
+    // and the line ending at its first white byte. Every other line, and
+    // every line the last 16 bytes of the text hold, by the capital forms.
     const char* lineEnd = nullptr;
-    const char* last = nullptr;
-    for (size_t i = 0; i < keys.count; ++i) {
-      const CapitalForm::Prefix& key = keys.prefixes[i];
-      const size_t n = key.size;
-      if (wide) {
-        if ((first & key.masks[0]) != key.words[0]) continue;
-        if (n > 8 && (capitals_.WordAt(p + 8) & key.masks[1]) != key.words[1]) continue;
-      } else if (static_cast<size_t>(end - p) <= n ||
-                 !capitals_.Same(std::string_view(p, n), keys.names[i])) {
-        continue;
+    if (end - p >= 16) [[likely]] {
+      const uint64_t first = base::LoadLittle(p, 8), second = base::LoadLittle(p + 8, 8);
+      size_t i = 0;
+      while (i < keys.count && (((first & keys.exact[i].masks[0]) ^ keys.exact[i].words[0]) |
+                                ((second & keys.exact[i].masks[1]) ^ keys.exact[i].words[1])) != 0)
+        ++i;
+      if (i < keys.count) {
+        const char* const value = p + keys.exact[i].size;
+        const char* white = value;
+        for (; end - white >= 8; white += 8) {
+          const uint64_t flags = base::BytesBelow(base::LoadLittle(white, 8), 33);
+          if (flags == 0) continue;
+          white += base::FirstFlagged(flags);
+          if (*white == '\r' || *white == '\n') {
+            const size_t length = static_cast<size_t>(white - value);
+            keys.values[i] = std::string_view(value, length);
+            keys.wordLengths[i] = static_cast<uint8_t>(length <= 8 ? length : 0);
+            lineEnd = white;
+          }
+          break;
+        }
       }
-      if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
-      const char* equals = p + n;
-      if (lineEnd == nullptr) {
-        lineEnd = ini_text::LineEnd(*equals == '=' ? equals + 1 : equals, end);
-        last = ini_text::TrimmedEnd(p, lineEnd);
-      }
-      if (*equals != '=') {
-        if (equals == lineEnd || !ini_text::IsWhite(*equals)) continue;
-        while (equals < last && ini_text::IsWhite(*equals)) ++equals;
-        if (equals == last || *equals != '=') continue;
-      }
-      const char* value = equals + 1;
-      while (value < last && ini_text::IsWhite(*value)) ++value;
-      keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
     }
-    if (lineEnd == nullptr) lineEnd = ini_text::LineEnd(p, end);
+    if (lineEnd == nullptr) [[unlikely]]
+      lineEnd = ReadLineByCapitals(keys, p, end);
     p = ini_text::SkipWhite(lineEnd, end);
     // Comments are passed over; the next section's header ends the walk.
     for (;;) {
@@ -176,6 +196,49 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
       p = ini_text::SkipWhite(ini_text::LineEnd(p, end), end);
     }
   }
+}
+
+// A line holds a key when it starts with the key's capital form, a white
+// byte or "=" follows, the key's last byte is not white, and only white
+// bytes come before the line's first "=". Where the text holds more than
+// the longest key, the line's first word in capital form is compared with
+// each key's, else the characters. A key never holds a line end in capital
+// form, so a key that matches lies within the line.
+const char* TMemIniFile::ReadLineByCapitals(KeyValues& keys, const char* p, const char* end) const {
+  const bool wide = end - p > static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax);
+  const uint64_t first = wide ? capitals_.WordAt(p) : 0;
+  // Where a key matches, the line's end is looked for after it, and after
+  // its "=", which lie within the line: the key is not scanned twice.
+  const char* lineEnd = nullptr;
+  const char* last = nullptr;
+  for (size_t i = 0; i < keys.count; ++i) {
+    const CapitalForm::Prefix& key = keys.prefixes[i];
+    const size_t n = key.size;
+    if (wide) {
+      if ((first & key.masks[0]) != key.words[0]) continue;
+      if (n > 8 && (capitals_.WordAt(p + 8) & key.masks[1]) != key.words[1]) continue;
+    } else if (static_cast<size_t>(end - p) <= n || !capitals_.Same(std::string_view(p, n), keys.names[i])) {
+      continue;
+    }
+    if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
+    const char* equals = p + n;
+    if (lineEnd == nullptr) {
+      lineEnd = ini_text::LineEnd(*equals == '=' ? equals + 1 : equals, end);
+      last = ini_text::TrimmedEnd(p, lineEnd);
+    }
+    if (*equals != '=') {
+      if (equals == lineEnd || !ini_text::IsWhite(*equals)) continue;
+      while (equals < last && ini_text::IsWhite(*equals)) ++equals;
+      if (equals == last || *equals != '=') continue;
+    }
+    const char* value = equals + 1;
+    while (value < last && ini_text::IsWhite(*value)) ++value;
+    keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
+    keys.wordLengths[i] = 0;
+    // The line's key is of one capital form, which no other key has.
+    if (keys.distinct) break;
+  }
+  return lineEnd != nullptr ? lineEnd : ini_text::LineEnd(p, end);
 }
 
 std::optional<std::string_view> TMemIniFile::UnrememberedValue(size_t section, std::string_view key) const {

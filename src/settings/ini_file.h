@@ -151,6 +151,11 @@ class TMemIniFile final : public TCustomIniFile {
   double ReadSelectedReal(const AskedKeyRef& key, double def) const {
     if (key.place == kAskedKeys) [[unlikely]]
       return RealOrDefault(UnrememberedValue(*found_.section, key.name).value_or(std::string_view()), def);
+    double value;
+    const size_t length = asked_.wordLengths[key.place];
+    if (length != 0 && ReadWordRealNumber(base::LoadLittle(asked_.values[key.place].data(), 8), length,
+                                          platform::DecimalSeparator(), value)) [[likely]]
+      return value;
     return RealOrDefault(asked_.values[key.place], def);
   }
   // As TCustomIniFile's, without making the section's lines.
@@ -181,9 +186,26 @@ class TMemIniFile final : public TCustomIniFile {
   struct KeyValues {
     std::string names[kAskedKeys];
     CapitalForm::Prefix prefixes[kAskedKeys];
+    // Each key as it is written with the "=" after it, as two words and the
+    // masks that keep its bytes: a line that starts with them is that key's
+    // line whatever the capital forms, and the line of no other key while
+    // no two keys share one. A key that cannot be told so, or every key
+    // where two share a capital form, has words no masked line has.
+    struct ExactKey {
+      uint64_t words[2] = {1, 0};
+      uint64_t masks[2] = {0, 0};
+      size_t size = 0;  // the key's bytes and the "="
+    };
+    static ExactKey ExactKeyOf(std::string_view key);
+    ExactKey exact[kAskedKeys];
     std::string_view values[kAskedKeys];
+    // The length of each value where it is of one to eight bytes and eight
+    // bytes of the text lie from its start, so that a number there is read
+    // from one word; else 0.
+    uint8_t wordLengths[kAskedKeys] = {};
     size_t count = 0;
     bool toldAtLineStart = true;  // every key's lines by their starts
+    bool distinct = true;         // no two keys of one capital form
     bool read = false;            // the values are those of the selected section
 
     // The place of the key, taking it in if there is room; kAskedKeys when
@@ -216,6 +238,9 @@ class TMemIniFile final : public TCustomIniFile {
   const char* FirstEntryLine(size_t section, const char* headerEnd) const;
   // The values of the keys in the selected section, which has entry lines.
   void ReadValues(KeyValues& keys) const;
+  // The values the line from p sets, by the keys' capital forms, where
+  // keys.toldAtLineStart; gives where the line ends.
+  const char* ReadLineByCapitals(KeyValues& keys, const char* p, const char* end) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   std::string fileName_;
