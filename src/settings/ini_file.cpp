@@ -53,6 +53,10 @@ double TCustomIniFile::LongRealOrDefault(std::string_view text, double def) {
   return *narrowed;
 }
 
+double TCustomIniFile::OtherRealOrDefault(std::string_view text, double def) {
+  return RealOrDefault(text, def);
+}
+
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
 
 void TMemIniFile::Load() {
@@ -140,22 +144,19 @@ size_t TMemIniFile::KeyValues::Add(std::string_view key, const CapitalForm& capi
 // each line's start where they can be told there, else line by line.
 void TMemIniFile::ReadValues(KeyValues& keys) const {
   keys.read = true;
-  for (std::string_view& value : keys.values) value = std::string_view();
-  for (uint8_t& length : keys.wordLengths) length = 0;
-  if (!keys.toldAtLineStart) [[unlikely]] {
-    SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
-        [&](std::string_view lineKey, std::string_view value) {
-          for (size_t i = 0; i < keys.count; ++i) {
-            if (capitals_.Same(lineKey, keys.names[i])) keys.values[i] = value;
-          }
-        });
-    return;
-  }
+  keys.values = {};
+  keys.worded = {};
+  if (!keys.toldAtLineStart) [[unlikely]]
+    return ReadValuesByLines(keys);
   const char* const end = text_.get() + length_;
   // Where the section ends, where the index knows: no line before is a
   // header.
   const size_t known = index_.EndOf(*found_.section);
   const char* const stop = known == SIZE_MAX ? end : text_.get() + known;
+  // The last places from which 16 and 8 bytes of the text are read, or
+  // none where the text is shorter.
+  const char* const lastPair = length_ >= 16 ? end - 16 : nullptr;
+  const char* const lastWord = length_ >= 8 ? end - 8 : nullptr;
   const char* p = found_.entry;  // neither a comment nor a header
   for (;;) {
     // Most lines are a key as written, "=" and a value of no white byte up
@@ -163,23 +164,22 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
     // and the line ending at its first white byte. Every other line, and
     // every line the last 16 bytes of the text hold, by the capital forms.
     const char* lineEnd = nullptr;
-    if (end - p >= 16) [[likely]] {
+    if (p <= lastPair) [[likely]] {
       const uint64_t first = base::LoadLittle(p, 8), second = base::LoadLittle(p + 8, 8);
       size_t i = 0;
-      while (i < keys.count && (((first & keys.exact[i].masks[0]) ^ keys.exact[i].words[0]) |
-                                ((second & keys.exact[i].masks[1]) ^ keys.exact[i].words[1])) != 0)
-        ++i;
+      for (; i < keys.count; ++i) {
+        const KeyValues::ExactKey& key = keys.exact[i];
+        if ((first & key.masks[0]) == key.words[0] && (second & key.masks[1]) == key.words[1]) break;
+      }
       if (i < keys.count) {
         const char* const value = p + keys.exact[i].size;
-        const char* white = value;
-        for (; end - white >= 8; white += 8) {
+        for (const char* white = value; white <= lastWord; white += 8) {
           const uint64_t flags = base::BytesBelow(base::LoadLittle(white, 8), 33);
           if (flags == 0) continue;
           white += base::FirstFlagged(flags);
           if (*white == '\r' || *white == '\n') {
-            const size_t length = static_cast<size_t>(white - value);
-            keys.values[i] = std::string_view(value, length);
-            keys.wordLengths[i] = static_cast<uint8_t>(length <= 8 ? length : 0);
+            keys.values[i] = std::string_view(value, static_cast<size_t>(white - value));
+            keys.worded[i] = true;
             lineEnd = white;
           }
           break;
@@ -234,11 +234,20 @@ const char* TMemIniFile::ReadLineByCapitals(KeyValues& keys, const char* p, cons
     const char* value = equals + 1;
     while (value < last && ini_text::IsWhite(*value)) ++value;
     keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
-    keys.wordLengths[i] = 0;
+    keys.worded[i] = false;
     // The line's key is of one capital form, which no other key has.
     if (keys.distinct) break;
   }
   return lineEnd != nullptr ? lineEnd : ini_text::LineEnd(p, end);
+}
+
+void TMemIniFile::ReadValuesByLines(KeyValues& keys) const {
+  SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
+      [&](std::string_view lineKey, std::string_view value) {
+        for (size_t i = 0; i < keys.count; ++i) {
+          if (capitals_.Same(lineKey, keys.names[i])) keys.values[i] = value;
+        }
+      });
 }
 
 std::optional<std::string_view> TMemIniFile::UnrememberedValue(size_t section, std::string_view key) const {

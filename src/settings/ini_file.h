@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -73,6 +74,9 @@ class TCustomIniFile {
       return value;
     return LongRealOrDefault(text, def);
   }
+  // RealOrDefault out of line, for a text not read from one word, so that
+  // the reading of one stays small.
+  static double OtherRealOrDefault(std::string_view text, double def);
 
  private:
   // RealOrDefault of a text that is not of the short form.
@@ -152,11 +156,12 @@ class TMemIniFile final : public TCustomIniFile {
     if (key.place == kAskedKeys) [[unlikely]]
       return RealOrDefault(UnrememberedValue(*found_.section, key.name).value_or(std::string_view()), def);
     double value;
-    const size_t length = asked_.wordLengths[key.place];
-    if (length != 0 && ReadWordRealNumber(base::LoadLittle(asked_.values[key.place].data(), 8), length,
-                                          platform::DecimalSeparator(), value)) [[likely]]
+    const std::string_view text = asked_.values[key.place];
+    if (asked_.worded[key.place] && text.size() - 1 < 8 &&
+        ReadWordRealNumber(base::LoadLittle(text.data(), 8), text.size(), platform::DecimalSeparator(),
+                           value)) [[likely]]
       return value;
-    return RealOrDefault(asked_.values[key.place], def);
+    return OtherRealOrDefault(text, def);
   }
   // As TCustomIniFile's, without making the section's lines.
   bool HasSection(std::string_view section) const { return Select(section) && found_.entry != nullptr; }
@@ -198,11 +203,10 @@ class TMemIniFile final : public TCustomIniFile {
     };
     static ExactKey ExactKeyOf(std::string_view key);
     ExactKey exact[kAskedKeys];
-    std::string_view values[kAskedKeys];
-    // The length of each value where it is of one to eight bytes and eight
-    // bytes of the text lie from its start, so that a number there is read
-    // from one word; else 0.
-    uint8_t wordLengths[kAskedKeys] = {};
+    std::array<std::string_view, kAskedKeys> values;
+    // Whether eight bytes of the text lie from each value's start, so that
+    // a number of up to eight bytes there is read from one word.
+    std::array<bool, kAskedKeys> worded = {};
     size_t count = 0;
     bool toldAtLineStart = true;  // every key's lines by their starts
     bool distinct = true;         // no two keys of one capital form
@@ -238,6 +242,9 @@ class TMemIniFile final : public TCustomIniFile {
   const char* FirstEntryLine(size_t section, const char* headerEnd) const;
   // The values of the keys in the selected section, which has entry lines.
   void ReadValues(KeyValues& keys) const;
+  // ReadValues line by line, where not every key's lines are told by
+  // their starts.
+  void ReadValuesByLines(KeyValues& keys) const;
   // The values the line from p sets, by the keys' capital forms, where
   // keys.toldAtLineStart; gives where the line ends.
   const char* ReadLineByCapitals(KeyValues& keys, const char* p, const char* end) const;
