@@ -166,12 +166,13 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
     const char* lineEnd = nullptr;
     if (p <= lastPair) [[likely]] {
       const uint64_t first = base::LoadLittle(p, 8), second = base::LoadLittle(p + 8, 8);
+      // Past the keys taken in, no line starts with the words.
       size_t i = 0;
-      for (; i < keys.count; ++i) {
+      for (; i < kAskedKeys; ++i) {
         const KeyValues::ExactKey& key = keys.exact[i];
         if ((first & key.masks[0]) == key.words[0] && (second & key.masks[1]) == key.words[1]) break;
       }
-      if (i < keys.count) {
+      if (i < kAskedKeys) {
         const char* const value = p + keys.exact[i].size;
         for (const char* white = value; white <= lastWord; white += 8) {
           const uint64_t flags = base::BytesBelow(base::LoadLittle(white, 8), 33);

@@ -194,8 +194,9 @@ class TMemIniFile final : public TCustomIniFile {
     // Each key as it is written with the "=" after it, as two words and the
     // masks that keep its bytes: a line that starts with them is that key's
     // line whatever the capital forms, and the line of no other key while
-    // no two keys share one. A key that cannot be told so, or every key
-    // where two share a capital form, has words no masked line has.
+    // no two keys share one. A key that cannot be told so, every key where
+    // two share a capital form, and every place past the keys taken in
+    // have words no masked line has.
     struct ExactKey {
       uint64_t words[2] = {1, 0};
       uint64_t masks[2] = {0, 0};
