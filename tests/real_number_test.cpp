@@ -238,9 +238,9 @@ TEST(ParseRealNumber, AWordReadsAsTheShortReadingOfItsText) {
     }
   }
   for (int i = 0; i < testing::RandomCount(200'000); ++i) {
-    text.assign(6 + rng() % 3, '0');
+    text.assign(static_cast<size_t>(6 + rng() % 3), '0');
     for (char& c : text) c = static_cast<char>('0' + rng() % 10);
-    if (rng() % 4 != 0) text[rng() % text.size()] = ',';
+    if (rng() % 4 != 0) text[static_cast<size_t>(rng() % text.size())] = ',';
     check(text, ',');
   }
   EXPECT_EQ(failures, 0);
