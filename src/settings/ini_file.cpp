@@ -153,10 +153,11 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
   // header.
   const size_t known = index_.EndOf(*found_.section);
   const char* const stop = known == SIZE_MAX ? end : text_.get() + known;
-  // The last places from which 16 and 8 bytes of the text are read, or
-  // none where the text is shorter.
-  const char* const lastPair = length_ >= 16 ? end - 16 : nullptr;
-  const char* const lastWord = length_ >= 8 ? end - 8 : nullptr;
+  // The last places from which 16 and 8 bytes of the text are read; where
+  // the text is shorter, its start, which every line here lies past, as
+  // it follows its section's header line.
+  const char* const lastPair = length_ >= 16 ? end - 16 : text_.get();
+  const char* const lastWord = length_ >= 8 ? end - 8 : text_.get();
   const char* p = found_.entry;  // neither a comment nor a header
   for (;;) {
     // Most lines are a key as written, "=" and a value of no white byte up
