@@ -585,12 +585,14 @@ TEST_F(IniFileTest, TheAskedKeysReadAsThePlainRules) {
           << key << " in " << ::testing::PrintToString(text);
     }
     // Two keys of one capital form both read every line of theirs, the
-    // lines written exactly as one of them among them.
+    // lines written exactly as one of them among them; and a third past
+    // the keys taken in, read by its name.
     const TMemIniFile twice = Load(text);
-    const TMemIniFile::AskedKeyRef sums[] = {twice.AskFor("SUMME"), twice.AskFor("Summe")};
+    const TMemIniFile::AskedKeyRef sums[] = {twice.AskFor("SUMME"), twice.AskFor("Summe"), twice.AskFor("k"),
+                                             twice.AskFor("K K"), twice.AskFor("sUMME")};
     ASSERT_TRUE(twice.SelectForAsked("Monat200401"));
-    for (const TMemIniFile::AskedKeyRef& key : sums)
-      ASSERT_EQ(twice.ReadSelectedReal(key, -1), number(sumText)) << ::testing::PrintToString(text);
+    for (const TMemIniFile::AskedKeyRef* key : {&sums[0], &sums[1], &sums[4]})
+      ASSERT_EQ(twice.ReadSelectedReal(*key, -1), number(sumText)) << ::testing::PrintToString(text);
   }
   EXPECT_GT(exactLines, testing::RandomCount(5000));
 }
