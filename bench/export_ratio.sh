@@ -53,7 +53,7 @@ stages() {
   /PROGRAM TOTALS/ { total = count($1) }
   /orv::ExportSeries\(\)/ { walk = count($1) }
   /orv::TCustomIniFile::RealOrDefault\(/ { parse = count($1) }
-  /orv::TMemIniFile::SelectAnew\(/ { find = count($1) }
+  /orv::TMemIniFile::SelectHashed\(/ { find = count($1) }
   /orv::TMemIniFile::TMemIniFile\(/ { load = count($1) }
   /orv::FormatSeriesRealAt\(double, char\*\)/ { format = count($1) }
   /orv::WalkGuard::Enter\(/ { guard = count($1) }
@@ -63,9 +63,9 @@ stages() {
     printf "  whole run         %6.0f\n", total / months
     printf "  lookup            %6.0f  (section and value lookups of the run, the hints, and what is inlined into them: the walk, its guard, the short reading of the values; without find section and series lines)\n", (walk - load - parse - find - step - guard - write) / months
     printf "  parse             %6.0f  (the value texts to doubles, two values, where not inlined into the lookup)\n", parse / months
-    printf "  find section      %6.0f  (SelectAnew: FindSection and the first entry line)\n", find / months
+    printf "  find section      %6.0f  (SelectHashed: the hashed find and the first entry line; the section after the one found last is found inline, under lookup)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
-    printf "  format            %6.0f  (FormatSeriesReal, two values)\n", format / months
+    printf "  format            %6.0f  (FormatSeriesRealAt, two values, where not inlined into the series lines: their short path is)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
     printf "  month step        %6.0f  (the steps of the key and of the names ahead, where not inlined)\n", step / months
     printf "  walk guard        %6.0f  (WalkGuard::Enter, where a month does not follow the last by a regular step)\n", guard / months

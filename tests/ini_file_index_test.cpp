@@ -128,34 +128,83 @@ TEST(IniFileIndex, OnlyTheLastSectionOfANameCountsAmongManyHeaders) {
 // the walk ends at the next header itself: lines that start with "[" but
 // are no header, comments, white lines and keys of other case are lines of
 // the section, and the last matching line counts. A section looked up with
-// what Anticipate gave for its name reads as one looked up without.
+// what Anticipate gave for its name, or told that its name holds no line
+// end, reads as one looked up without. Asked
+// for in file order, as a run asks, the section after the one selected
+// last is the one asked for only where no later header of its name, in
+// any capital form, follows, and where its header is the name alone in
+// brackets: else the lookup by name gives another section, or the same.
 TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
   testing::TempDir dir;
   const std::string month =
       "[Monat200401]\r\nSumme=1\r\n[no header\r\n ; Summe=2\r\n\r\n  sozialanteil = 3 \r\n"
       "[x] y\r\nSUMME\t=4\r\nSumme\r\n\t[Monat200402] \r\nSumme=5\r\n;\r\n"
       "[Monat200403]\r\n; leer\r\n[Monat200404]\r\nSozialanteil==6\r\n[Monat200405]\r\nSumme=";
+  const std::string inTurn[] = {
+      // a later section of the name, near and far
+      "[Startdaten]\nx=1\n[Monat200401]\nSumme=1\n[Monat200402]\nSumme=2\n[Monat200401]\nSumme=3\n",
+      "[b]\nSumme=1\n[a]\nSumme=2\n[c]\nSumme=3\n[a]\nSumme=4\n[d]\nSumme=5\n",
+      // repeated names, the later ones empty or not
+      "[a]\nSumme=1\n[a]\nSumme=2\n[b]\nSumme=3\n[a]\nSumme=4\n[b]\n[b]\nSumme=6\n",
+      "[b]\nSumme=1\n[a]\nSumme=2\n[c]\nSumme=3\n[a]\n; leer\n",
+      // names that differ only in capital form
+      "[b]\nSumme=1\n[a]\nSumme=2\n[A]\nSumme=3\n[c]\nSumme=4\n[MONAT200401]\nSumme=5\n"
+      "[monat200401]\nSumme=6\n",
+      // headers with white or other text after the name, or around it
+      "[b]\nSumme=1\n[a] \nSumme=2\n[c]\t\r\nSumme=3\n[ d]\nSumme=4\n[e ]\nSumme=5\n[a]x\nSumme=6\n"
+      "[f]\nSumme=7\n[c]\n[g ]\n[h]\nSumme=8\n",
+      "[b]\r\nSumme=1\r\n[a]\r\nSumme=2\r\n[]\r\nSumme=3\r\n[a]\r\n",
+      // names asked for that reach over a header's line end to the next
+      "[x]\nSumme=1\n[a]\n[b]\nSumme=3\n[c]\r\n[d]\nSumme=4\n",
+  };
   std::string manyHeaders;
   for (int i = 0; i < 100000; ++i) manyHeaders += "[h]\n";
-  for (const std::string& text : {month, manyHeaders + month, month + manyHeaders}) {
+  std::vector<std::string> texts = {month, manyHeaders + month, month + manyHeaders};
+  for (const std::string& text : inTurn) {
+    texts.push_back(text);
+    texts.push_back(manyHeaders + text);
+  }
+  // The sections selected as the one after the one selected before.
+  size_t inOrder = 0;
+  for (const std::string& text : texts) {
     testing::WriteFile(dir.File("A_Orvalek.orv"), text);
     const TMemIniFile ini(dir.File("A_Orvalek.orv"));
     const TMemIniFile::AskedKeyRef sum = ini.AskFor("Summe");
     const TMemIniFile::AskedKeyRef share = ini.AskFor("Sozialanteil");
-    for (const bool hinted : {false, true}) {
-      for (const char* section : {"Monat200401", "monat200402", "Monat200403", "Monat200404", "MONAT200405",
-                                  "Monat200406", "h", "Monat200402\xE4", ""}) {
+    std::vector<std::string> asked = {"Monat200401", "monat200402",     "Monat200403",
+                                      "Monat200404", "MONAT200405",     "Monat200406",
+                                      "h",           "Monat200402\xE4", ""};
+    // Every header's name in file order, twice, and by name in between.
+    if (text.size() < manyHeaders.size()) {
+      for (int round = 0; round < 2; ++round) {
+        for (const std::string_view name : ini.SectionNames()) asked.emplace_back(name);
+      }
+      for (const char* name : {"x", "a]\n[b", "b", "c]\r\n[d", "c", "c]\r"}) asked.emplace_back(name);
+    }
+    // Each name looked up as it is, as known to hold no line end where it
+    // holds none, and with what Anticipate gave for it.
+    for (const int pass : {0, 1, 2}) {
+      for (size_t i = 0; i < asked.size(); ++i) {
+        const std::string& section = asked[i];
         const TMemIniFile byName(dir.File("A_Orvalek.orv"));
         const bool has = byName.HasSection(section);
-        const bool selected =
-            hinted ? ini.SelectForAsked(section, ini.Anticipate(section)) : ini.SelectForAsked(section);
-        ASSERT_EQ(selected, has) << section << " " << text.size() << " " << hinted;
+        if (i % 7 == 3) {
+          EXPECT_EQ(ini.HasSection(section), has) << section;
+        }
+        const bool oneLine = section.find_first_of("\r\n") == std::string::npos;
+        const bool selected = pass == 0 ? ini.SelectForAsked(section)
+                              : pass == 1
+                                  ? ini.SelectForAsked(section, {TMemIniFile::SectionHint::kNone, oneLine})
+                                  : ini.SelectForAsked(section, ini.Anticipate(section));
+        ASSERT_EQ(selected, has) << section << " " << text.size() << " " << pass;
+        if (ini.SelectedFollowing()) ++inOrder;
         if (!has) continue;
-        EXPECT_EQ(ini.ReadSelectedReal(sum, -1), byName.ReadReal(section, "Summe", -1)) << section;
+        EXPECT_EQ(ini.ReadSelectedReal(sum, -1), byName.ReadReal(section, "Summe", -1)) << section << text;
         EXPECT_EQ(ini.ReadSelectedReal(share, -1), byName.ReadReal(section, "Sozialanteil", -1)) << section;
       }
     }
   }
+  EXPECT_GT(inOrder, 20u);
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ TEST(StepMonthKey, SteppedInPlaceAsByRulesForEverySixDigitKey) {
     const bool stepped = StepRegularMonthKey(inPlace.data(), inPlace.size());
     ASSERT_EQ(StepRegularMonthKeyInto(key, out), stepped) << key;
     ASSERT_EQ(std::string(out), stepped ? inPlace : "------") << key;
+    // A key the step wrote steps on as any key does, by its last digit
+    // where it can.
+    if (stepped) {
+      char next[7] = "------";
+      char steppedOn[7] = "------";
+      ASSERT_EQ(StepSteppedMonthKeyInto(out, next), StepRegularMonthKeyInto(out, steppedOn)) << out;
+      ASSERT_STREQ(next, steppedOn) << out;
+    }
   }
 }
 

@@ -33,6 +33,8 @@ TEST(MonthWalk, NamesEveryMonthAsTheKeyStepsAndLooksAheadRightly) {
       for (size_t month = 0; month + 3 < expected.size(); ++month) {
         ASSERT_EQ(walk.Section(), expected[month]) << start << ", month " << month;
         ASSERT_EQ("Monat" + walk.Key(), expected[month]);
+        // Only the start key may hold a line end.
+        ASSERT_EQ(walk.SectionHint().oneLine, month > 0) << start << ", month " << month;
         const uint32_t hint = walk.SectionHint().hash;
         if (hint != TMemIniFile::SectionHint::kNone) {
           EXPECT_EQ(hint, hinted[month]) << start << ", month " << month;

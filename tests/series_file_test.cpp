@@ -5,12 +5,15 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "failure/failure.h"
 #include "series/digits.h"
+#include "series/format_real.h"
 #include "series/io_check.h"
 #include "support/series_line.h"
 #include "support/temp_dir.h"
@@ -77,6 +80,60 @@ TEST(SeriesFile, CountersAreWrittenInFull) {
     const auto value = static_cast<uint32_t>(rng() >> (rng() % 64));
     const size_t length = WriteWholeNumber(out, value);
     ASSERT_EQ(std::string(out, length), std::to_string(value));
+  }
+}
+
+// Lines of values of every kind, the common ones written by the short path
+// in the line's place and the others by the extended steps, in turn, with
+// counters of one to five digits, so that block ends fall in every part of
+// both kinds of line.
+TEST(SeriesFile, LinesOfEveryKindOfValueFallAcrossBlocks) {
+  // 16000 lies where the short path cannot tell which steps the extended
+  // ones take, and the digits of 0x1.531bb8f516662p+11 lie too near a change.
+  const double values[] = {80'704.44,
+                           -2'036.82,
+                           12'345.67,
+                           16'383.99,
+                           -16'000.01,
+                           16'000.0,
+                           0x1.531bb8f516662p+11,
+                           10'000.5,
+                           99'999.99,
+                           1'234.5678901234,
+                           1.0,
+                           -0.0,
+                           1e-300,
+                           123'456'789'012'345'678.0,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::infinity()};
+  TempDir dir;
+  std::string expected;
+  {
+    SeriesFile file;
+    CreateSeriesFile(file, dir.File("OrvA.dat"));
+    int32_t counter = 0;
+    for (int32_t step = 1; step <= 10'000; step *= 10) {
+      for (int round = 0; round < 40; ++round, counter += step) {
+        const double value = values[static_cast<size_t>(counter + round) % std::size(values)];
+        WriteSeriesLine(file, counter, value);
+        expected += Line(counter, FormatSeriesReal(value));
+      }
+    }
+    CloseSeriesFile(file);
+    ASSERT_EQ(PendingIOCode, 0);
+  }
+  EXPECT_EQ(ReadFile(dir.File("OrvA.dat")), expected);
+}
+
+// A line copies the counter's sixteen bytes whole: the blanks after the
+// counter and the number's sign position are the counter text's own.
+TEST(SeriesFile, CounterTextsEndInBlanks) {
+  for (const int32_t counter : {0, 7, 10, 99'999, 123'456'789, INT32_MAX, -1, INT32_MIN}) {
+    const SeriesCounter text = SeriesCounterOf(counter);
+    const std::string digits = std::to_string(counter);
+    EXPECT_EQ(std::string(text.digits, sizeof text.digits),
+              digits + std::string(sizeof text.digits - digits.size(), ' '));
+    EXPECT_EQ(text.size, digits.size());
   }
 }
 

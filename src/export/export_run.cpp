@@ -30,8 +30,10 @@ void ExportSeries() {
     month.Enter();
     const SeriesCounter& counter = month.CounterText();
     // Where a section a few months on is looked for is fetched from memory
-    // while this month is written.
-    if (const std::string* ahead = month.SectionAhead()) month.HintAhead(settings.Anticipate(*ahead));
+    // while this month is written, unless the months follow each other in
+    // the file, where the next is found without looking it up.
+    const std::string* const ahead = month.SectionAhead();
+    if (ahead != nullptr && !settings.SelectedFollowing()) month.HintAhead(settings.Anticipate(*ahead));
     const double sum = settings.ReadSelectedReal(sumKey, MissingValue);
     WriteSeriesLine(seriesA, counter, sum);
     CheckIO();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,20 @@ bool StepRegularMonthKey(char* key, size_t size);
 // As StepRegularMonthKey for the six characters from key, the next key
 // written to the six from out, which may be key itself.
 bool StepRegularMonthKeyInto(const char* key, char* out);
+
+// As StepRegularMonthKeyInto for a key it wrote, whose month is then 01
+// to 12: one below 12 steps in its last digit alone, or from 09 to 10, and
+// the year stays. out must not overlap the key.
+inline bool StepSteppedMonthKeyInto(const char* key, char* out) {
+  if (key[4] == '0' || key[5] < '2') [[likely]] {
+    std::memcpy(out, key, 4);
+    const bool nine = key[5] == '9';
+    out[4] = nine ? '1' : key[4];
+    out[5] = nine ? '0' : static_cast<char>(key[5] + 1);
+    return true;
+  }
+  return StepRegularMonthKeyInto(key, out);
+}
 
 // NextMonthKey by its rules alone, for every key: the reference the step in
 // place is held to.

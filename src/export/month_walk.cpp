@@ -30,6 +30,7 @@ void MonthWalk::StepKey() {
   hints_[next] = {};
   followsEntered_ = entered_ && regular;
   entered_ = false;
+  stepped_ = true;
   at_ = next;
   known_ = 1;
 }

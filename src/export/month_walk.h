@@ -30,8 +30,9 @@ class MonthWalk {
   // "Monat" immediately followed by the key.
   const std::string& Section() const { return names_[at_]; }
   // What the settings' Anticipate gave for Section(), where HintAhead kept
-  // it; else none.
-  TMemIniFile::SectionHint SectionHint() const { return hints_[at_]; }
+  // it, else none; and whether the name is known to hold no line end, as
+  // every name after the first does: a key stepped is digits and signs.
+  TMemIniFile::SectionHint SectionHint() const { return {hints_[at_].hash, stepped_}; }
 
   // The counter of the month about to be exported, 0 for the first; raises
   // EConvertError when the walk has exported the month before, or when the
@@ -61,13 +62,12 @@ class MonthWalk {
   // The section name of the month three on, where its key follows for sure
   // (regular keys step without fail); else null. For look-ahead only.
   const std::string* SectionAhead() {
-    // Mostly the names up to two on are known, of regular keys: the third
-    // is stepped from the second.
+    // Mostly the names up to two on are known, the second stepped from a
+    // regular key: the third is stepped from it.
     if (known_ == kAhead - 1) [[likely]] {
       const std::string& last = names_[(at_ + kAhead - 2) % kAhead];
       std::string& next = names_[(at_ + kAhead - 1) % kAhead];
-      if (last.size() == 11 && next.size() == 11 &&
-          StepRegularMonthKeyInto(last.data() + 5, next.data() + 5)) {
+      if (next.size() == 11 && StepSteppedMonthKeyInto(last.data() + 5, next.data() + 5)) {
         known_ = kAhead;
         hints_[(at_ + kAhead - 1) % kAhead] = {};
         return &next;
@@ -90,6 +90,7 @@ class MonthWalk {
       std::memcpy(key_.data(), names_[at_].data() + 5, 6);
       followsEntered_ = entered_;
       entered_ = false;
+      stepped_ = true;
       --known_;
       return;
     }
@@ -129,12 +130,15 @@ class MonthWalk {
   std::string names_[kAhead];
   // What Anticipate gave for each name since it was written.
   TMemIniFile::SectionHint hints_[kAhead];
-  size_t at_ = 0;     // this month's name
-  size_t known_ = 1;  // names from this month's on that are known
+  size_t at_ = 0;  // this month's name
+  // The names from this month's on that are known: all but this month's
+  // were stepped from a regular key, and are of eleven characters.
+  size_t known_ = 1;
   // Whether a month was entered since the last step, and whether the key
   // is one step of a regular key on from the month entered last.
   bool entered_ = false;
   bool followsEntered_ = false;
+  bool stepped_ = false;  // whether the key was stepped since the start
   SeriesCounter counterText_ = SeriesCounterOf(0);
   int32_t counterOfText_ = 0;
 };

@@ -9,9 +9,12 @@
 #include "base/compiler.h"
 #include "extended/extended.h"
 #include "series/digits.h"
+#include "series/short_real.h"
 
 namespace orv {
 namespace {
+
+using detail::DecimalScale;
 
 // a x 10^n as one or two roundings: by 10^(|n| mod 32), then by
 // 10^(32 x (|n| div 32)); dividing for negative n.
@@ -70,55 +73,6 @@ bool QuickDigits(const Extended& a, int k, uint64_t& digits) {
   return true;
 }
 
-// 19728 / 65536 lies just below log10(2); the shift floors.
-constexpr int DecimalScale(int32_t binaryExponent) { return (binaryExponent * 19728) >> 16; }
-
-// The binary exponents of the values the short path takes.
-constexpr int32_t kShortLowest = 4, kShortHighest = 52;
-
-// For each of those binary exponents b, 10^(17 - k) x 2^(b + 4) with k
-// its decimal scale: the significand times it is X x 2^56, X below. Each
-// is exact and below 2^64.
-constexpr auto kScaledPowersOfTen = [] {
-  std::array<uint64_t, kShortHighest - kShortLowest + 1> powers{};
-  for (int32_t b = kShortLowest; b <= kShortHighest; ++b) {
-    uint64_t power = 1;
-    for (int i = DecimalScale(b); i < 17; ++i) power *= 10;
-    const uint64_t scaled = power << (b + 4);
-    if (scaled >> (b + 4) != power) throw "a scaled power of ten beyond 64 bits";
-    powers[static_cast<size_t>(b - kShortLowest)] = scaled;
-  }
-  return powers;
-}();
-
-// Mostly a value lies from 16 to below 2^53, and one product tells its
-// kept digits. With k its decimal scale, X = |value| x 10^(17 - k) is exact
-// in 128 bits, and QuickDigits' nineteen digits lie within 0.68 of it: the
-// quotient's and the product's roundings to 64 bits err by at most 2^-64
-// of X each, X stays below 1.6 x 10^18, and the last rounding to a whole
-// number adds 0.5. So where X lies at least 1 away from every place where
-// the kept digits change, at d16 = 5, they are X's, rounded there. Gives
-// false where they could differ, and for every other value; otherwise the
-// sixteen digits d0..d15, rounded at d16, and k.
-bool ShortKept(uint64_t bits, uint64_t& kept, int& k) {
-  const int32_t binaryExponent = static_cast<int32_t>((bits >> 52) & 0x7FF) - 1023;
-  if (binaryExponent < kShortLowest || binaryExponent > kShortHighest) return false;
-  k = DecimalScale(binaryExponent);  // 1 to 15
-  const uint64_t significand = (bits & ((uint64_t{1} << 52) - 1)) | uint64_t{1} << 52;
-  uint64_t high;
-  const uint64_t low = base::MultiplyWide(
-      significand, kScaledPowersOfTen[static_cast<size_t>(binaryExponent - kShortLowest)], high);
-  // floor(X): X is below 2^61, so the product's bits above it are zero.
-  const uint64_t x = (high << 8) | (low >> 56);
-  // Inside these bounds QuickDigits' quotient lies from 1 to below 16.
-  if (x < 100'000'000'000'001'000 || x > 1'599'999'999'999'999'000) return false;
-  const uint64_t rounded = x + 500;
-  const uint64_t below = rounded % 1000;  // how far X + 500 lies above a change, floored
-  if (below == 0 || below == 999) return false;
-  kept = rounded / 1000;
-  return true;
-}
-
 // The digits d0..d15 of a finite value, rounded at d16, and its decimal
 // exponent, by the steps of extended arithmetic.
 void ExactKept(double value, uint64_t& kept, int& exponent) {
@@ -172,23 +126,17 @@ ORV_NOINLINE void FormatByTheExtendedSteps(double value, char* out) {
 void FormatSeriesReal(double value, char (&out)[kSeriesRealWidth]) { FormatSeriesRealAt(value, out); }
 
 void FormatSeriesRealAt(double value, char* out) {
-  const auto bits = std::bit_cast<uint64_t>(value);
-  uint64_t kept;
-  int exponent;
-  if (!ShortKept(bits, kept, exponent)) [[unlikely]] {
+  if (!detail::FormatShort<false>(std::bit_cast<uint64_t>(value), out)) [[unlikely]]
     FormatByTheExtendedSteps(value, out);
-    return;
-  }
-  out[0] = (bits >> 63) != 0 ? '-' : ' ';
-  if (WriteFifteenDigitsWithPoint(out + 1, kept)) ++exponent;
-  // Here the exponent is 1 to 16: two zeros and a pair.
-  std::memcpy(out + 17, "E+00", 4);
-  std::memcpy(out + 21, kDigitPairs + 2 * exponent, 2);
 }
 
 namespace detail {
 
 void FormatSeriesRealExact(double value, char* out) { FormatByTheExtendedSteps(value, out); }
+
+bool FormatSeriesRealShort(double value, char* out) {
+  return FormatShort<false>(std::bit_cast<uint64_t>(value), out);
+}
 
 }  // namespace detail
 

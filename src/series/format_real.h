@@ -17,6 +17,9 @@ namespace detail {
 // The same text by the steps of extended arithmetic alone, without the
 // short path of the common values; for comparing the two.
 void FormatSeriesRealExact(double value, char* out);
+// The short path alone: false, and some of the text written, where it
+// leaves the value to the extended steps.
+bool FormatSeriesRealShort(double value, char* out);
 }  // namespace detail
 
 }  // namespace orv

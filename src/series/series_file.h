@@ -35,7 +35,10 @@ struct SeriesFile {
 
 // A line's counter as text, made once for the lines of both series.
 struct SeriesCounter {
-  char digits[16] = {};  // the digits, and bytes of no use after them
+  // The digits, then blanks: a line copies all sixteen bytes, and the
+  // three blanks after the counter and the number's sign position are among
+  // them. Stepping the digits keeps the blanks after them.
+  char digits[16] = {};
   size_t size = 0;
 };
 SeriesCounter SeriesCounterOf(int32_t counter);

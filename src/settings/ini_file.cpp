@@ -70,33 +70,30 @@ void TMemIniFile::Load() {
   index_.Build(text_.get(), length_);
 }
 
-// The first line after the header that is neither white nor a comment is
-// an entry line, unless it is the next header.
-inline const char* TMemIniFile::FirstEntryLine(size_t section, const char* headerEnd) const {
-  const std::string_view text = TextOf(section);
-  const char* const end = text.data() + text.size();
-  const char* p = headerEnd != nullptr ? headerEnd : ini_text::LineEnd(text.data(), end);
-  for (;;) {
-    p = ini_text::SkipWhite(p, end);
-    if (p == end) return nullptr;
-    if (*p != ';') return ini_text::IsHeaderLineAt(p, end) ? nullptr : p;
-    p = ini_text::LineEnd(p, end);
-  }
-}
-
 std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool remember, uint32_t hash) const {
-  const char* headerEnd;
-  found_.section =
-      index_.FindHashed(name, hash != SectionHint::kNone ? hash : index_.HashFor(name), headerEnd);
-  found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
+  const char* headerEnd = nullptr;
+  if (const std::optional<size_t> following = Following(name, SectionHint{hash}, headerEnd))
+    SelectFollowing(*following, headerEnd);
+  else
+    SelectHashed(name, hash);
   // A name of a length no section name has in practice, such as a start
   // month of many megabytes, is not held a further time: it is found anew
   // when asked again.
   found_.selected = remember && name.size() <= kRememberedNameMax;
   if (found_.selected) found_.name.assign(name);
+  return found_.section;
+}
+
+void TMemIniFile::SelectHashed(std::string_view name, uint32_t hash) const {
+  const char* headerEnd;
+  const std::optional<size_t> previous = found_.section;
+  found_.section =
+      index_.FindHashed(name, hash != SectionHint::kNone ? hash : index_.HashFor(name), headerEnd);
+  found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
+  found_.following = previous && found_.section && index_.Follows(*previous, *found_.section);
+  found_.selected = false;
   remembered_.read = false;
   asked_.read = false;
-  return found_.section;
 }
 
 std::string_view TMemIniFile::TextOf(size_t section) const {

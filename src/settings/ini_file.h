@@ -119,6 +119,9 @@ class TMemIniFile final : public TCustomIniFile {
   struct SectionHint {
     static constexpr uint32_t kNone = UINT32_MAX;  // no hash of the index is
     uint32_t hash = kNone;
+    // Whether the name is known to hold no line end, which spares the
+    // lookup of the section after the one selected before a look for one.
+    bool oneLine = false;
   };
   // A key the run asks for in every section, told apart from the others
   // once, when made, instead of at every lookup: a section selected for
@@ -145,7 +148,11 @@ class TMemIniFile final : public TCustomIniFile {
   // As SelectForAsked(name), where hint is none or what Anticipate gave
   // for the name.
   bool SelectForAsked(std::string_view name, SectionHint hint) const {
-    SelectAnew(name, false, hint.hash);
+    const char* headerEnd = nullptr;
+    if (const std::optional<size_t> following = Following(name, hint, headerEnd)) [[likely]]
+      SelectFollowing(*following, headerEnd);
+    else
+      SelectHashed(name, hint.hash);
     if (found_.entry == nullptr) return false;
     ReadValues(asked_);
     return true;
@@ -170,6 +177,11 @@ class TMemIniFile final : public TCustomIniFile {
     return found ? SectionLines{TextOf(*found), found_.entry != nullptr} : SectionLines{};
   }
 
+  // Whether the section selected last is written right after the section
+  // selected before it: then the sections asked for next are likely found
+  // so too, without their hashes, and need no hint. A name hinted at is
+  // looked up by its hash alone.
+  bool SelectedFollowing() const { return found_.following; }
   // A hint that the section of that name is asked for soon. Changes no
   // answer; what it gives spares SelectForAsked of the name the hashing.
   SectionHint Anticipate(std::string_view section) const { return SectionHint{index_.Hint(section)}; }
@@ -231,16 +243,48 @@ class TMemIniFile final : public TCustomIniFile {
       return found_.section;
     return SelectAnew(name, true, SectionHint::kNone);
   }
-  // Finds the section anew by the name and its hash in the index, made
-  // here where it is SectionHint::kNone; remember keeps its name for Select.
+  // Finds the section anew, as the one after the section selected before
+  // or by the name and its hash in the index, made here where it is
+  // SectionHint::kNone; remember keeps its name for Select.
   std::optional<size_t> SelectAnew(std::string_view name, bool remember, uint32_t hash) const;
+  // The section after the one selected before, where it is the last of
+  // that name, and where its header line ends; none where the name was
+  // hinted at, as it is where the sections were not found in turn.
+  std::optional<size_t> Following(std::string_view name, SectionHint hint, const char*& headerEnd) const {
+    if (!found_.section || hint.hash != SectionHint::kNone) return std::nullopt;
+    return index_.FindFollowing(*found_.section, name, hint.oneLine, headerEnd);
+  }
+  // Selects the section Following gave, not remembering its name.
+  void SelectFollowing(size_t section, const char* headerEnd) const {
+    found_.section = section;
+    found_.entry = FirstEntryLine(section, headerEnd);
+    found_.following = true;
+    found_.selected = false;
+    remembered_.read = false;
+    asked_.read = false;
+  }
+  // Selects the section by the name and its hash, as SelectAnew, not
+  // remembering its name.
+  void SelectHashed(std::string_view name, uint32_t hash) const;
   std::optional<std::string_view> UnrememberedValue(size_t section, std::string_view key) const;
   // The text from the section's header line to the end; its lines end at
   // the next header line.
   std::string_view TextOf(size_t section) const;
   // Where the section's first entry line starts, or null when it has none;
-  // headerEnd is where its header line ends, or null when not known.
-  const char* FirstEntryLine(size_t section, const char* headerEnd) const;
+  // headerEnd is where its header line ends, or null when not known. The
+  // first line after the header that is neither white nor a comment is an
+  // entry line, unless it is the next header.
+  const char* FirstEntryLine(size_t section, const char* headerEnd) const {
+    const char* const end = text_.get() + length_;
+    const char* p =
+        headerEnd != nullptr ? headerEnd : ini_text::LineEnd(text_.get() + index_.Offset(section), end);
+    for (;;) {
+      p = ini_text::SkipWhite(p, end);
+      if (p == end) return nullptr;
+      if (*p != ';') return ini_text::IsHeaderLineAt(p, end) ? nullptr : p;
+      p = ini_text::LineEnd(p, end);
+    }
+  }
   // The values of the keys in the selected section, which has entry lines.
   void ReadValues(KeyValues& keys) const;
   // ReadValues line by line, where not every key's lines are told by
@@ -263,6 +307,7 @@ class TMemIniFile final : public TCustomIniFile {
     bool selected = false;
     std::optional<size_t> section;
     const char* entry = nullptr;  // its first entry line
+    bool following = false;       // written right after the one before
   };
   mutable Found found_;
   mutable KeyValues remembered_;  // the keys asked for by name

@@ -24,18 +24,60 @@ namespace {
 // 4 Mi: more are made room for once the text turns out to hold them.
 size_t ExpectedSections(size_t textSize) { return std::min(textSize / 48 + 16, size_t{1} << 22); }
 
+// Whether the character at p, not the text's first, is the first of its
+// line after trimming, where the character before it is no line end.
+ORV_NOINLINE bool StartsLineAfterWhite(const char* base, const char* p) {
+  while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
+  return p == base || p[-1] == '\r' || p[-1] == '\n';
+}
+
 // Whether the character at p is the first of its line after trimming.
 bool StartsLine(const char* base, const char* p) {
   if (p == base || p[-1] == '\n' || p[-1] == '\r') [[likely]]
     return true;
-  while (p > base && ini_text::IsWhite(p[-1]) && p[-1] != '\r' && p[-1] != '\n') --p;
-  return p == base || p[-1] == '\r' || p[-1] == '\n';
+  return StartsLineAfterWhite(base, p);
+}
+
+// Where the line of the "[" at bracket ends, when it is the usual header:
+// a name of no white byte in brackets, right before a CR or LF, within the
+// 16 bytes after the "[". Its first byte below 33, found a word at a time,
+// then is that line end, and the "]" the byte before it. Else null.
+const char* PlainHeaderEnd(const char* bracket, const char* end) {
+  if (end - bracket <= 16) return nullptr;
+  const char* const name = bracket + 1;
+  uint64_t white = base::BytesBelow(base::LoadLittle(name, 8), 33);
+  size_t at = 0;
+  if (white == 0) {
+    white = base::BytesBelow(base::LoadLittle(name + 8, 8), 33);
+    if (white == 0) return nullptr;
+    at = 8;
+  }
+  const char* const lineEnd = name + at + base::FirstFlagged(white);
+  // Where the name is empty the byte before is the "[" itself.
+  if (lineEnd[-1] != ']' || (*lineEnd != '\r' && *lineEnd != '\n')) return nullptr;
+  return lineEnd;
+}
+
+// The line of the "[" at bracket, the first byte of its trimmed line, by
+// the header rule: where it ends, and its name where it is a header. Out
+// of line, so that the scan keeps its registers for the plain headers.
+struct HeaderLine {
+  const char* lineEnd;
+  std::string_view name;
+  bool isHeader;
+};
+ORV_NOINLINE HeaderLine ReadHeaderLine(const char* bracket, const char* end) {
+  const char* const lineEnd = ini_text::LineEnd(bracket, end);
+  const std::string_view line(bracket, static_cast<size_t>(ini_text::TrimmedEnd(bracket, lineEnd) - bracket));
+  if (!ini_text::IsHeader(line)) return {lineEnd, {}, false};
+  return {lineEnd, ini_text::HeaderName(line), true};
 }
 
 // Every header line from p on, in one pass from header to header: every
 // header begins with the first "[" of its trimmed line, which memchr finds,
 // and the rest of a line that starts with "[" holds no other. Calls visit
-// with where the header line starts and its name.
+// with where the header line starts and its name, and stops when it gives
+// false.
 template <class Visit>
 void ForEachHeader(const char* base, const char* p, const char* end, Visit visit) {
   while (p < end) {
@@ -45,10 +87,14 @@ void ForEachHeader(const char* base, const char* p, const char* end, Visit visit
       p = bracket + 1;
       continue;
     }
-    const char* const lineEnd = ini_text::LineEnd(bracket, end);
-    const std::string_view line(bracket,
-                                static_cast<size_t>(ini_text::TrimmedEnd(bracket, lineEnd) - bracket));
-    if (ini_text::IsHeader(line)) visit(bracket, ini_text::HeaderName(line));
+    const char* lineEnd = PlainHeaderEnd(bracket, end);
+    if (lineEnd != nullptr) [[likely]] {
+      if (!visit(bracket, std::string_view(bracket + 1, static_cast<size_t>(lineEnd - bracket - 2)))) return;
+    } else {
+      const HeaderLine line = ReadHeaderLine(bracket, end);
+      if (line.isHeader && !visit(bracket, line.name)) return;
+      lineEnd = line.lineEnd;
+    }
     p = lineEnd;
   }
 }
@@ -66,41 +112,62 @@ void SectionIndex::Build(const char* text, size_t length) {
   if (length > kOffsetMask) throw std::bad_alloc();
   text_ = text;
   length_ = length;
-  const size_t expected = ExpectedSections(length);
-  bool dense = false;
+  const char* const end = text + length;
+  const char* const rest = Gather(ExpectedSections(length));
+  if (rest == end) {
+    if (!entries_.empty()) {
+      MakeSlots(entries_.size(), length);
+      PlaceGathered();
+      inFileOrder_ = true;
+    }
+    return;
+  }
+  BecomeDense();
   constexpr size_t kBehind = 32;
   Entry pending[kBehind];
   size_t found = 0;
-  ForEachHeader(text, text, text + length, [&](const char* header, std::string_view name) {
-    const uint32_t hash = capitals_.Hash(name) >> (32 - kHashBits);
-    const Entry entry = static_cast<size_t>(header - text) | uint64_t{hash} << kOffsetBits;
-    if (!dense) {
-      if (entries_.size() < expected) {
-        if (entries_.empty()) entries_.reserve(expected);
-        Append(entry);
-        return;
-      }
-      BecomeDense();
-      dense = true;
-    }
+  ForEachHeader(text, rest, end, [&](const char* header, std::string_view name) {
+    const Entry entry = EntryFor(header, name);
     if (found >= kBehind) {
       if (entries_.size() == capacity_) Grow(header, kBehind);
       Add(pending[found % kBehind]);
     }
     pending[found % kBehind] = entry;
-    base::PrefetchForReading(&slots_[FirstSlot(hash)]);
+    base::PrefetchForReading(&slots_[FirstSlot(HashOf(entry))]);
     ++found;
+    return true;
   });
-  if (dense) {
-    for (size_t i = found > kBehind ? found - kBehind : 0; i < found; ++i) {
-      if (entries_.size() == capacity_) Grow(text + length, found - i);
-      Add(pending[i % kBehind]);
-    }
-  } else if (!entries_.empty()) {
-    MakeSlots(entries_.size(), length);
-    PlaceGathered();
-    inFileOrder_ = true;
+  for (size_t i = found > kBehind ? found - kBehind : 0; i < found; ++i) {
+    if (entries_.size() == capacity_) Grow(end, found - i);
+    Add(pending[i % kBehind]);
   }
+}
+
+// The entries of the headers in file order, up to the expected count;
+// gives where the scan stopped: the text's end, or the header one past
+// that count. The entries are made room for a stretch at a time, and
+// written where that room is, with nothing else to check for each.
+const char* SectionIndex::Gather(size_t expected) {
+  const char* stop = text_ + length_;
+  Entry* entries = nullptr;
+  size_t count = 0, room = 0;
+  ForEachHeader(text_, text_, stop, [&](const char* header, std::string_view name) {
+    if (count == room) [[unlikely]] {
+      if (count == expected) {
+        stop = header;
+        return false;
+      }
+      if (count == 0) entries_.reserve(expected);
+      ProvideEntries();
+      room = std::min(entriesProvided_, expected);
+      entries_.resize(room);
+      entries = entries_.data();
+    }
+    entries[count++] = EntryFor(header, name);
+    return true;
+  });
+  entries_.resize(count);
+  return stop;
 }
 
 // Slots for the entries, half full at most where sections are as long as
@@ -116,20 +183,48 @@ void SectionIndex::MakeSlots(size_t entries, size_t textLength) {
 }
 
 // The entries gathered, each in its slot, a later one of a name in the
-// slot of the earlier.
+// slot of the earlier, which is marked as followed by a later one of its
+// name. The probe passes over slots of other tags by itself; a slot of the
+// same tag, seldom met, is left to SlotOfGathered. What the loop reads of
+// the index is held apart, as the compiler cannot tell that a slot written
+// is none of it.
 void SectionIndex::PlaceGathered() {
   constexpr size_t kAhead = 32;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (i + kAhead < entries_.size())
-      base::PrefetchForReading(&slots_[FirstSlot(HashOf(entries_[i + kAhead]))]);
-    const uint32_t hash = HashOf(entries_[i]);
-    for (size_t at = FirstSlot(hash);; at = NextSlot(at)) {
-      const uint32_t held = slots_[at];
-      if (held == 0 || (SlotTag(held) == TagOf(hash) && IsSameName(entries_[SlotEntry(held)], entries_[i]))) {
-        slots_[at] = SlotFor(i, hash);
-        break;
-      }
+  const Entry* const entries = entries_.data();
+  const size_t count = entries_.size();
+  uint32_t* const slots = &slots_[0];
+  const size_t slotCount = slots_.size();
+  const int indexBits = indexBits_;
+  const uint32_t indexMask = indexMask_;
+  const auto firstSlot = [slotCount](uint32_t hash) {
+    return static_cast<size_t>((uint64_t{hash} * slotCount) >> kHashBits);
+  };
+  // Slots of up to 1 MiB mostly stay in the cache as they are filled; only
+  // more are asked for ahead.
+  const size_t ahead = slotCount > (size_t{1} << 18) ? kAhead : count;
+  for (size_t i = 0; i < count; ++i) {
+    if (i + ahead < count) base::PrefetchForReading(&slots[firstSlot(HashOf(entries[i + ahead]))]);
+    const uint32_t hash = HashOf(entries[i]);
+    const uint32_t tag = static_cast<uint32_t>(uint64_t{hash} << indexBits);
+    size_t at = firstSlot(hash);
+    uint32_t held;
+    while ((held = slots[at]) != 0 && (held & ~indexMask) != tag) at = at + 1 == slotCount ? 0 : at + 1;
+    if (held != 0) [[unlikely]] {
+      at = SlotOfGathered(i, at);
+      if (slots[at] != 0) entries_[SlotEntry(slots[at])] |= kNameFollows;
     }
+    slots[at] = static_cast<uint32_t>(i + 1) | tag;
+  }
+}
+
+// The slot of the gathered entry from the slot at on, which holds its tag:
+// the one of an earlier entry of its name, else the first empty one.
+ORV_NOINLINE size_t SectionIndex::SlotOfGathered(size_t entry, size_t at) const {
+  const uint32_t tag = TagOf(HashOf(entries_[entry]));
+  for (;; at = NextSlot(at)) {
+    const uint32_t held = slots_[at];
+    if (held == 0 || (SlotTag(held) == tag && IsSameName(entries_[SlotEntry(held)], entries_[entry])))
+      return at;
   }
 }
 
@@ -165,7 +260,10 @@ void SectionIndex::BecomeDense() {
 // the entries placed anew.
 void SectionIndex::Grow(const char* from, size_t pending) {
   size_t toCome = pending;
-  ForEachHeader(text_, from, text_ + length_, [&](const char*, std::string_view) { ++toCome; });
+  ForEachHeader(text_, from, text_ + length_, [&](const char*, std::string_view) {
+    ++toCome;
+    return true;
+  });
   capacity_ = entries_.size() + toCome;
   MakeSlots(capacity_, length_);
   for (size_t entry = 0; entry < entries_.size(); ++entry) {
@@ -178,7 +276,9 @@ void SectionIndex::Grow(const char* from, size_t pending) {
   entriesProvided_ = std::min(entriesProvided_, entries_.size());
 }
 
-bool SectionIndex::IsSameName(Entry a, Entry b) const {
+// Out of line: seldom called, it would take the registers of the loops
+// that place the entries.
+ORV_NOINLINE bool SectionIndex::IsSameName(Entry a, Entry b) const {
   return HashOf(a) == HashOf(b) && capitals_.Same(NameAt(OffsetOf(a)), NameAt(OffsetOf(b)));
 }
 
@@ -220,15 +320,9 @@ std::string_view SectionIndex::NameAt(size_t offset) const {
 // otherwise.
 inline bool SectionIndex::IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const {
   const char* const p = text_ + offset + 1;
-  const char* const end = text_ + length_;
-  const size_t n = name.size();
-  if (static_cast<size_t>(end - p) > n && p[n] == ']' &&
-      (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
-      (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])))) [[likely]] {
-    // Mostly the name is written as it is asked for.
-    const std::string_view written(p, n);
-    headerEnd = p + n + 1;
-    return ini_text::SameText(written, name) || capitals_.Same(written, name);
+  if (IsBracketedAlone(p, name.size())) [[likely]] {
+    headerEnd = p + name.size() + 1;
+    return IsWrittenAs(p, name);
   }
   headerEnd = nullptr;
   return IsNamedWhereWritten(offset, name);
@@ -240,8 +334,10 @@ bool SectionIndex::IsNamedWhereWritten(size_t offset, std::string_view name) con
 
 std::vector<std::string_view> SectionIndex::NamesInFileOrder() const {
   std::vector<std::string_view> names;
-  ForEachHeader(text_, text_, text_ + length_,
-                [&](const char*, std::string_view name) { names.push_back(name); });
+  ForEachHeader(text_, text_, text_ + length_, [&](const char*, std::string_view name) {
+    names.push_back(name);
+    return true;
+  });
   return names;
 }
 

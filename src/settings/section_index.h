@@ -7,9 +7,11 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "settings/capital_form.h"
+#include "settings/ini_text.h"
 
 namespace orv {
 
@@ -33,6 +35,24 @@ class ZeroedSlots {
   size_t size_ = 0;
 };
 
+// Makes room for values without writing them, where room made is only
+// ever written over: a vector's room for the entries is then made a
+// stretch at a time without zeroing each stretch first.
+template <class T>
+struct UnwrittenAllocator : std::allocator<T> {
+  UnwrittenAllocator() noexcept = default;
+  template <class U>
+  UnwrittenAllocator(const UnwrittenAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // The sections of a settings text by the capital form of their names. Only
 // the last section of a name counts, so that a slot holds the entry of the
 // last; where a text holds far more headers than sections of the usual
@@ -42,11 +62,13 @@ class ZeroedSlots {
 class SectionIndex {
  public:
   // An entry: where the section's header line starts (bits 0 to 35, so the
-  // text stays below 64 GiB) and 27 bits of the hash of its name's capital
+  // text stays below 64 GiB), 27 bits of the hash of its name's capital
   // form (bits 36 to 62, so few names share them that names are seldom read
-  // to tell them apart). The name and lines are read from the text again
-  // when asked for, which keeps the index small.
+  // to tell them apart) and, in an index in file order, whether a later
+  // header of the name follows (bit 63). The name and lines are read from
+  // the text again when asked for, which keeps the index small.
   using Entry = uint64_t;
+  static constexpr Entry kNameFollows = Entry{1} << 63;
   static constexpr int kOffsetBits = 36;
   static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
   static constexpr int kHashBits = 27;
@@ -66,6 +88,27 @@ class SectionIndex {
   }
   // As Find, of the name's HashFor.
   std::optional<size_t> FindHashed(std::string_view name, uint32_t hash, const char*& headerEnd) const;
+  // The entry after the previous one in file order, where it is the last
+  // section of that name and its header is the name in brackets and
+  // nothing else on its line, and sets headerEnd to where that line ends;
+  // else none, and the name is left to Find: a run asks for its sections
+  // mostly in the order they are written, so that the entry asked for is
+  // mostly found without its hash. A name may hold a line end and so reach
+  // from a header's line to the next, unless the caller knows it holds none.
+  std::optional<size_t> FindFollowing(size_t previous, std::string_view name, bool nameOnOneLine,
+                                      const char*& headerEnd) const {
+    const size_t next = previous + 1;
+    if (!inFileOrder_ || next >= entries_.size()) return std::nullopt;
+    const Entry entry = entries_[next];
+    const char* const p = text_ + OffsetOf(entry) + 1;
+    if ((entry & kNameFollows) != 0 || !IsBracketedAlone(p, name.size()) || !IsWrittenAs(p, name))
+      return std::nullopt;
+    if (!nameOnOneLine && name.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+    headerEnd = p + name.size() + 1;
+    return next;
+  }
+  // Whether the entry is the one after the previous one in file order.
+  bool Follows(size_t previous, size_t entry) const { return inFileOrder_ && entry == previous + 1; }
   // The hash the index files a name by.
   uint32_t HashFor(std::string_view name) const { return capitals_.Hash(name) >> (32 - kHashBits); }
   size_t Offset(size_t entry) const { return OffsetOf(entries_[entry]); }
@@ -103,8 +146,13 @@ class SectionIndex {
   }
   size_t NextSlot(size_t at) const { return at + 1 == slots_.size() ? 0 : at + 1; }
 
+  Entry EntryFor(const char* header, std::string_view name) const {
+    return static_cast<size_t>(header - text_) | uint64_t{HashFor(name)} << kOffsetBits;
+  }
+  const char* Gather(size_t expected);
   void MakeSlots(size_t entries, size_t textLength);
   void PlaceGathered();
+  size_t SlotOfGathered(size_t entry, size_t at) const;
   void BecomeDense();
   void Grow(const char* from, size_t pending);
   void Append(Entry entry) {
@@ -116,12 +164,27 @@ class SectionIndex {
   void Add(Entry entry);
   bool IsSameName(Entry a, Entry b) const;
   bool IsNamed(size_t offset, std::string_view name, const char*& headerEnd) const;
+  // Whether the n characters from p, the first and the last not white, are
+  // followed by "]" and the end of their line, the "[" before p being the
+  // first of the line.
+  bool IsBracketedAlone(const char* p, size_t n) const {
+    const char* const end = text_ + length_;
+    return static_cast<size_t>(end - p) > n && p[n] == ']' &&
+           (p + n + 1 == end || p[n + 1] == '\r' || p[n + 1] == '\n') &&
+           (n == 0 || (!ini_text::IsWhite(p[0]) && !ini_text::IsWhite(p[n - 1])));
+  }
+  // Whether the name's characters are written from p, in some capital form;
+  // mostly they are written as they are asked for.
+  bool IsWrittenAs(const char* p, std::string_view name) const {
+    const std::string_view written(p, name.size());
+    return ini_text::SameText(written, name) || capitals_.Same(written, name);
+  }
   bool IsNamedWhereWritten(size_t offset, std::string_view name) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   const char* text_ = nullptr;
   size_t length_ = 0;
-  std::vector<Entry> entries_;
+  std::vector<Entry, UnwrittenAllocator<Entry>> entries_;
   size_t entriesProvided_ = 0;  // how far the pages of entries_ are asked for
   size_t capacity_ = 0;         // the names the slots are made for, once dense
   ZeroedSlots slots_;
