@@ -13,6 +13,7 @@
 
 #include "failure/failure.h"
 #include "settings/ini_lines.h"
+#include "settings/real_number.h"
 #include "support/locale_scope.h"
 #include "support/random_count.h"
 #include "support/temp_dir.h"
@@ -505,6 +506,95 @@ TEST_F(IniFileTest, AKeyAskedByItsPlaceReadsAsByItsName) {
     EXPECT_EQ(asked.ReadReal(section, keys[key], -1), fresh.ReadReal(section, names[key], -1))
         << section << " " << names[key];
   }
+}
+
+// Lines of the asked keys as a run meets them and in every form that is
+// read otherwise: a key written exactly and directly followed by "=" with
+// a value of no white byte up to its line's end is read from the line's
+// raw bytes, and its number from one word; every other line, and every
+// line in the text's last 16 bytes, by the capital forms. Each file's
+// answers, by the run's lookups and by name, against the plain rules,
+// the file cut short at random to end inside a line.
+TEST_F(IniFileTest, TheAskedKeysReadAsThePlainRules) {
+  testing::LocaleScope german("de_DE.UTF-8");
+  const char* keys[] = {"Summe",  "Sozialanteil", "summe",         "SOZIALANTEIL", "Summe ",
+                        "Summen", "Summ",         "Sozialanteile", "Sozialantei",  "Summe\t",
+                        " Summe", "Su mme",       "Summe;x"};
+  const char* signs[] = {"=", "=", "=", " =", "\t= ", "==", "= ", ""};
+  const char* values[] = {"80704,44", "2036,82", "1", "12345678", "1234567,8", "123456789",  ",5",   "5,",
+                          "-5,5",     "+3",      "0", "",         " 7",        "7 ",         "7\t8", "7 8",
+                          "1E5",      "x",       ")", "/4",       "1,2,3",     "1234,56789", "\x0B"};
+  const char* ends[] = {"\r\n", "\n", "\r", "\n\r", " \r\n", "\t\n"};
+  const char* others[] = {"; Summe=9", "[no header", "bare", "", "[Monat200401] x"};
+  std::mt19937_64 rng(0x2036);
+  int exactLines = 0;
+  for (int i = 0; i < testing::RandomCount(5000); ++i) {
+    std::string text = "[Monat200401]\r\n";
+    for (int n = static_cast<int>(rng() % 6) + 1; n > 0; --n) {
+      if (rng() % 6 == 0) {
+        text += others[rng() % std::size(others)];
+      } else {
+        // The run's form most often.
+        const bool plain = rng() % 2 == 0;
+        const char* key = keys[plain ? rng() % 2 : rng() % std::size(keys)];
+        const char* sign = signs[plain ? 0 : rng() % std::size(signs)];
+        const char* value = values[plain ? rng() % 6 : rng() % std::size(values)];
+        text += std::string(key) + sign + value;
+        exactLines += plain;
+      }
+      text += ends[rng() % 2 == 0 ? 0 : rng() % std::size(ends)];
+    }
+    if (rng() % 3 == 0) text += "[Monat200402]\r\nSumme=3\r\n";
+    if (rng() % 2 == 0) text.resize(15 + static_cast<size_t>(rng() % (text.size() - 14)));
+    // The plain rules: each entry line of the last section of the name,
+    // trimmed, its key and value split at its first "=" and trimmed, the
+    // last one of the key counting.
+    const std::vector<PlainSection> sections = PlainLoad(text);
+    const PlainSection* last = nullptr;
+    for (const PlainSection& s : sections) {
+      if (s.name == "Monat200401") last = &s;
+    }
+    const auto expected = [&](std::string_view key) -> std::optional<std::string> {
+      std::optional<std::string> found;
+      for (const std::string& line : last->lines) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string lineKey(ini_text::Trim(std::string_view(line).substr(0, equals)));
+        if (Capitals(lineKey) == Capitals(std::string(key)))
+          found = std::string(ini_text::Trim(std::string_view(line).substr(equals + 1)));
+      }
+      return found;
+    };
+    const auto number = [](const std::optional<std::string>& value) {
+      if (!value || value->empty()) return -1.0;
+      const std::optional<Extended> parsed = ParseRealNumber(*value, ',');
+      return parsed ? *parsed->ToDouble() : -1.0;
+    };
+    const TMemIniFile ini = Load(text);
+    const TMemIniFile::AskedKeyRef sum = ini.AskFor("Summe");
+    const TMemIniFile::AskedKeyRef share = ini.AskFor("Sozialanteil");
+    const bool has = !last->lines.empty();
+    ASSERT_EQ(ini.SelectForAsked("Monat200401"), has) << ::testing::PrintToString(text);
+    if (!has) continue;
+    const std::optional<std::string> sumText = expected("Summe"), shareText = expected("Sozialanteil");
+    ASSERT_EQ(ini.ReadSelectedReal(sum, -1), number(sumText)) << ::testing::PrintToString(text);
+    ASSERT_EQ(ini.ReadSelectedReal(share, -1), number(shareText)) << ::testing::PrintToString(text);
+    const TMemIniFile byName = Load(text);
+    for (const auto& [key, value] : {std::pair("Summe", sumText), std::pair("Sozialanteil", shareText)}) {
+      ASSERT_EQ(byName.ReadText("Monat200401", key, "D"), value.value_or("D"))
+          << key << " in " << ::testing::PrintToString(text);
+    }
+    // Two keys of one capital form both read every line of theirs, the
+    // lines written exactly as one of them among them; and a third past
+    // the keys taken in, read by its name.
+    const TMemIniFile twice = Load(text);
+    const TMemIniFile::AskedKeyRef sums[] = {twice.AskFor("SUMME"), twice.AskFor("Summe"), twice.AskFor("k"),
+                                             twice.AskFor("K K"), twice.AskFor("sUMME")};
+    ASSERT_TRUE(twice.SelectForAsked("Monat200401"));
+    for (const TMemIniFile::AskedKeyRef* key : {&sums[0], &sums[1], &sums[4]})
+      ASSERT_EQ(twice.ReadSelectedReal(*key, -1), number(sumText)) << ::testing::PrintToString(text);
+  }
+  EXPECT_GT(exactLines, testing::RandomCount(5000));
 }
 
 TEST_F(IniFileTest, HostileInputNeitherCrashesNorReadsOutside) {

@@ -197,6 +197,56 @@ TEST(ParseRealNumber, EveryTextOfFiveBytesReadShortAsDigitByDigit) {
   EXPECT_GT(read, 500);  // 935 texts of up to four bytes are of the short form
 }
 
+// The reading of a text from one word, against ReadShortRealNumber of the
+// text: every text of up to five bytes (four under an emulator) of
+// digits, separators, signs and other bytes, and texts of six to eight
+// digits and a separator, each with any bytes past it in the word, and
+// with separators that are signs. What the word's reading takes,
+// ReadShortRealNumber takes alike; what it leaves, only a text that starts
+// with a sign or one of a separator that is a sign.
+TEST(ParseRealNumber, AWordReadsAsTheShortReadingOfItsText) {
+  static const char kBytes[] = "0159,-+ E\xB9";
+  const size_t alphabet = sizeof kBytes - 1;
+  const size_t longest = ORV_RANDOM_COUNT_DIVISOR > 1 ? 4 : 5;
+  std::mt19937_64 rng(0x8282);
+  int failures = 0, read = 0;
+  const auto check = [&](const std::string& text, char separator) {
+    uint64_t word = rng();
+    std::memcpy(&word, text.data(), text.size());
+    word = base::AsLittle(word);
+    double byWord = 0, byText = 0;
+    const bool wordRead = ReadWordRealNumber(word, text.size(), separator, byWord);
+    const bool textRead = ReadShortRealNumber(text, separator, byText);
+    const bool left = text[0] == '-' || text[0] == '+' || separator == '-' || separator == '+';
+    read += wordRead;
+    if ((wordRead ? !textRead || std::bit_cast<uint64_t>(byWord) != std::bit_cast<uint64_t>(byText)
+                  : textRead && !left) &&
+        ++failures <= 10)
+      ADD_FAILURE() << ::testing::PrintToString(text) << " with " << separator;
+  };
+  std::string text;
+  std::vector<size_t> at;
+  for (size_t n = 1; n <= longest; ++n) {
+    at.assign(n, 0);
+    for (;;) {
+      text.clear();
+      for (const size_t i : at) text += kBytes[i];
+      for (const char separator : {',', '.', '-', '+'}) check(text, separator);
+      size_t d = 0;
+      while (d < n && ++at[d] == alphabet) at[d++] = 0;
+      if (d == n) break;
+    }
+  }
+  for (int i = 0; i < testing::RandomCount(200'000); ++i) {
+    text.assign(static_cast<size_t>(6 + rng() % 3), '0');
+    for (char& c : text) c = static_cast<char>('0' + rng() % 10);
+    if (rng() % 4 != 0) text[static_cast<size_t>(rng() % text.size())] = ',';
+    check(text, ',');
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(read, testing::RandomCount(200'000) / 2);
+}
+
 // Texts of six to nine bytes after the sign, at random, with a digit or two
 // changed to bytes that are none: the short reading, where it takes them,
 // against the reading done digit by digit.

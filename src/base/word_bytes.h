@@ -60,7 +60,9 @@ constexpr uint64_t SmallLetters(uint64_t word) {
 // The place, 0 to 7, of the lowest flagged byte of a flag word that has one.
 constexpr size_t FirstFlagged(uint64_t flags) {
   assert(flags != 0);
-  return static_cast<size_t>(std::countr_zero(flags)) / 8;
+  // Through unsigned, which a count of 0 to 63 is, so that widening it
+  // costs nothing.
+  return static_cast<size_t>(static_cast<unsigned>(std::countr_zero(flags))) / 8;
 }
 
 // The bytes of the word below the place n, 0 to 8, the rest cleared.

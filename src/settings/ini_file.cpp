@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -52,6 +53,10 @@ double TCustomIniFile::LongRealOrDefault(std::string_view text, double def) {
   return *narrowed;
 }
 
+double TCustomIniFile::OtherRealOrDefault(std::string_view text, double def) {
+  return RealOrDefault(text, def);
+}
+
 TMemIniFile::TMemIniFile(std::string fileName) : fileName_(std::move(fileName)) { Load(); }
 
 void TMemIniFile::Load() {
@@ -96,12 +101,38 @@ std::string_view TMemIniFile::TextOf(size_t section) const {
   return std::string_view(text_.get() + at, length_ - at);
 }
 
+// The key written exactly, with the "=" after it, as words to compare a
+// line's start with. A key of more than 15 bytes does not fit, nor does
+// one that starts or ends with a white byte, which a line's key never does.
+TMemIniFile::KeyValues::ExactKey TMemIniFile::KeyValues::ExactKeyOf(std::string_view key) {
+  ExactKey exact;
+  const size_t n = key.size();
+  if (n + 1 > CapitalForm::kPrefixMax ||
+      (n > 0 && (ini_text::IsWhite(key.front()) || ini_text::IsWhite(key.back()))))
+    return exact;
+  char bytes[CapitalForm::kPrefixMax] = {};
+  std::memcpy(bytes, key.data(), n);
+  bytes[n] = '=';
+  exact.size = n + 1;
+  for (size_t half = 0; half < 2; ++half) {
+    const size_t kept = exact.size > 8 * half ? std::min<size_t>(exact.size - 8 * half, 8) : 0;
+    exact.words[half] = base::LoadLittle(bytes + 8 * half, kept);
+    exact.masks[half] = base::LowBytes(~uint64_t{0}, kept);
+  }
+  return exact;
+}
+
 size_t TMemIniFile::KeyValues::Add(std::string_view key, const CapitalForm& capitals) {
   if (count == kAskedKeys) return kAskedKeys;
+  for (size_t i = 0; i < count; ++i) distinct = distinct && !capitals.Same(names[i], key);
   names[count].assign(key);
   prefixes[count] = capitals.PrefixOf(key);
   values[count] = std::string_view();
   toldAtLineStart = toldAtLineStart && ToldAtLineStart(key, capitals);
+  exact[count] = ExactKeyOf(key);
+  if (!distinct) {
+    for (ExactKey& e : exact) e = ExactKey();
+  }
   read = false;
   return count++;
 }
@@ -110,61 +141,52 @@ size_t TMemIniFile::KeyValues::Add(std::string_view key, const CapitalForm& capi
 // each line's start where they can be told there, else line by line.
 void TMemIniFile::ReadValues(KeyValues& keys) const {
   keys.read = true;
-  for (size_t i = 0; i < keys.count; ++i) keys.values[i] = std::string_view();
-  if (!keys.toldAtLineStart) [[unlikely]] {
-    SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
-        [&](std::string_view lineKey, std::string_view value) {
-          for (size_t i = 0; i < keys.count; ++i) {
-            if (capitals_.Same(lineKey, keys.names[i])) keys.values[i] = value;
-          }
-        });
-    return;
-  }
+  keys.values = {};
+  keys.worded = {};
+  if (!keys.toldAtLineStart) [[unlikely]]
+    return ReadValuesByLines(keys);
   const char* const end = text_.get() + length_;
   // Where the section ends, where the index knows: no line before is a
   // header.
   const size_t known = index_.EndOf(*found_.section);
   const char* const stop = known == SIZE_MAX ? end : text_.get() + known;
+  // The last places from which 16 and 8 bytes of the text are read; where
+  // the text is shorter, its start, which every line here lies past, as
+  // it follows its section's header line.
+  const char* const lastPair = length_ >= 16 ? end - 16 : text_.get();
+  const char* const lastWord = length_ >= 8 ? end - 8 : text_.get();
   const char* p = found_.entry;  // neither a comment nor a header
   for (;;) {
-    // A line holds a key when it starts with the key's capital form, a
-    // white byte or "=" follows, the key's last byte is not white, and only
-    // white bytes come before the line's first "=". Where the text holds
-    // more than the longest key, the line's first word in capital form is
-    // compared with each key's, else the characters. A key never holds a
-    // line end in capital form, so a key that matches lies within the line.
-    const bool wide = end - p > static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax);
-    const uint64_t first = wide ? capitals_.WordAt(p) : 0;
-    // Where a key matches, the line's end is looked for after it, and after
-    // its "=", which lie within the line: the key is not scanned twice.
+    // Most lines are a key as written, "=" and a value of no white byte up
+    // to the line's end: such a line is read from its raw bytes, the value
+    // and the line ending at its first white byte. Every other line, and
+    // every line the last 16 bytes of the text hold, by the capital forms.
     const char* lineEnd = nullptr;
-    const char* last = nullptr;
-    for (size_t i = 0; i < keys.count; ++i) {
-      const CapitalForm::Prefix& key = keys.prefixes[i];
-      const size_t n = key.size;
-      if (wide) {
-        if ((first & key.masks[0]) != key.words[0]) continue;
-        if (n > 8 && (capitals_.WordAt(p + 8) & key.masks[1]) != key.words[1]) continue;
-      } else if (static_cast<size_t>(end - p) <= n ||
-                 !capitals_.Same(std::string_view(p, n), keys.names[i])) {
-        continue;
+    if (p <= lastPair) [[likely]] {
+      const uint64_t first = base::LoadLittle(p, 8), second = base::LoadLittle(p + 8, 8);
+      // Past the keys taken in, no line starts with the words.
+      size_t i = 0;
+      for (; i < kAskedKeys; ++i) {
+        const KeyValues::ExactKey& key = keys.exact[i];
+        if ((first & key.masks[0]) == key.words[0] && (second & key.masks[1]) == key.words[1]) break;
       }
-      if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
-      const char* equals = p + n;
-      if (lineEnd == nullptr) {
-        lineEnd = ini_text::LineEnd(*equals == '=' ? equals + 1 : equals, end);
-        last = ini_text::TrimmedEnd(p, lineEnd);
+      if (i < kAskedKeys) {
+        const char* const value = p + keys.exact[i].size;
+        for (const char* white = value; white <= lastWord; white += 8) {
+          const uint64_t flags = base::BytesBelow(base::LoadLittle(white, 8), 33);
+          if (flags == 0) continue;
+          white += base::FirstFlagged(flags);
+          if (*white == '\r' || *white == '\n') {
+            keys.values[i] = std::string_view(value, static_cast<size_t>(white - value));
+            keys.worded[i] = true;
+            lineEnd = white;
+          }
+          break;
+        }
       }
-      if (*equals != '=') {
-        if (equals == lineEnd || !ini_text::IsWhite(*equals)) continue;
-        while (equals < last && ini_text::IsWhite(*equals)) ++equals;
-        if (equals == last || *equals != '=') continue;
-      }
-      const char* value = equals + 1;
-      while (value < last && ini_text::IsWhite(*value)) ++value;
-      keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
     }
-    if (lineEnd == nullptr) lineEnd = ini_text::LineEnd(p, end);
+    if (lineEnd == nullptr) [[unlikely]]
+      lineEnd = ReadLineByCapitals(keys, p, end);
     p = ini_text::SkipWhite(lineEnd, end);
     // Comments are passed over; the next section's header ends the walk.
     for (;;) {
@@ -173,6 +195,58 @@ void TMemIniFile::ReadValues(KeyValues& keys) const {
       p = ini_text::SkipWhite(ini_text::LineEnd(p, end), end);
     }
   }
+}
+
+// A line holds a key when it starts with the key's capital form, a white
+// byte or "=" follows, the key's last byte is not white, and only white
+// bytes come before the line's first "=". Where the text holds more than
+// the longest key, the line's first word in capital form is compared with
+// each key's, else the characters. A key never holds a line end in capital
+// form, so a key that matches lies within the line.
+const char* TMemIniFile::ReadLineByCapitals(KeyValues& keys, const char* p, const char* end) const {
+  const bool wide = end - p > static_cast<std::ptrdiff_t>(CapitalForm::kPrefixMax);
+  const uint64_t first = wide ? capitals_.WordAt(p) : 0;
+  // Where a key matches, the line's end is looked for after it, and after
+  // its "=", which lie within the line: the key is not scanned twice.
+  const char* lineEnd = nullptr;
+  const char* last = nullptr;
+  for (size_t i = 0; i < keys.count; ++i) {
+    const CapitalForm::Prefix& key = keys.prefixes[i];
+    const size_t n = key.size;
+    if (wide) {
+      if ((first & key.masks[0]) != key.words[0]) continue;
+      if (n > 8 && (capitals_.WordAt(p + 8) & key.masks[1]) != key.words[1]) continue;
+    } else if (static_cast<size_t>(end - p) <= n || !capitals_.Same(std::string_view(p, n), keys.names[i])) {
+      continue;
+    }
+    if (n > 0 && ini_text::IsWhite(p[n - 1])) continue;
+    const char* equals = p + n;
+    if (lineEnd == nullptr) {
+      lineEnd = ini_text::LineEnd(*equals == '=' ? equals + 1 : equals, end);
+      last = ini_text::TrimmedEnd(p, lineEnd);
+    }
+    if (*equals != '=') {
+      if (equals == lineEnd || !ini_text::IsWhite(*equals)) continue;
+      while (equals < last && ini_text::IsWhite(*equals)) ++equals;
+      if (equals == last || *equals != '=') continue;
+    }
+    const char* value = equals + 1;
+    while (value < last && ini_text::IsWhite(*value)) ++value;
+    keys.values[i] = std::string_view(value, static_cast<size_t>(last - value));
+    keys.worded[i] = false;
+    // The line's key is of one capital form, which no other key has.
+    if (keys.distinct) break;
+  }
+  return lineEnd != nullptr ? lineEnd : ini_text::LineEnd(p, end);
+}
+
+void TMemIniFile::ReadValuesByLines(KeyValues& keys) const {
+  SectionLines{TextOf(*found_.section), true}.ForEachKeyed(
+      [&](std::string_view lineKey, std::string_view value) {
+        for (size_t i = 0; i < keys.count; ++i) {
+          if (capitals_.Same(lineKey, keys.names[i])) keys.values[i] = value;
+        }
+      });
 }
 
 std::optional<std::string_view> TMemIniFile::UnrememberedValue(size_t section, std::string_view key) const {

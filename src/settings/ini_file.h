@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -73,6 +74,9 @@ class TCustomIniFile {
       return value;
     return LongRealOrDefault(text, def);
   }
+  // RealOrDefault out of line, for a text not read from one word, so that
+  // the reading of one stays small.
+  static double OtherRealOrDefault(std::string_view text, double def);
 
  private:
   // RealOrDefault of a text that is not of the short form.
@@ -158,7 +162,13 @@ class TMemIniFile final : public TCustomIniFile {
   double ReadSelectedReal(const AskedKeyRef& key, double def) const {
     if (key.place == kAskedKeys) [[unlikely]]
       return RealOrDefault(UnrememberedValue(*found_.section, key.name).value_or(std::string_view()), def);
-    return RealOrDefault(asked_.values[key.place], def);
+    double value;
+    const std::string_view text = asked_.values[key.place];
+    if (asked_.worded[key.place] && text.size() - 1 < 8 &&
+        ReadWordRealNumber(base::LoadLittle(text.data(), 8), text.size(), platform::DecimalSeparator(),
+                           value)) [[likely]]
+      return value;
+    return OtherRealOrDefault(text, def);
   }
   // As TCustomIniFile's, without making the section's lines.
   bool HasSection(std::string_view section) const { return Select(section) && found_.entry != nullptr; }
@@ -193,9 +203,26 @@ class TMemIniFile final : public TCustomIniFile {
   struct KeyValues {
     std::string names[kAskedKeys];
     CapitalForm::Prefix prefixes[kAskedKeys];
-    std::string_view values[kAskedKeys];
+    // Each key as it is written with the "=" after it, as two words and the
+    // masks that keep its bytes: a line that starts with them is that key's
+    // line whatever the capital forms, and the line of no other key while
+    // no two keys share one. A key that cannot be told so, every key where
+    // two share a capital form, and every place past the keys taken in
+    // have words no masked line has.
+    struct ExactKey {
+      uint64_t words[2] = {1, 0};
+      uint64_t masks[2] = {0, 0};
+      size_t size = 0;  // the key's bytes and the "="
+    };
+    static ExactKey ExactKeyOf(std::string_view key);
+    ExactKey exact[kAskedKeys];
+    std::array<std::string_view, kAskedKeys> values;
+    // Whether eight bytes of the text lie from each value's start, so that
+    // a number of up to eight bytes there is read from one word.
+    std::array<bool, kAskedKeys> worded = {};
     size_t count = 0;
     bool toldAtLineStart = true;  // every key's lines by their starts
+    bool distinct = true;         // no two keys of one capital form
     bool read = false;            // the values are those of the selected section
 
     // The place of the key, taking it in if there is room; kAskedKeys when
@@ -260,6 +287,12 @@ class TMemIniFile final : public TCustomIniFile {
   }
   // The values of the keys in the selected section, which has entry lines.
   void ReadValues(KeyValues& keys) const;
+  // ReadValues line by line, where not every key's lines are told by
+  // their starts.
+  void ReadValuesByLines(KeyValues& keys) const;
+  // The values the line from p sets, by the keys' capital forms, where
+  // keys.toldAtLineStart; gives where the line ends.
+  const char* ReadLineByCapitals(KeyValues& keys, const char* p, const char* end) const;
 
   const CapitalForm& capitals_ = CapitalForm::Platform();
   std::string fileName_;

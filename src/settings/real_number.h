@@ -22,6 +22,13 @@ std::optional<Extended> ParseRealNumber(std::string_view text, char decimalSepar
 // reading, and mostly its text is one word.
 inline bool ReadShortRealNumber(std::string_view text, char decimalSeparator, double& value);
 
+// As ReadShortRealNumber of a text of one to eight bytes, given as the
+// word of the bytes from its start, the first lowest, and its length: the
+// bytes of the word past the text may be any. False where
+// ReadShortRealNumber may yet read the text: a sign first, and a
+// separator that is a sign, are left to it.
+inline bool ReadWordRealNumber(uint64_t word, size_t length, char decimalSeparator, double& value);
+
 namespace detail {
 
 // The same reading with every digit step done in extended arithmetic: the
@@ -39,12 +46,13 @@ bool SetShortValue(bool negative, uint64_t digits, int fractionDigits, double& v
 // one word: checked at once, the separator taken out, the digits converted
 // at once. Gives false for any other such text; otherwise the digits as
 // one whole number, below 10^8, and the count of those after the
-// separator, at most 7.
-inline bool WordDigits(const char* p, size_t length, char decimalSeparator, uint64_t& digits,
-                       int& fractionDigits) {
-  const uint64_t loaded = base::LoadLittle(p, length);
+// separator, at most 7. The text is the low length bytes of loaded, the
+// first lowest; what lies above them goes out at the top.
+inline bool WordDigitsOf(uint64_t loaded, size_t length, char decimalSeparator, uint64_t& digits,
+                         int& fractionDigits) {
   // The text at the top of the word, its last byte highest, zeros below;
-  // the flags of the zeros above the text go out at the top.
+  // the flags of the bytes above the text go out at the top, as each
+  // byte's flag is its own.
   const int below = 8 * static_cast<int>(8 - length);
   const uint64_t word = loaded << below;
   const uint64_t others = base::NonDigitBytesEach(loaded) << below;
@@ -54,13 +62,20 @@ inline bool WordDigits(const char* p, size_t length, char decimalSeparator, uint
     // One byte that is no digit, and it the separator; the digits below it
     // move up a place over it.
     const size_t place = base::FirstFlagged(others);
-    if ((others & (others - 1)) != 0 || p[place + length - 8] != decimalSeparator) return false;
+    if ((others & (others - 1)) != 0 || static_cast<char>(word >> (8 * place)) != decimalSeparator)
+      return false;
     const uint64_t upTo = (others << 1) - 1;  // the bits of the separator's byte and below
     closed = word ^ ((word ^ (word << 8)) & upTo);
     fractionDigits = 7 - static_cast<int>(place);
   }
   digits = base::EightDigitsValue(closed & base::EveryByte(0x0F));
   return true;
+}
+
+// WordDigitsOf the text of length one to eight at p.
+inline bool WordDigits(const char* p, size_t length, char decimalSeparator, uint64_t& digits,
+                       int& fractionDigits) {
+  return WordDigitsOf(base::LoadLittle(p, length), length, decimalSeparator, digits, fractionDigits);
 }
 
 // 10^0 to 10^4, each exact.
@@ -102,6 +117,15 @@ inline bool ReadShortRealNumber(std::string_view text, char decimalSeparator, do
       [[unlikely]]
     return detail::ReadShortRuns(p, end, decimalSeparator, negative, value);
   return detail::SetWordValue(negative, digits, fractionDigits, value);
+}
+
+inline bool ReadWordRealNumber(uint64_t word, size_t length, char decimalSeparator, double& value) {
+  if (decimalSeparator == '-' || decimalSeparator == '+') [[unlikely]]
+    return false;
+  uint64_t digits;
+  int fractionDigits;
+  return detail::WordDigitsOf(word, length, decimalSeparator, digits, fractionDigits) &&
+         detail::SetWordValue(false, digits, fractionDigits, value);
 }
 
 }  // namespace orv
