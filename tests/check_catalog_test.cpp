@@ -206,15 +206,24 @@ TEST(Catalog, AMonthNameGetsTheMeantNameOrHowToWriteIt) {
 }
 
 // A header with text after its bracket: its entries count to the section
-// before it, or to none.
+// before it, or to none; the advice tells where a header would take over.
 TEST(Catalog, EntriesUnderABrokenHeaderCountToTheSectionBeforeOrToNone) {
   const std::string lead = "hinter ']' steht 'x', damit ist die Zeile f\xFCr orvexport kein Abschnittskopf";
   const std::string advice =
       ": der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie 'x' in eine eigene Zeile";
-  EXPECT_EQ(text::TextAfterBracket("x", "Monat202301", ""),
+  EXPECT_EQ(text::TextAfterBracket("x", "Monat202301", "", std::nullopt),
             lead + " und ihre Eintr\xE4ge z\xE4hlen zu [Monat202301]" + advice);
-  EXPECT_EQ(text::TextAfterBracket("x", std::nullopt, ""),
+  EXPECT_EQ(text::TextAfterBracket("x", std::nullopt, "", std::nullopt),
             lead + " und ihre Eintr\xE4ge liest er nicht" + advice);
+  // Where a section of its name counts before it, the line made a header
+  // would count instead.
+  EXPECT_EQ(
+      text::TextAfterBracket("x", "Monat202301", "", text::CountingBefore{"Startdaten", 1}),
+      lead +
+          " und ihre Eintr\xE4ge z\xE4hlen zu [Monat202301]; als Abschnittskopf w\xFCrde dieser Abschnitt "
+          "statt [Startdaten] in Zeile 1 gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden "
+          "Sie, "
+          "welcher der beiden gelten soll, bevor Sie 'x' in eine eigene Zeile setzen");
 }
 
 // A key that stands only in an earlier section of the month's name is told

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,110 @@ TEST_F(CheckAdviceTest, TheLocaleIsNamedAsTheCause) {
     ++run;
   }
   EXPECT_GE(run, 4u);
+}
+
+// The lines of orvcheck's findings of a code, by their line numbers.
+std::vector<size_t> FindingLines(const std::string& out, const std::string& code) {
+  std::vector<size_t> lines;
+  for (const std::string& line : Lines(out)) {
+    const size_t at = line.find(" " + code + ": ");
+    if (line.rfind("A_Orvalek.orv:", 0) == 0 && at != std::string::npos)
+      lines.push_back(std::stoul(line.substr(14)));
+  }
+  return lines;
+}
+
+// Text after a header's "]": setting it on its own line makes the line a
+// header, and where a section of its name counts before it, the header
+// would count instead and the run would read other values or another start
+// month. There the advice names that section and leaves the choice to the
+// user; where the section of the name stands later or there is none, the
+// text is set on its own line.
+TEST_F(CheckAdviceTest, TextAfterAHeaderIsSetApartOnlyWhereNoSectionTakesOver) {
+  const std::vector<std::string> german = {"LC_ALL=de_DE.UTF-8"};
+  const std::string lead = "Fehler A002: hinter ']' steht ";
+  const std::string kept = ", damit ist die Zeile für orvexport kein Abschnittskopf und ihre Einträge ";
+  const struct {
+    const char* name;
+    std::string settings;
+    std::string broken;  // the header line with its text
+    std::vector<std::string> lines;
+    bool takesOver;
+  } cases[] = {
+      {"a second [Startdaten] after the one that counts",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Startdaten] ; alt\r\nBuchungsmonat=202302\r\n" +
+           Month("202302", "Summe=3\r\nSozialanteil=4\r\n"),
+       "[Startdaten] ; alt",
+       {"A_Orvalek.orv:6: " + lead + "'; alt'" + kept +
+            "zählen zu [Monat202301]; als Abschnittskopf würde dieser Abschnitt statt [Startdaten] in Zeile "
+            "1 "
+            "gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden Sie, welcher der beiden gelten "
+            "soll, bevor Sie '; alt' in eine eigene Zeile setzen",
+        "2 Monate werden exportiert (202301 bis 202302), alle 4 Werte werden gelesen"},
+       true},
+      {"a broken [Startdaten] before the one that counts",
+       "[Startdaten] ; Vorlage\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"),
+       "[Startdaten] ; Vorlage",
+       {"A_Orvalek.orv:1: " + lead + "'; Vorlage'" + kept +
+            "liest er nicht: der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie '; Vorlage' "
+            "in "
+            "eine eigene Zeile",
+        "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
+       false},
+      // Names are compared in capital form, as the run finds sections.
+      {"a broken month header after its month",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           Month("202302", "Summe=3\r\nSozialanteil=4\r\n") + "[MONAT202301] Korrektur\r\nSumme=5\r\n",
+       "[MONAT202301] Korrektur",
+       {"A_Orvalek.orv:9: " + lead + "'Korrektur'" + kept +
+            "zählen zu [Monat202302]; als Abschnittskopf würde dieser Abschnitt statt [Monat202301] in Zeile "
+            "3 "
+            "gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden Sie, welcher der beiden gelten "
+            "soll, bevor Sie 'Korrektur' in eine eigene Zeile setzen",
+        "2 Monate werden exportiert (202301 bis 202302), alle 4 Werte werden gelesen"},
+       true},
+      {"no section of the name",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Notizen] ; Januar\r\nGeprueft=ja\r\n",
+       "[Notizen] ; Januar",
+       {"A_Orvalek.orv:6: " + lead + "'; Januar'" + kept +
+            "zählen zu [Monat202301]: der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie "
+            "'; Januar' in eine eigene Zeile",
+        "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen"},
+       false},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Check(c.settings, german);
+    EXPECT_EQ(Lines(r.out), c.lines) << c.name;
+    EXPECT_EQ(r.status, 2) << c.name;
+    EXPECT_EQ(r.err, "") << c.name;
+    // The listing of all tells the same, with the same summary and status;
+    // the rows for scripts end with the same status.
+    RunOptions all;
+    all.directory = dir_.path().string();
+    all.environment = german;
+    all.arguments = {"--alle"};
+    const RunResult listed = testing::RunCheck(all);
+    EXPECT_EQ(FindingLines(listed.out, "A002"), FindingLines(r.out, "A002")) << c.name;
+    EXPECT_NE(listed.out.find(c.lines.front()), std::string::npos) << c.name << "\n" << listed.out;
+    EXPECT_EQ(Lines(listed.out).back(), c.lines.back()) << c.name;
+    EXPECT_EQ(listed.status, r.status) << c.name;
+    all.arguments = {"--tsv"};
+    EXPECT_EQ(testing::RunCheck(all).status, r.status) << c.name;
+    // The text set on its own line: where the advice names a section, that
+    // section no longer counts, as a later one of its name does.
+    std::string moved = c.settings;
+    const size_t at = moved.find(c.broken);
+    ASSERT_NE(at, std::string::npos) << c.name;
+    const size_t close = c.broken.find(']');
+    moved.replace(at, c.broken.size(), c.broken.substr(0, close + 1) + "\r\n" + c.broken.substr(close + 2));
+    const size_t brokenLine = FindingLines(r.out, "A002").at(0);
+    const std::vector<size_t> shadowed = FindingLines(Check(moved, german).out, "A010");
+    const bool earlierShadowed =
+        std::any_of(shadowed.begin(), shadowed.end(), [&](size_t line) { return line < brokenLine; });
+    EXPECT_EQ(earlierShadowed, c.takesOver) << c.name;
+  }
 }
 
 }  // namespace

@@ -161,8 +161,9 @@ TEST_F(CheckFixTest, OnlyTheUnambiguousChangesAreWritten) {
        {"A_Orvalek.orv:4: Hinweis W005: geändert: Summe=573,17- ist jetzt Summe=-573,17",
         "1 Änderung" + kWritten,
         "A_Orvalek.orv:6: Fehler A002: hinter ']' steht '; alt', damit ist die Zeile für orvexport kein "
-        "Abschnittskopf und ihre Einträge zählen zu [Monat202301]: der Abschnittskopf muss allein in seiner "
-        "Zeile stehen, setzen Sie '; alt' in eine eigene Zeile",
+        "Abschnittskopf und ihre Einträge zählen zu [Monat202301]; als Abschnittskopf würde dieser Abschnitt "
+        "statt [Startdaten] in Zeile 1 gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden Sie, "
+        "welcher der beiden gelten soll, bevor Sie '; alt' in eine eigene Zeile setzen",
         "2 Monate werden exportiert (202301 bis 202302), alle 4 Werte werden gelesen"},
        2},
       // Under a locale of the decimal point, a German file keeps its commas:

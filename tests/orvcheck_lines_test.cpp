@@ -650,6 +650,30 @@ TEST_F(CheckLinesTest, FindingsOfOneRuleGroupOnlyWithTheirKind) {
       }));
 }
 
+// A broken header whose name counts before it gets advice of its own: the
+// plain advice of the first broken header never stands for it.
+TEST_F(CheckLinesTest, ABrokenHeaderThatWouldTakeOverIsNotGroupedWithTheOthers) {
+  std::string settings = Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n");
+  for (const char* name : {"Notiz1", "Notiz2", "Notiz3", "Notiz4"})
+    settings += "[" + std::string(name) + "] ; x\r\n";
+  Settings(settings + "[Startdaten] ; alt\r\nBuchungsmonat=202302\r\n");
+  const RunResult r = Check({.environment = kGerman});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(
+      Lines(r.out),
+      (std::vector<std::string>{
+          "A_Orvalek.orv:6: Fehler A002: hinter ']' steht '; x', damit ist die Zeile für orvexport kein "
+          "Abschnittskopf und ihre Einträge zählen zu [Monat202301]: der Abschnittskopf muss allein in "
+          "seiner Zeile stehen, setzen Sie '; x' in eine eigene Zeile … und 3 weitere Zeilen dieser Art, "
+          "zuletzt in Zeile 9",
+          "A_Orvalek.orv:10: Fehler A002: hinter ']' steht '; alt', damit ist die Zeile für orvexport kein "
+          "Abschnittskopf und ihre Einträge zählen zu [Monat202301]; als Abschnittskopf würde dieser "
+          "Abschnitt statt [Startdaten] in Zeile 1 gelten, nur der letzte Abschnitt eines Namens gilt: "
+          "entscheiden Sie, welcher der beiden gelten soll, bevor Sie '; alt' in eine eigene Zeile setzen",
+          "1 Monat wird exportiert (202301), alle 2 Werte werden gelesen",
+      }));
+}
+
 // Past a dozen kinds the rest are counted together, and said to differ.
 TEST_F(CheckLinesTest, KindsPastADozenAreCountedAsOthers) {
   std::string settings = Start("200001");

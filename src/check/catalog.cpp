@@ -113,11 +113,18 @@ std::string HeaderWithoutBracket(std::string_view line, std::optional<std::strin
 }
 
 std::string TextAfterBracket(std::string_view rest, std::optional<std::string_view> countsTo,
-                             std::string_view ends) {
-  return "hinter ']' steht " + Quoted(rest) + ", damit ist die Zeile f\xFCr orvexport kein Abschnittskopf" +
-         CountsTo(countsTo) + std::string(ends) +
-         ": der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie " + Quoted(rest) +
-         " in eine eigene Zeile";
+                             std::string_view ends, std::optional<CountingBefore> before) {
+  const std::string lead = "hinter ']' steht " + Quoted(rest) +
+                           ", damit ist die Zeile f\xFCr orvexport kein Abschnittskopf" + CountsTo(countsTo) +
+                           std::string(ends);
+  if (!before)
+    return lead + ": der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie " + Quoted(rest) +
+           " in eine eigene Zeile";
+  return lead + "; als Abschnittskopf w\xFCrde dieser Abschnitt statt " + Section(before->name) +
+         " in Zeile " + Number(before->line) +
+         " gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden Sie, welcher der beiden gelten "
+         "soll, bevor Sie " +
+         Quoted(rest) + " in eine eigene Zeile setzen";
 }
 
 std::string BeforeFirstHeader(size_t count, size_t lastLine) {

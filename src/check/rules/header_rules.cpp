@@ -33,6 +33,17 @@ std::string EndsFor(const RuleContext& context, std::string_view name) {
   return text::EndsForWantOf(context);
 }
 
+// The section of the name that counts, where it stands before the line:
+// only the last section of a name counts, so the line made a header would
+// count in its place.
+std::optional<text::CountingBefore> CountsBefore(const RuleContext& context, const ScannedLine& line,
+                                                 std::string_view name) {
+  const ScannedSection* counting = context.file.Counting(name);
+  if (counting == nullptr || context.file.OffsetOf(*counting) > context.file.OffsetOf(line))
+    return std::nullopt;
+  return text::CountingBefore{context.file.NameOf(*counting), context.LineOf(*counting)};
+}
+
 }  // namespace
 
 std::string EndsForWantOf(const RuleContext& context, std::string_view name) {
@@ -54,10 +65,13 @@ void TextAfterBracket(const RuleContext& context, Emit& emit) {
     const size_t close = line.Text().find(']');
     if (close == npos) return;
     const std::string_view name = MeantName(line.Text());
-    emit.Add(line.number,
-             text::TextAfterBracket(ini_text::Trim(line.Text().substr(close + 1)), SectionOf(context, line),
-                                    EndsFor(context, name)),
-             {About(name)});
+    const std::optional<text::CountingBefore> before = CountsBefore(context, line, name);
+    // Kept apart when grouped: the plain advice of the first finding must
+    // never stand for one whose following would change what the run reads.
+    emit.AddOfKind(before ? "counting before" : "", line.number,
+                   text::TextAfterBracket(ini_text::Trim(line.Text().substr(close + 1)),
+                                          SectionOf(context, line), EndsFor(context, name), before),
+                   {About(name)});
   });
 }
 
