@@ -378,5 +378,58 @@ TEST_F(CheckAdviceTest, TextAfterAHeaderIsSetApartOnlyWhereNoSectionTakesOver) {
   }
 }
 
+// A header without its "]" mended makes its section count: the advice to
+// mend it says so where another section of its name counts before it.
+TEST_F(CheckAdviceTest, AHeaderWithoutBracketIsMendedOnlyWhereNoSectionTakesOver) {
+  const std::vector<std::string> german = {"LC_ALL=de_DE.UTF-8"};
+  const struct {
+    const char* name;
+    std::string settings;
+    std::string broken;  // the header line without its bracket
+    std::string finding;
+    bool takesOver;
+  } cases[] = {
+      {"a second [Startdaten] after the one that counts",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") +
+           "[Startdaten\r\nBuchungsmonat=202302\r\n" + Month("202302", "Summe=3\r\nSozialanteil=4\r\n"),
+       "[Startdaten",
+       "A_Orvalek.orv:6: Fehler A001: dem Abschnittskopf '[Startdaten' fehlt ']', für orvexport ist die "
+       "Zeile "
+       "keiner und ihre Einträge zählen zu [Monat202301]; als Abschnittskopf würde dieser Abschnitt statt "
+       "[Startdaten] in Zeile 1 gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden Sie, welcher "
+       "der beiden gelten soll, bevor Sie [Startdaten] schreiben",
+       true},
+      {"a broken [Startdaten] before the one that counts",
+       "[Startdaten\r\n" + Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n"), "[Startdaten",
+       "A_Orvalek.orv:1: Fehler A001: dem Abschnittskopf '[Startdaten' fehlt ']', für orvexport ist die "
+       "Zeile "
+       "keiner und ihre Einträge liest er nicht: schreiben Sie [Startdaten]",
+       false},
+      {"no section of the name",
+       Start("202301") + Month("202301", "Summe=1\r\nSozialanteil=2\r\n") + "[Notizen\r\nGeprueft=ja\r\n",
+       "[Notizen",
+       "A_Orvalek.orv:6: Fehler A001: dem Abschnittskopf '[Notizen' fehlt ']', für orvexport ist die Zeile "
+       "keiner und ihre Einträge zählen zu [Monat202301]: schreiben Sie [Notizen]",
+       false},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Check(c.settings, german);
+    const std::vector<std::string> lines = Lines(r.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.finding), lines.end()) << c.name << "\n" << r.out;
+    EXPECT_EQ(r.status, 2) << c.name;
+    // Mended: where the advice names a section, that section no longer
+    // counts, as a later one of its name does.
+    std::string mended = c.settings;
+    const size_t at = mended.find(c.broken + "\r\n");
+    ASSERT_NE(at, std::string::npos) << c.name;
+    mended.insert(at + c.broken.size(), "]");
+    const size_t brokenLine = FindingLines(r.out, "A001").at(0);
+    const std::vector<size_t> shadowed = FindingLines(Check(mended, german).out, "A010");
+    const bool earlierShadowed =
+        std::any_of(shadowed.begin(), shadowed.end(), [&](size_t line) { return line < brokenLine; });
+    EXPECT_EQ(earlierShadowed, c.takesOver) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orv

@@ -106,10 +106,27 @@ std::string AfterEndNotExported(const RuleContext& context) {
          " danach exportiert er nicht";
 }
 
+namespace {
+
+// What the run would read once a broken header is mended, where another
+// section of its name counts before it: the mended one would count instead.
+std::string TakesOver(const CountingBefore& before) {
+  return "; als Abschnittskopf w\xFCrde dieser Abschnitt statt " + Section(before.name) + " in Zeile " +
+         Number(before.line) +
+         " gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden Sie, welcher der beiden gelten "
+         "soll, bevor Sie ";
+}
+
+}  // namespace
+
 std::string HeaderWithoutBracket(std::string_view line, std::optional<std::string_view> countsTo,
-                                 std::string_view ends, std::string_view name) {
-  return "dem Abschnittskopf " + Quoted(line) + " fehlt ']', f\xFCr orvexport ist die Zeile keiner" +
-         CountsTo(countsTo) + std::string(ends) + ": schreiben Sie [" + Shown(name) + "]";
+                                 std::string_view ends, std::string_view name,
+                                 std::optional<CountingBefore> before) {
+  const std::string lead = "dem Abschnittskopf " + Quoted(line) +
+                           " fehlt ']', f\xFCr orvexport ist die Zeile keiner" + CountsTo(countsTo) +
+                           std::string(ends);
+  if (!before) return lead + ": schreiben Sie [" + Shown(name) + "]";
+  return lead + TakesOver(*before) + "[" + Shown(name) + "] schreiben";
 }
 
 std::string TextAfterBracket(std::string_view rest, std::optional<std::string_view> countsTo,
@@ -120,11 +137,7 @@ std::string TextAfterBracket(std::string_view rest, std::optional<std::string_vi
   if (!before)
     return lead + ": der Abschnittskopf muss allein in seiner Zeile stehen, setzen Sie " + Quoted(rest) +
            " in eine eigene Zeile";
-  return lead + "; als Abschnittskopf w\xFCrde dieser Abschnitt statt " + Section(before->name) +
-         " in Zeile " + Number(before->line) +
-         " gelten, nur der letzte Abschnitt eines Namens gilt: entscheiden Sie, welcher der beiden gelten "
-         "soll, bevor Sie " +
-         Quoted(rest) + " in eine eigene Zeile setzen";
+  return lead + TakesOver(*before) + Quoted(rest) + " in eine eigene Zeile setzen";
 }
 
 std::string BeforeFirstHeader(size_t count, size_t lastLine) {

@@ -51,14 +51,15 @@ std::string AfterEndNotReached(const RuleContext& context);
 std::string AfterEndNotExported(const RuleContext& context);
 
 // Headers and sections.
-std::string HeaderWithoutBracket(std::string_view line, std::optional<std::string_view> countsTo,
-                                 std::string_view ends, std::string_view name);
 // The section of a broken header's name that counts and stands before it:
 // as a header, the broken one would count instead.
 struct CountingBefore {
   std::string_view name;
   size_t line;
 };
+std::string HeaderWithoutBracket(std::string_view line, std::optional<std::string_view> countsTo,
+                                 std::string_view ends, std::string_view name,
+                                 std::optional<CountingBefore> before);
 std::string TextAfterBracket(std::string_view rest, std::optional<std::string_view> countsTo,
                              std::string_view ends, std::optional<CountingBefore> before);
 std::string BeforeFirstHeader(size_t count, size_t lastLine);

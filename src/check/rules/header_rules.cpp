@@ -54,9 +54,12 @@ void HeaderWithoutBracket(const RuleContext& context, Emit& emit) {
   context.ForEachBrokenHeader([&](const ScannedLine& line) {
     if (line.Text().find(']') != npos) return;
     const std::string_view name = MeantName(line.Text());
-    emit.Add(line.number,
-             text::HeaderWithoutBracket(line.Text(), SectionOf(context, line), EndsFor(context, name), name),
-             {About(name)});
+    const std::optional<text::CountingBefore> before = CountsBefore(context, line, name);
+    // Kept apart when grouped, as with text after the bracket.
+    emit.AddOfKind(before ? "counting before" : "", line.number,
+                   text::HeaderWithoutBracket(line.Text(), SectionOf(context, line), EndsFor(context, name),
+                                              name, before),
+                   {About(name)});
   });
 }
 
