@@ -20,10 +20,18 @@ set -euo pipefail
 action=$1
 export WINEPREFIX=$2
 export WINEDEBUG=-all
+
+# Ends the prefix's server, where one runs, and waits until it has ended. A
+# kill fails exactly when no server runs: then there is nothing to wait for.
+stop_server() {
+  if wineserver -k >/dev/null 2>&1; then
+    wineserver -w
+  fi
+}
+
 case "$action" in
   start)
-    # Stopping a server that is not running fails; no check depends on it.
-    wineserver -k >/dev/null 2>&1 || true
+    stop_server
     rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 </dev/null
@@ -32,9 +40,7 @@ case "$action" in
     wineboot >/dev/null 2>&1 </dev/null
     ;;
   stop)
-    # As above: the server may have ended already.
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
+    stop_server
     rm -rf "$WINEPREFIX"
     ;;
 esac
