@@ -19,6 +19,25 @@
 namespace orv {
 namespace {
 
+// Calls visit with every text of shortest to longest bytes, each byte one
+// of alphabet's.
+template <class Visit>
+void ForEveryText(std::string_view alphabet, size_t shortest, size_t longest, Visit visit) {
+  std::string text;
+  std::vector<size_t> at;
+  for (size_t n = shortest; n <= longest; ++n) {
+    at.assign(n, 0);
+    for (;;) {
+      text.clear();
+      for (const size_t i : at) text += alphabet[i];
+      visit(text);
+      size_t d = 0;
+      while (d < n && ++at[d] == alphabet.size()) at[d++] = 0;
+      if (d == n) break;
+    }
+  }
+}
+
 // The decimal text of 2 x n + 1 for the decimal text of n.
 std::string TwiceAndOne(const std::string& n) {
   std::string out(n.size() + 1, '0');
@@ -160,7 +179,6 @@ TEST(ParseRealNumber, ShortTextsReadStraightToADoubleAlike) {
 // every other.
 TEST(ParseRealNumber, EveryTextOfFiveBytesReadShortAsDigitByDigit) {
   static const char kBytes[] = "0159,.-+ E/:\xB9";
-  const size_t alphabet = sizeof kBytes - 1;
   const size_t longest = ORV_RANDOM_COUNT_DIVISOR > 1 ? 4 : 5;
   int failures = 0, read = 0;
   std::string text;
@@ -181,18 +199,10 @@ TEST(ParseRealNumber, EveryTextOfFiveBytesReadShortAsDigitByDigit) {
       if (++failures <= 10) ADD_FAILURE() << ::testing::PrintToString(text);
     }
   };
-  std::vector<size_t> at;
-  for (size_t n = 0; n <= longest; ++n) {
-    at.assign(n, 0);
-    for (;;) {
-      text.clear();
-      for (const size_t i : at) text += kBytes[i];
-      check();
-      size_t d = 0;
-      while (d < n && ++at[d] == alphabet) at[d++] = 0;
-      if (d == n) break;
-    }
-  }
+  ForEveryText(kBytes, 0, longest, [&](const std::string& each) {
+    text = each;
+    check();
+  });
   EXPECT_EQ(failures, 0);
   EXPECT_GT(read, 500);  // 935 texts of up to four bytes are of the short form
 }
@@ -206,7 +216,6 @@ TEST(ParseRealNumber, EveryTextOfFiveBytesReadShortAsDigitByDigit) {
 // with a sign or one of a separator that is a sign.
 TEST(ParseRealNumber, AWordReadsAsTheShortReadingOfItsText) {
   static const char kBytes[] = "0159,-+ E\xB9";
-  const size_t alphabet = sizeof kBytes - 1;
   const size_t longest = ORV_RANDOM_COUNT_DIVISOR > 1 ? 4 : 5;
   std::mt19937_64 rng(0x8282);
   int failures = 0, read = 0;
@@ -224,19 +233,11 @@ TEST(ParseRealNumber, AWordReadsAsTheShortReadingOfItsText) {
         ++failures <= 10)
       ADD_FAILURE() << ::testing::PrintToString(text) << " with " << separator;
   };
+  ForEveryText(kBytes, 1, longest, [&](const std::string& text) {
+    for (const char separator : {',', '.', '-', '+'}) check(text, separator);
+  });
+  EXPECT_GT(read, 900);  // 993 of the texts of up to four bytes alone are read from the word
   std::string text;
-  std::vector<size_t> at;
-  for (size_t n = 1; n <= longest; ++n) {
-    at.assign(n, 0);
-    for (;;) {
-      text.clear();
-      for (const size_t i : at) text += kBytes[i];
-      for (const char separator : {',', '.', '-', '+'}) check(text, separator);
-      size_t d = 0;
-      while (d < n && ++at[d] == alphabet) at[d++] = 0;
-      if (d == n) break;
-    }
-  }
   for (int i = 0; i < testing::RandomCount(200'000); ++i) {
     text.assign(static_cast<size_t>(6 + rng() % 3), '0');
     for (char& c : text) c = static_cast<char>('0' + rng() % 10);
