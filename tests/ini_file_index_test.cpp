@@ -207,5 +207,71 @@ TEST(IniFileIndex, TheRunsLookupsReadAsLookupsByName) {
   EXPECT_GT(inOrder, 20u);
 }
 
+// Sections asked for in file order with others between them, as a run's
+// months among accounts, are looked for among the few entries after the
+// one selected last before the hashed find: found so, they read as the
+// lookups by name. A name is found there only as the last section of its
+// name, is told from another of its hash by the name itself, and is not
+// looked for past the few entries, nor in an index of one entry a name.
+TEST(IniFileIndex, SectionsAFewOnReadAsLookupsByName) {
+  testing::TempDir dir;
+  std::string accounts;
+  // Of the length of usual sections, so that the index holds every header.
+  for (int i = 0; i < 200; ++i)
+    accounts += "[k" + std::to_string(i) + "]\nSumme=" + std::to_string(i) +
+                "\n; ein Konto wie jedes andere, ohne Monat\n";
+  const auto names = [](int from, int to, int step) {
+    std::vector<std::string> all;
+    for (int i = from; i < to; i += step) all.push_back("K" + std::to_string(i));
+    return all;
+  };
+  std::vector<std::string> strides = {"k0"};
+  for (int step : {2, 3, 7, 31, 63, 64, 65, 66, 90}) {
+    for (const std::string& name : names(0, 200, step)) strides.push_back(name);
+  }
+  std::string manyHeaders;
+  for (int i = 0; i < 100000; ++i) manyHeaders += "[h]\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> asked;
+    size_t farther;  // how many of the asked lie more than one and at most 64 on
+  } cases[] = {
+      {"every few", accounts, strides, 99 + 66 + 28 + 6 + 3 + 3},
+      {"a name of the same hash first",
+       "[a]\nSumme=1\n[b]\n[Monat108380]\nSumme=2\n[c]\n[MONAT114636]\nSumme=3\n",
+       {"a", "monat114636", "a", "MONAT108380"},
+       2},
+      {"a later header of the name, near and far",
+       "[a]\n[b]\n[x]\nSumme=1\n[c]\n[X]\nSumme=2\n[d]\n[y]\nSumme=3\n" + accounts + "[Y]\nSumme=4\n",
+       {"a", "x", "a", "y", "a", "c", "a", "k5", "k150"},
+       3},
+      {"other capital forms and headers of more than the name",
+       "[a]\n[b]\n[MoNaT1]\nSumme=1\n[c]\n[ z ]\nSumme=2\n[d]\n[w]x\nSumme=3\n[e]\n[v]\nSumme=4\n",
+       {"a", "monat1", "Z", "V", "w"},
+       3},
+      {"not there", accounts, {"k10", "k0", "k12", "k9999", "k199", "k1", "k198", "k9998"}, 1},
+      {"one entry a name", manyHeaders + accounts, names(0, 200, 9), 0},
+  };
+  for (const auto& c : cases) {
+    testing::WriteFile(dir.File("A_Orvalek.orv"), c.text);
+    const TMemIniFile ini(dir.File("A_Orvalek.orv"));
+    const TMemIniFile::AskedKeyRef sum = ini.AskFor("Summe");
+    size_t farther = 0;
+    for (const std::string& section : c.asked) {
+      // Looked up anew, by name alone.
+      const TMemIniFile byName(dir.File("A_Orvalek.orv"));
+      const bool has = byName.HasSection(section);
+      ASSERT_EQ(ini.SelectForAsked(section), has) << c.what << " " << section;
+      if (ini.SelectedFollowing()) ++farther;
+      if (has) {
+        EXPECT_EQ(ini.ReadSelectedReal(sum, -1), byName.ReadReal(section, "Summe", -1))
+            << c.what << " " << section;
+      }
+    }
+    EXPECT_EQ(farther, c.farther) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace orv

@@ -87,10 +87,11 @@ std::optional<size_t> TMemIniFile::SelectAnew(std::string_view name, bool rememb
 void TMemIniFile::SelectHashed(std::string_view name, uint32_t hash) const {
   const char* headerEnd;
   const std::optional<size_t> previous = found_.section;
-  found_.section =
-      index_.FindHashed(name, hash != SectionHint::kNone ? hash : index_.HashFor(name), headerEnd);
+  if (hash == SectionHint::kNone) hash = index_.HashFor(name);
+  found_.section = previous ? index_.FindNear(*previous, name, hash, headerEnd) : std::nullopt;
+  if (!found_.section) found_.section = index_.FindHashed(name, hash, headerEnd);
   found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
-  found_.following = previous && found_.section && index_.Follows(*previous, *found_.section);
+  found_.following = previous && found_.section && index_.IsNear(*previous, *found_.section);
   found_.selected = false;
   remembered_.read = false;
   asked_.read = false;

@@ -178,9 +178,9 @@ class TMemIniFile final : public TCustomIniFile {
   }
 
   // Whether the section selected last is written right after the section
-  // selected before it: then the sections asked for next are likely found
-  // so too, without their hashes, and need no hint. A name hinted at is
-  // looked up by its hash alone.
+  // selected before it, or a few after it: then the sections asked for
+  // next are likely found so too, in the memory just read, and need no
+  // hint. A name hinted at is looked up by its hash alone.
   bool SelectedFollowing() const { return found_.following; }
   // A hint that the section of that name is asked for soon. Changes no
   // answer; what it gives spares SelectForAsked of the name the hashing.
@@ -307,7 +307,7 @@ class TMemIniFile final : public TCustomIniFile {
     bool selected = false;
     std::optional<size_t> section;
     const char* entry = nullptr;  // its first entry line
-    bool following = false;       // written right after the one before
+    bool following = false;       // written a few after the one before
   };
   mutable Found found_;
   mutable KeyValues remembered_;  // the keys asked for by name

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -72,6 +73,10 @@ class SectionIndex {
   static constexpr int kOffsetBits = 36;
   static constexpr uint64_t kOffsetMask = (uint64_t{1} << kOffsetBits) - 1;
   static constexpr int kHashBits = 27;
+  static constexpr Entry kHashField = ((Entry{1} << kHashBits) - 1) << kOffsetBits;
+  // How many entries after the previous one FindNear looks at: sections
+  // asked for in turn may lie that far apart.
+  static constexpr size_t kNear = 64;
   static size_t OffsetOf(Entry entry) { return static_cast<size_t>(entry & kOffsetMask); }
   static uint32_t HashOf(Entry entry) {
     return static_cast<uint32_t>(entry >> kOffsetBits) & ((1u << kHashBits) - 1);
@@ -107,8 +112,18 @@ class SectionIndex {
     headerEnd = p + name.size() + 1;
     return next;
   }
-  // Whether the entry is the one after the previous one in file order.
-  bool Follows(size_t previous, size_t entry) const { return inFileOrder_ && entry == previous + 1; }
+  // The entry of the name among the few after the previous one in file
+  // order, where it is the last section of the name; else none, and the
+  // name is left to FindHashed. Sections asked for in the order they are
+  // written, with a few others between them, are so found in memory read
+  // just before, where the hashed find would wait for a slot and an entry
+  // from anywhere in the index.
+  std::optional<size_t> FindNear(size_t previous, std::string_view name, uint32_t hash,
+                                 const char*& headerEnd) const;
+  // Whether the entry is within FindNear's reach of the previous one.
+  bool IsNear(size_t previous, size_t entry) const {
+    return inFileOrder_ && entry > previous && entry - previous <= kNear;
+  }
   // The hash the index files a name by.
   uint32_t HashFor(std::string_view name) const { return capitals_.Hash(name) >> (32 - kHashBits); }
   size_t Offset(size_t entry) const { return OffsetOf(entries_[entry]); }
