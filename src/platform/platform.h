@@ -66,6 +66,12 @@ inline TextBytes NewTextBytes(size_t size) {
 // touched: for a large buffer about to be filled. Changes no byte; does
 // nothing where the system has no such request, or when it refuses.
 void ProvidePages(void* p, size_t size);
+// Asks that the pages within the size bytes from p, not yet touched, come
+// as the system's large pages where it has them: for a large table read
+// and written all over, which would otherwise wait for the system to find
+// each small page's place again and again. Changes no byte; does nothing
+// where the system has no such request, or when it refuses.
+void PreferLargePages(void* p, size_t size);
 
 // A whole file's bytes, or the error that kept it from being opened or read.
 struct FileText {

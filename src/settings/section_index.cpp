@@ -15,6 +15,7 @@ void ZeroedSlots::Assign(size_t count) {
   data_.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
   if (data_ == nullptr) throw std::bad_alloc();
   size_ = count;
+  platform::PreferLargePages(data_.get(), count * sizeof(uint32_t));
   platform::ProvidePages(data_.get(), count * sizeof(uint32_t));
 }
 
@@ -157,7 +158,10 @@ const char* SectionIndex::Gather(size_t expected) {
         stop = header;
         return false;
       }
-      if (count == 0) entries_.reserve(expected);
+      if (count == 0) {
+        entries_.reserve(expected);
+        platform::PreferLargePages(entries_.data(), expected * sizeof(Entry));
+      }
       ProvideEntries();
       room = std::min(entriesProvided_, expected);
       entries_.resize(room);

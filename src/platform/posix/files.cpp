@@ -86,6 +86,20 @@ void ProvidePages(void* p, size_t size) {
 #endif
 }
 
+void PreferLargePages(void* p, size_t size) {
+#if defined(MADV_HUGEPAGE)
+  // Large pages are 2 MiB on x86-64 and mostly on AArch64; the advice
+  // holds for the ones that lie wholly within the range.
+  constexpr uintptr_t kLarge = uintptr_t{1} << 21;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kLarge - 1);
+  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)size;
+#endif
+}
+
 FileText ReadWholeFile(const std::string& name) {
   FileText text;
   Descriptor file;

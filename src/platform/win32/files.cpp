@@ -63,6 +63,8 @@ Entry LookUpEntry(const std::string& name) {
 
 // Windows commits the pages as they are touched; there is nothing to ask.
 void ProvidePages(void*, size_t) {}
+// Large pages take a privilege users do not hold.
+void PreferLargePages(void*, size_t) {}
 
 FileText ReadWholeFile(const std::string& name) {
   FileText text;
