@@ -88,10 +88,12 @@ void TMemIniFile::SelectHashed(std::string_view name, uint32_t hash) const {
   const char* headerEnd;
   const std::optional<size_t> previous = found_.section;
   if (hash == SectionHint::kNone) hash = index_.HashFor(name);
-  found_.section = previous ? index_.FindNear(*previous, name, hash, headerEnd) : std::nullopt;
+  found_.section = previous ? index_.FindNear(*previous, found_.stride, name, hash, headerEnd) : std::nullopt;
   if (!found_.section) found_.section = index_.FindHashed(name, hash, headerEnd);
   found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
-  found_.following = previous && found_.section && index_.IsNear(*previous, *found_.section);
+  const size_t stride = previous && found_.section ? index_.StrideTo(*previous, *found_.section) : 0;
+  found_.following = stride != 0;
+  found_.stride = stride != 0 ? stride : 1;
   found_.selected = false;
   remembered_.read = false;
   asked_.read = false;

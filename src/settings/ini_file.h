@@ -256,6 +256,7 @@ class TMemIniFile final : public TCustomIniFile {
   }
   // Selects the section Following gave, not remembering its name.
   void SelectFollowing(size_t section, const char* headerEnd) const {
+    found_.stride = 1;
     found_.section = section;
     found_.entry = FirstEntryLine(section, headerEnd);
     found_.following = true;
@@ -308,6 +309,7 @@ class TMemIniFile final : public TCustomIniFile {
     std::optional<size_t> section;
     const char* entry = nullptr;  // its first entry line
     bool following = false;       // written a few after the one before
+    size_t stride = 1;            // how far after it, where it is, else 1
   };
   mutable Found found_;
   mutable KeyValues remembered_;  // the keys asked for by name

@@ -118,11 +118,15 @@ class SectionIndex {
   // written, with a few others between them, are so found in memory read
   // just before, where the hashed find would wait for a slot and an entry
   // from anywhere in the index.
-  std::optional<size_t> FindNear(size_t previous, std::string_view name, uint32_t hash,
+  // The entry as far after the previous one as the previous one lay after
+  // the one before (stride) is looked at first, then the ones beside it:
+  // sections asked for in turn mostly lie a like number apart.
+  std::optional<size_t> FindNear(size_t previous, size_t stride, std::string_view name, uint32_t hash,
                                  const char*& headerEnd) const;
-  // Whether the entry is within FindNear's reach of the previous one.
-  bool IsNear(size_t previous, size_t entry) const {
-    return inFileOrder_ && entry > previous && entry - previous <= kNear;
+  // How far the entry lies after the previous one in file order, where it
+  // is within FindNear's reach; else 0.
+  size_t StrideTo(size_t previous, size_t entry) const {
+    return inFileOrder_ && entry > previous && entry - previous <= kNear ? entry - previous : 0;
   }
   // The hash the index files a name by.
   uint32_t HashFor(std::string_view name) const { return capitals_.Hash(name) >> (32 - kHashBits); }

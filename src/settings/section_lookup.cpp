@@ -18,26 +18,32 @@ inline bool SectionIndex::IsNamed(size_t offset, std::string_view name, const ch
   return IsNamedWhereWritten(offset, name);
 }
 
-std::optional<size_t> SectionIndex::FindNear(size_t previous, std::string_view name, uint32_t hash,
-                                             const char*& headerEnd) const {
+std::optional<size_t> SectionIndex::FindNear(size_t previous, size_t stride, std::string_view name,
+                                             uint32_t hash, const char*& headerEnd) const {
   if (!inFileOrder_) return std::nullopt;
   const size_t last = std::min(entries_.size(), previous + 1 + kNear);
   const Entry sought = Entry{hash} << kOffsetBits;
-  for (size_t at = previous + 1; at < last; ++at) {
-    const Entry entry = entries_[at];
-    if (((entry ^ sought) & kHashField) != 0) [[likely]]
-      continue;
-    // The section asked for next mostly lies as far on again: its header
-    // and first lines are fetched from memory while this one is read.
+  // Where a later header of the name follows, that one counts. The
+  // section asked for next mostly lies as far on again: its header and
+  // first lines are fetched from memory while this one is read.
+  const auto found = [&](size_t at) -> std::optional<size_t> {
     const size_t ahead = 2 * at - previous;
     if (ahead < entries_.size()) {
       const char* const header = text_ + OffsetOf(entries_[ahead]);
       base::PrefetchForReading(header);
       base::PrefetchForReading(header + 64);
     }
-    // Where a later header of the name follows, that one counts.
-    if (IsNamed(OffsetOf(entry), name, headerEnd))
-      return (entry & kNameFollows) ? std::nullopt : std::optional(at);
+    return (entries_[at] & kNameFollows) ? std::nullopt : std::optional(at);
+  };
+  for (const size_t at : {previous + stride, previous + stride + 1, previous + stride - 1}) {
+    if (at > previous && at < last && ((entries_[at] ^ sought) & kHashField) == 0 &&
+        IsNamed(OffsetOf(entries_[at]), name, headerEnd))
+      return found(at);
+  }
+  for (size_t at = previous + 1; at < last; ++at) {
+    if (((entries_[at] ^ sought) & kHashField) != 0) [[likely]]
+      continue;
+    if (IsNamed(OffsetOf(entries_[at]), name, headerEnd)) return found(at);
   }
   return std::nullopt;
 }
