@@ -8,8 +8,8 @@
 namespace orv {
 namespace {
 
-// Asking for a buffer's pages ahead changes none of its bytes, nor any
-// byte around it, wherever it starts and however long it is.
+// Asking for a buffer's pages ahead, or for large ones, changes none of its
+// bytes, nor any byte around it, wherever it starts and however long it is.
 TEST(ProvidePages, ChangesNoByte) {
   constexpr size_t kPage = 4096;
   const struct {
@@ -23,6 +23,8 @@ TEST(ProvidePages, ChangesNoByte) {
   for (const auto& c : cases) {
     platform::ProvidePages(buffer.data() + c.offset, c.size);
     ASSERT_EQ(buffer, before) << "offset " << c.offset << ", size " << c.size;
+    platform::PreferLargePages(buffer.data() + c.offset, c.size);
+    ASSERT_EQ(buffer, before) << "large, offset " << c.offset << ", size " << c.size;
   }
 }
 
