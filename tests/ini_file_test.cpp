@@ -597,6 +597,30 @@ TEST_F(IniFileTest, TheAskedKeysReadAsThePlainRules) {
   EXPECT_GT(exactLines, testing::RandomCount(5000));
 }
 
+// The file is read a stretch at a time, and each stretch looked at for a
+// byte 0 as it comes: the first one ends the text wherever it lies, at a
+// stretch's first or last byte or far on, and a header after it is none.
+TEST_F(IniFileTest, AByte0EndsTheTextInAnyStretch) {
+  constexpr size_t kStretch = platform::kWatchedStretch;
+  const std::string first = "[A]\r\nSumme=1\r\n";
+  const std::string last = "\r\n[B]\r\nSumme=2\r\n";
+  for (const size_t zero : {size_t{0}, kStretch - 1, kStretch, kStretch + 1, 2 * kStretch + 7, SIZE_MAX}) {
+    const size_t length = zero == SIZE_MAX ? 3 * kStretch : zero;
+    std::string text = first;
+    while (text.size() < length) text += "; " + std::string(60, 'x') + "\r\n";
+    text.resize(std::max(length, first.size()), ';');
+    if (zero != SIZE_MAX) text.insert(zero, 1, '\0');
+    text += last + (zero == SIZE_MAX ? "" : std::string("\0[C]\r\nSumme=3\r\n", 17));
+    const TMemIniFile ini = Load(text);
+    const std::string_view expected = std::string_view(text).substr(0, text.find('\0'));
+    EXPECT_EQ(ini.Text().size(), expected.size()) << zero;
+    EXPECT_TRUE(ini.Text() == expected) << zero;
+    EXPECT_EQ(ini.HasSection("A"), zero >= first.size()) << zero;
+    EXPECT_EQ(ini.ReadText("B", "Summe", "none"), zero == SIZE_MAX ? "2" : "none") << zero;
+    EXPECT_FALSE(ini.HasSection("C")) << zero;
+  }
+}
+
 TEST_F(IniFileTest, HostileInputNeitherCrashesNorReadsOutside) {
   std::mt19937_64 rng(7);
   std::string junk(1 << 20, '\0');

@@ -79,9 +79,24 @@ struct FileText {
   size_t size = 0;
   SystemError error = 0;
 };
+// Told of each stretch of a file's bytes as ReadWholeFile reads it, in
+// order, while the stretch is likely still in the processor's cache: what
+// is looked for in every byte is then found without reading the whole
+// text from memory once more.
+class ReadWatcher {
+ public:
+  virtual void Read(const char* bytes, size_t count) = 0;
+
+ protected:
+  ~ReadWatcher() = default;
+};
+// The most a watched read reads at a time: about what stays in the cache
+// of one core.
+constexpr size_t kWatchedStretch = size_t{1} << 20;
 // Opens the file for reading while other programs may read it but not write
-// it, takes its size, reads that many bytes from its start and closes it.
-FileText ReadWholeFile(const std::string& name);
+// it, takes its size, reads that many bytes from its start and closes it;
+// tells the watcher, where there is one, of each stretch read.
+FileText ReadWholeFile(const std::string& name, ReadWatcher* watcher = nullptr);
 
 // The name made absolute against the current directory.
 std::string FullPathName(const std::string& name);

@@ -63,10 +63,18 @@ void TMemIniFile::Load() {
   const platform::Entry entry = platform::LookUpEntry(fileName_);
   if (entry.kind == platform::EntryKind::Missing || entry.kind == platform::EntryKind::Directory) return;
   if (entry.kind == platform::EntryKind::Unreadable) RaiseOpenError(fileName_, entry.error);
-  platform::FileText file = platform::ReadWholeFile(fileName_);
+  // The text ends at its first byte 0, looked for in each stretch as it
+  // comes in, not in a further pass over the whole text.
+  struct FirstZero final : platform::ReadWatcher {
+    const char* zero = nullptr;
+    void Read(const char* bytes, size_t count) override {
+      if (zero == nullptr) zero = static_cast<const char*>(std::memchr(bytes, 0, count));
+    }
+  } firstZero;
+  platform::FileText file = platform::ReadWholeFile(fileName_, &firstZero);
   if (file.error != 0) RaiseOpenError(fileName_, file.error);
   text_ = std::move(file.bytes);
-  length_ = ini_text::UpToFirstZero(std::string_view(text_.get(), file.size)).size();
+  length_ = firstZero.zero != nullptr ? static_cast<size_t>(firstZero.zero - text_.get()) : file.size;
   index_.Build(text_.get(), length_);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <new>
@@ -41,15 +42,17 @@ struct Descriptor {
 
 // Reads up to count bytes; fewer when the file shrank since its size was
 // taken.
-bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read) {
+bool ReadUpTo(int fd, char* buffer, size_t count, size_t& read, ReadWatcher* watcher) {
   read = 0;
   while (read < count) {
-    const ssize_t n = fileCalls->Read(fd, buffer + read, count - read);
+    const size_t want = watcher != nullptr ? std::min(count - read, kWatchedStretch) : count - read;
+    const ssize_t n = fileCalls->Read(fd, buffer + read, want);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (watcher != nullptr) watcher->Read(buffer + read, static_cast<size_t>(n));
     read += static_cast<size_t>(n);
   }
   return true;
@@ -100,7 +103,7 @@ void PreferLargePages(void* p, size_t size) {
 #endif
 }
 
-FileText ReadWholeFile(const std::string& name) {
+FileText ReadWholeFile(const std::string& name, ReadWatcher* watcher) {
   FileText text;
   Descriptor file;
   // O_NONBLOCK: a FIFO in the file's place must not hang the program.
@@ -123,7 +126,7 @@ FileText ReadWholeFile(const std::string& name) {
   if (size == 0) return text;
   text.bytes = NewTextBytes(size);
   ProvidePages(text.bytes.get(), size);
-  if (!ReadUpTo(file.fd, text.bytes.get(), size, text.size)) {
+  if (!ReadUpTo(file.fd, text.bytes.get(), size, text.size, watcher)) {
     text.error = errno;
     text.bytes.reset();
     text.size = 0;

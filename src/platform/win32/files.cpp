@@ -27,13 +27,15 @@ constexpr size_t kLargestRead = 0x40000000;
 
 // Reads up to count bytes; fewer when the file shrank since its size was
 // taken.
-bool ReadUpTo(HANDLE file, char* buffer, size_t count, size_t& read) {
+bool ReadUpTo(HANDLE file, char* buffer, size_t count, size_t& read, ReadWatcher* watcher) {
   read = 0;
+  const size_t largest = watcher != nullptr ? kWatchedStretch : kLargestRead;
   while (read < count) {
-    const size_t want = count - read < kLargestRead ? count - read : kLargestRead;
+    const size_t want = count - read < largest ? count - read : largest;
     DWORD got = 0;
     if (!fileCalls->ReadFile(file, buffer + read, static_cast<DWORD>(want), &got, nullptr)) return false;
     if (got == 0) break;
+    if (watcher != nullptr) watcher->Read(buffer + read, got);
     read += got;
   }
   return true;
@@ -66,7 +68,7 @@ void ProvidePages(void*, size_t) {}
 // Large pages take a privilege users do not hold.
 void PreferLargePages(void*, size_t) {}
 
-FileText ReadWholeFile(const std::string& name) {
+FileText ReadWholeFile(const std::string& name, ReadWatcher* watcher) {
   FileText text;
   OpenHandle file;
   file.handle = fileCalls->CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -83,7 +85,7 @@ FileText ReadWholeFile(const std::string& name) {
   if (size.QuadPart <= 0) return text;
   const auto count = static_cast<size_t>(size.QuadPart);
   text.bytes = NewTextBytes(count);
-  if (!ReadUpTo(file.handle, text.bytes.get(), count, text.size)) {
+  if (!ReadUpTo(file.handle, text.bytes.get(), count, text.size, watcher)) {
     text.error = static_cast<SystemError>(::GetLastError());
     text.bytes.reset();
     text.size = 0;
