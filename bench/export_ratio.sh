@@ -63,7 +63,7 @@ stages() {
     printf "  whole run         %6.0f\n", total / months
     printf "  lookup            %6.0f  (section and value lookups of the run, the hints, and what is inlined into them: the walk, its guard, the short reading of the values; without find section and series lines)\n", (walk - load - parse - find - step - guard - write) / months
     printf "  parse             %6.0f  (the value texts to doubles, two values, where not inlined into the lookup)\n", parse / months
-    printf "  find section      %6.0f  (SelectHashed: the hashed find and the first entry line; the section after the one found last is found inline, under lookup)\n", find / months
+    printf "  find section      %6.0f  (SelectHashed: the near find among the entries after the last one, the hashed find and the first entry line; the section right after the one found last is found inline, under lookup)\n", find / months
     printf "  load              %6.0f  (TMemIniFile construction)\n", load / months
     printf "  format            %6.0f  (FormatSeriesRealAt, two values, where not inlined into the series lines: their short path is)\n", format / months
     printf "  series lines      %6.0f  (WriteSeriesLine, format included)\n", write / months
