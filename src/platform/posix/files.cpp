@@ -72,6 +72,19 @@ Entry LookUpEntry(const std::string& name) {
   return Entry{EntryKind::Unreadable, errno};
 }
 
+namespace {
+
+// Advises the system of the pages of the given size that lie wholly within
+// the size bytes from p; a kernel without the advice refuses it, and the
+// pages then come as they are touched.
+[[maybe_unused]] void AdviseWholePages(void* p, size_t size, uintptr_t page, int advice) {
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
+  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, advice);
+}
+
+}  // namespace
+
 void ProvidePages(void* p, size_t size) {
 #if defined(MADV_POPULATE_WRITE)
   // Pages of 16 or 64 KiB are common on AArch64.
@@ -79,10 +92,7 @@ void ProvidePages(void* p, size_t size) {
     const long page = ::sysconf(_SC_PAGESIZE);
     return page > 0 ? static_cast<uintptr_t>(page) : uintptr_t{4096};
   }();
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kPage - 1) & ~(kPage - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kPage - 1);
-  // A kernel without the request refuses it; the pages then come as touched.
-  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  AdviseWholePages(p, size, kPage, MADV_POPULATE_WRITE);
 #else
   (void)p;
   (void)size;
@@ -91,12 +101,8 @@ void ProvidePages(void* p, size_t size) {
 
 void PreferLargePages(void* p, size_t size) {
 #if defined(MADV_HUGEPAGE)
-  // Large pages are 2 MiB on x86-64 and mostly on AArch64; the advice
-  // holds for the ones that lie wholly within the range.
-  constexpr uintptr_t kLarge = uintptr_t{1} << 21;
-  const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kLarge - 1) & ~(kLarge - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kLarge - 1);
-  if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  // Large pages are 2 MiB on x86-64 and mostly on AArch64.
+  AdviseWholePages(p, size, uintptr_t{1} << 21, MADV_HUGEPAGE);
 #else
   (void)p;
   (void)size;
