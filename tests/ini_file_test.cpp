@@ -610,7 +610,7 @@ TEST_F(IniFileTest, AByte0EndsTheTextInAnyStretch) {
     while (text.size() < length) text += "; " + std::string(60, 'x') + "\r\n";
     text.resize(std::max(length, first.size()), ';');
     if (zero != SIZE_MAX) text.insert(zero, 1, '\0');
-    text += last + (zero == SIZE_MAX ? "" : std::string("\0[C]\r\nSumme=3\r\n", 17));
+    text += last + (zero == SIZE_MAX ? "" : std::string(1, '\0') + "[C]\r\nSumme=3\r\n");
     const TMemIniFile ini = Load(text);
     const std::string_view expected = std::string_view(text).substr(0, text.find('\0'));
     EXPECT_EQ(ini.Text().size(), expected.size()) << zero;
