@@ -99,9 +99,7 @@ void TMemIniFile::SelectHashed(std::string_view name, uint32_t hash) const {
   found_.section = previous ? index_.FindNear(*previous, found_.stride, name, hash, headerEnd) : std::nullopt;
   if (!found_.section) found_.section = index_.FindHashed(name, hash, headerEnd);
   found_.entry = found_.section ? FirstEntryLine(*found_.section, headerEnd) : nullptr;
-  const size_t stride = previous && found_.section ? index_.StrideTo(*previous, *found_.section) : 0;
-  found_.following = stride != 0;
-  found_.stride = stride != 0 ? stride : 1;
+  found_.stride = previous && found_.section ? index_.StrideTo(*previous, *found_.section) : 0;
   found_.selected = false;
   remembered_.read = false;
   asked_.read = false;

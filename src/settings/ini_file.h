@@ -181,7 +181,7 @@ class TMemIniFile final : public TCustomIniFile {
   // selected before it, or a few after it: then the sections asked for
   // next are likely found so too, in the memory just read, and need no
   // hint. A name hinted at is looked up by its hash alone.
-  bool SelectedFollowing() const { return found_.following; }
+  bool SelectedFollowing() const { return found_.stride != 0; }
   // A hint that the section of that name is asked for soon. Changes no
   // answer; what it gives spares SelectForAsked of the name the hashing.
   SectionHint Anticipate(std::string_view section) const { return SectionHint{index_.Hint(section)}; }
@@ -259,7 +259,6 @@ class TMemIniFile final : public TCustomIniFile {
     found_.stride = 1;
     found_.section = section;
     found_.entry = FirstEntryLine(section, headerEnd);
-    found_.following = true;
     found_.selected = false;
     remembered_.read = false;
     asked_.read = false;
@@ -308,8 +307,9 @@ class TMemIniFile final : public TCustomIniFile {
     bool selected = false;
     std::optional<size_t> section;
     const char* entry = nullptr;  // its first entry line
-    bool following = false;       // written a few after the one before
-    size_t stride = 1;            // how far after it, where it is, else 1
+    // How far after the one selected before it is written, where that is
+    // a few entries on; else 0.
+    size_t stride = 0;
   };
   mutable Found found_;
   mutable KeyValues remembered_;  // the keys asked for by name

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -117,10 +116,10 @@ class SectionIndex {
   // name is left to FindHashed. Sections asked for in the order they are
   // written, with a few others between them, are so found in memory read
   // just before, where the hashed find would wait for a slot and an entry
-  // from anywhere in the index.
-  // The entry as far after the previous one as the previous one lay after
-  // the one before (stride) is looked at first, then the ones beside it:
-  // sections asked for in turn mostly lie a like number apart.
+  // from anywhere in the index. The entry as far after the previous one as
+  // the previous one lay after the one before (stride, 0 where unknown) is
+  // looked at first, then the ones beside it: sections asked for in turn
+  // mostly lie a like number apart.
   std::optional<size_t> FindNear(size_t previous, size_t stride, std::string_view name, uint32_t hash,
                                  const char*& headerEnd) const;
   // How far the entry lies after the previous one in file order, where it

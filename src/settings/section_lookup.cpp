@@ -35,15 +35,14 @@ std::optional<size_t> SectionIndex::FindNear(size_t previous, size_t stride, std
     }
     return (entries_[at] & kNameFollows) ? std::nullopt : std::optional(at);
   };
+  const auto named = [&](size_t at) {
+    return ((entries_[at] ^ sought) & kHashField) == 0 && IsNamed(OffsetOf(entries_[at]), name, headerEnd);
+  };
   for (const size_t at : {previous + stride, previous + stride + 1, previous + stride - 1}) {
-    if (at > previous && at < last && ((entries_[at] ^ sought) & kHashField) == 0 &&
-        IsNamed(OffsetOf(entries_[at]), name, headerEnd))
-      return found(at);
+    if (at > previous && at < last && named(at)) return found(at);
   }
   for (size_t at = previous + 1; at < last; ++at) {
-    if (((entries_[at] ^ sought) & kHashField) != 0) [[likely]]
-      continue;
-    if (IsNamed(OffsetOf(entries_[at]), name, headerEnd)) return found(at);
+    if (named(at)) return found(at);
   }
   return std::nullopt;
 }
