@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <random>
 
 #include "extended/uint128.h"
@@ -132,6 +135,37 @@ TEST(WideArithmetic, PortableDivideIsExactOnHardOperands) {
     const uint64_t high = below < v ? v - 1 - below : 0;
     const uint64_t low = source.Raw() % 3 == 0 ? ~uint64_t{0} - source.Raw() % 2 : source.Any();
     ExpectExactDivision(high, low, v);
+  }
+}
+
+// Blocks of 64 bytes around the byte sought: the bytes one bit away from
+// it (where a borrow between bytes would go wrong), 0, 0xFF and the top
+// bit, at random, with the sought byte at every place. Both forms give a
+// bit for each byte a byte loop finds, and nothing else.
+TEST(BytesEqualBits, BothFormsFlagTheBytesAByteLoopFinds) {
+  std::mt19937_64 random(0x5B);
+  for (const unsigned char sought : std::initializer_list<unsigned char>{'[', 0, '\n', 0x7F, 0x80, 0xFF}) {
+    const unsigned char near[] = {sought,
+                                  static_cast<unsigned char>(sought ^ 1),
+                                  static_cast<unsigned char>(sought ^ 0x80),
+                                  static_cast<unsigned char>(sought + 1),
+                                  static_cast<unsigned char>(sought - 1),
+                                  0,
+                                  0xFF,
+                                  0x80};
+    for (int round = 0; round < 64 * 40; ++round) {
+      // One byte further in than the block, so that no load is aligned.
+      char bytes[65];
+      for (char& b : bytes) b = static_cast<char>(near[random() % std::size(near)]);
+      bytes[1 + round % 64] = static_cast<char>(sought);
+      const char* const block = bytes + 1;
+      uint64_t expected = 0;
+      for (int i = 0; i < 64; ++i) {
+        if (static_cast<unsigned char>(block[i]) == sought) expected |= uint64_t{1} << i;
+      }
+      ASSERT_EQ(base::BytesEqualBitsPortable(block, sought), expected) << int{sought} << " round " << round;
+      ASSERT_EQ(base::BytesEqualBits(block, sought), expected) << int{sought} << " round " << round;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -127,6 +128,41 @@ TEST(SectionIndex, HeadersAsTheHeaderRuleTellsThem) {
     EXPECT_EQ(HeadersLineByLine(c.text), c.headers) << ::testing::PrintToString(c.text);
     ExpectIndexAnswersLineByLine(c.text);
   }
+}
+
+// The header cases of the table above, and the lines that are no header,
+// at every place of two steps of the search that looks at 64 bytes at once,
+// after a line and before the lines of a section: a case across the end
+// of a step, its "[" the last byte of one or its white before the "[" in
+// the step before, is told as anywhere else.
+TEST(SectionIndex, HeadersAtEveryPlaceOfTheSearchSteps) {
+  const char* const cases[] = {
+      "[Monat200001]\r\n",
+      "[a] x\r\nx[b]\r\n;[c]\r\n",
+      " \t[a]\r\n",
+      "[ c ]\r\n",
+      "[d\te]\r\n",
+      "[a]b]\r\n[[c]]\r\n",
+      "[d[e]\n",
+      "[]\r\n[\r\n]\r\n",
+      "[abcdefghijklmno]\r",
+      "[abcdefghijklmnop]\n",
+      "[abc]\t\r\n[abc]\f\n",
+      "\r[x]\n\r[y]\r",
+  };
+  size_t headers = 0;
+  for (const char* const c : cases) {
+    for (size_t place = 0; place < 130; ++place) {
+      std::string text = place == 0 ? "" : std::string(place - 1, 'x') + "\n";
+      text += c;
+      text += "Summe=1234,56\r\nSozialanteil=123,45\r\n" + std::string(60, 'y') + "\r\n[z]";
+      headers += HeadersLineByLine(text).size();
+      ExpectIndexAnswersLineByLine(text);
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+  // The reference finds headers in most cases: the index is checked on them.
+  EXPECT_GT(headers, 130 * std::size(cases) * 2);
 }
 
 // Random texts of header-like lines and others, every line end CR, LF or

@@ -1,14 +1,21 @@
 #pragma once
 
 // Everything that depends on the compiler rather than on the language: wide
-// integer arithmetic, the code address of a caller and a cache hint. The rest of the
-// program stays in standard C++ and includes this header for these.
+// integer arithmetic, the code address of a caller, a cache hint and bytes
+// compared many at once. The rest of the program stays in standard C++ and
+// includes this header for these.
 
 #include <bit>
 #include <cstdint>
 
+#include "base/byte_order.h"
+
 #if defined(_MSC_VER)
 #include <intrin.h>
+#endif
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(ORV_PORTABLE_WIDE)
+#define ORV_SSE2_BYTES 1
+#include <emmintrin.h>
 #endif
 
 // A function that keeps its own frame, so that its return address is its
@@ -131,6 +138,42 @@ inline uint64_t DivideWide(uint64_t high, uint64_t low, uint64_t divisor, uint64
   return quotient;
 #else
   return DivideWidePortable(high, low, divisor, remainder);
+#endif
+}
+
+// A bit for each of the 64 bytes from p that is c, bit i for p[i]. Each
+// word's bytes are made zero where they are c, flagged exactly (no borrow
+// runs between them), and the eight flags gathered into one byte.
+inline uint64_t BytesEqualBitsPortable(const char* p, unsigned char c) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    const uint64_t x = LoadLittle(p + 8 * i, 8) ^ (0x0101010101010101u * c);
+    const uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7);
+    bits |= ((zero >> 7) * 0x0102040810204080u) >> 56 << (8 * i);
+  }
+  return bits;
+}
+
+// Whether searches for a byte go 64 bytes a step, by BytesEqualBits: where
+// the processor compares 16 bytes at once, and in the portable build, so
+// that its tests reach the portable form.
+#if defined(ORV_SSE2_BYTES) || defined(ORV_PORTABLE_WIDE)
+inline constexpr bool kSearchBy64 = true;
+#else
+inline constexpr bool kSearchBy64 = false;
+#endif
+
+inline uint64_t BytesEqualBits(const char* p, unsigned char c) {
+#if defined(ORV_SSE2_BYTES)
+  const __m128i sought = _mm_set1_epi8(static_cast<char>(c));
+  const auto sixteen = [&](int k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    return uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, sought)))};
+  };
+  return sixteen(0) | sixteen(1) << 16 | sixteen(2) << 32 | sixteen(3) << 48;
+#else
+  return BytesEqualBitsPortable(p, c);
 #endif
 }
 

@@ -74,29 +74,48 @@ ORV_NOINLINE HeaderLine ReadHeaderLine(const char* bracket, const char* end) {
   return {lineEnd, ini_text::HeaderName(line), true};
 }
 
-// Every header line from p on, in one pass from header to header: every
-// header begins with the first "[" of its trimmed line, which memchr finds,
-// and the rest of a line that starts with "[" holds no other. Calls visit
-// with where the header line starts and its name, and stops when it gives
-// false.
+// The line of the "[" at bracket, the first byte of its trimmed line:
+// calls visit where it is a header, and gives where the line ends; null
+// where visit said to stop.
 template <class Visit>
-void ForEachHeader(const char* base, const char* p, const char* end, Visit visit) {
+const char* VisitLine(const char* bracket, const char* end, Visit& visit) {
+  const char* const lineEnd = PlainHeaderEnd(bracket, end);
+  if (lineEnd != nullptr) [[likely]]
+    return visit(bracket, std::string_view(bracket + 1, static_cast<size_t>(lineEnd - bracket - 2)))
+               ? lineEnd
+               : nullptr;
+  const HeaderLine line = ReadHeaderLine(bracket, end);
+  return line.isHeader && !visit(bracket, line.name) ? nullptr : line.lineEnd;
+}
+
+// Every header line from p on: every header begins with the first "[" of
+// its trimmed line. Calls visit with where the header line starts and its
+// name, and stops when it gives false. Where the processor compares many
+// bytes at once, every "[" of 64 bytes is found in one step, and each is
+// looked at apart from the others, none passed over with the rest of a
+// line: one after the first of a line starts no line. The headers are then
+// read side by side, where each search from a line's end would wait for
+// the line before to be read. Else, and for the last bytes, memchr finds
+// the next "[", and the rest of a line that starts with "[" is passed over.
+template <class Visit>
+void ForEachHeader(const char* text, const char* p, const char* end, Visit visit) {
+  if constexpr (base::kSearchBy64) {
+    for (; end - p >= 64; p += 64) {
+      for (uint64_t brackets = base::BytesEqualBits(p, '['); brackets != 0; brackets &= brackets - 1) {
+        const char* const bracket = p + std::countr_zero(brackets);
+        if (StartsLine(text, bracket) && VisitLine(bracket, end, visit) == nullptr) return;
+      }
+    }
+  }
   while (p < end) {
     const char* const bracket = static_cast<const char*>(std::memchr(p, '[', static_cast<size_t>(end - p)));
     if (bracket == nullptr) return;
-    if (!StartsLine(base, bracket)) {
+    if (!StartsLine(text, bracket)) {
       p = bracket + 1;
       continue;
     }
-    const char* lineEnd = PlainHeaderEnd(bracket, end);
-    if (lineEnd != nullptr) [[likely]] {
-      if (!visit(bracket, std::string_view(bracket + 1, static_cast<size_t>(lineEnd - bracket - 2)))) return;
-    } else {
-      const HeaderLine line = ReadHeaderLine(bracket, end);
-      if (line.isHeader && !visit(bracket, line.name)) return;
-      lineEnd = line.lineEnd;
-    }
-    p = lineEnd;
+    p = VisitLine(bracket, end, visit);
+    if (p == nullptr) return;
   }
 }
 
