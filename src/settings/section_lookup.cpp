@@ -24,14 +24,28 @@ std::optional<size_t> SectionIndex::FindNear(size_t previous, size_t stride, std
   const size_t last = std::min(entries_.size(), previous + 1 + kNear);
   const Entry sought = Entry{hash} << kOffsetBits;
   // Where a later header of the name follows, that one counts. The
-  // section asked for next mostly lies as far on again: its header and
-  // first lines are fetched from memory while this one is read.
+  // sections asked for next mostly lie as far on again each: the header
+  // and first lines of the one after next, and of the entries beside it,
+  // where the step was one more or less, are fetched from memory while
+  // this one is read and written, and the entries of the one after that:
+  // with the series written in between, memory asked for a month ahead
+  // comes too late.
   const auto found = [&](size_t at) -> std::optional<size_t> {
-    const size_t ahead = 2 * at - previous;
-    if (ahead < entries_.size()) {
-      const char* const header = text_ + OffsetOf(entries_[ahead]);
+    const size_t step = at - previous;
+    const size_t afterNext = at + 2 * step;
+    if (afterNext + 1 < entries_.size()) {
+      const char* const header = text_ + OffsetOf(entries_[afterNext]);
+      const char* const beyond = text_ + OffsetOf(entries_[afterNext + 1]);
+      base::PrefetchForReading(text_ + OffsetOf(entries_[afterNext - 1]));
       base::PrefetchForReading(header);
       base::PrefetchForReading(header + 64);
+      base::PrefetchForReading(beyond);
+      base::PrefetchForReading(beyond + 64);
+    }
+    const size_t third = afterNext + step;
+    if (third + 1 < entries_.size()) {
+      base::PrefetchForReading(&entries_[third - 1]);
+      base::PrefetchForReading(&entries_[third + 1]);
     }
     return (entries_[at] & kNameFollows) ? std::nullopt : std::optional(at);
   };
