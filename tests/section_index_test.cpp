@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "settings/capital_form.h"
 #include "support/random_count.h"
 
@@ -222,6 +223,25 @@ TEST(SectionIndex, RandomTextsAnswerAsLineByLine) {
   // Both ways of indexing were reached.
   EXPECT_GT(dense, testing::RandomCount(4000) / 20);
   EXPECT_GT(inOrder, testing::RandomCount(4000) / 20);
+}
+
+// Slots on either side of the count from which they start on a large page
+// and fill whole ones: zero when made, and when made again after being
+// written, and every one of them there to be written.
+TEST(ZeroedSlots, AreZeroWhenMadeOnEitherSideOfALargePage) {
+  const size_t large = platform::kLargePage / sizeof(uint32_t);
+  for (const size_t count : {size_t{1}, large - 1, large, large + 1, 3 * large + 5}) {
+    ZeroedSlots slots;
+    for (int round = 0; round < 2; ++round) {
+      slots.Assign(count);
+      ASSERT_EQ(slots.size(), count);
+      size_t nonzero = 0;
+      for (size_t i = 0; i < count; ++i) nonzero += slots[i] != 0;
+      ASSERT_EQ(nonzero, 0u) << count << ", round " << round;
+      for (size_t i = 0; i < count; ++i) slots[i] = static_cast<uint32_t>(i + 1);
+      ASSERT_EQ(slots[count - 1], count);
+    }
+  }
 }
 
 // A text of many sections of the usual length, its slots beyond the size

@@ -72,6 +72,10 @@ void ProvidePages(void* p, size_t size);
 // each small page's place again and again. Changes no byte; does nothing
 // where the system has no such request, or when it refuses.
 void PreferLargePages(void* p, size_t size);
+// The size of the system's large pages where it has them: 2 MiB on x86-64
+// and mostly on AArch64. A table that starts on such a page and fills
+// whole ones can be given them throughout.
+constexpr size_t kLargePage = size_t{1} << 21;
 
 // A whole file's bytes, or the error that kept it from being opened or read.
 struct FileText {

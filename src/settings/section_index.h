@@ -15,9 +15,13 @@
 
 namespace orv {
 
-// The slots of the index, zero when made, their pages asked of the system
-// at once: placed one by one, nearly every section would land on a page
-// not yet touched and wait for the system to provide it.
+// The slots of the index, zero when made, their pages all touched then:
+// placed one by one, nearly every section would land on a page not yet
+// touched and wait for the system to provide it. Slots of a large page or
+// more start on one and fill whole ones, the last too, so that the system
+// can give them large pages throughout: a slot is placed and found
+// anywhere in them, and each small page would take a place of its own in
+// the processor's table of pages.
 class ZeroedSlots {
  public:
   // Raises std::bad_alloc when the memory is not there.
@@ -29,7 +33,8 @@ class ZeroedSlots {
 
  private:
   struct Free {
-    void operator()(uint32_t* p) const { std::free(p); }
+    bool large;  // made with the large pages' alignment
+    void operator()(uint32_t* p) const;
   };
   std::unique_ptr<uint32_t[], Free> data_;
   size_t size_ = 0;

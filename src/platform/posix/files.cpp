@@ -101,8 +101,7 @@ void ProvidePages(void* p, size_t size) {
 
 void PreferLargePages(void* p, size_t size) {
 #if defined(MADV_HUGEPAGE)
-  // Large pages are 2 MiB on x86-64 and mostly on AArch64.
-  AdviseWholePages(p, size, uintptr_t{1} << 21, MADV_HUGEPAGE);
+  AdviseWholePages(p, size, kLargePage, MADV_HUGEPAGE);
 #else
   (void)p;
   (void)size;
