@@ -13,15 +13,19 @@ namespace orv {
 void ZeroedSlots::Assign(size_t count) {
   data_.reset();  // before the new slots are asked for, not after
   size_ = 0;
-  if (count > SIZE_MAX / sizeof(uint32_t) - platform::kLargePage) throw std::bad_alloc();
+  if (count > (SIZE_MAX - platform::kLargePage) / sizeof(uint32_t)) throw std::bad_alloc();
   const size_t bytes = count * sizeof(uint32_t);
-  const bool large = bytes >= platform::kLargePage;
-  const size_t room = large ? (bytes + platform::kLargePage - 1) & ~(platform::kLargePage - 1) : bytes;
-  void* const p =
-      large ? ::operator new (room, std::align_val_t{platform::kLargePage}) : ::operator new(room);
-  data_ = std::unique_ptr<uint32_t[], Free>(static_cast<uint32_t*>(p), Free{large});
-  platform::PreferLargePages(p, room);
-  std::memset(p, 0, bytes);
+  if (bytes < platform::kLargePage) {
+    data_.reset(static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))));
+    if (data_ == nullptr) throw std::bad_alloc();
+    platform::ProvidePages(data_.get(), bytes);
+  } else {
+    const size_t room = (bytes + platform::kLargePage - 1) & ~(platform::kLargePage - 1);
+    void* const p = ::operator new (room, std::align_val_t{platform::kLargePage});
+    data_ = std::unique_ptr<uint32_t[], Free>(static_cast<uint32_t*>(p), Free{true});
+    platform::PreferLargePages(p, room);
+    std::memset(p, 0, bytes);
+  }
   size_ = count;
 }
 
@@ -29,7 +33,7 @@ void ZeroedSlots::Free::operator()(uint32_t* p) const {
   if (large)
     ::operator delete (p, std::align_val_t{platform::kLargePage});
   else
-    ::operator delete(p);
+    std::free(p);
 }
 
 namespace {

@@ -33,7 +33,7 @@ class ZeroedSlots {
 
  private:
   struct Free {
-    bool large;  // made with the large pages' alignment
+    bool large;  // made with the large pages' alignment, else by calloc
     void operator()(uint32_t* p) const;
   };
   std::unique_ptr<uint32_t[], Free> data_;
