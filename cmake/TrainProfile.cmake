@@ -37,7 +37,17 @@ set(named 0)
 if(NOT expected)
   message(FATAL_ERROR "${TRAINEE} names no profile file: it was not built for training")
 endif()
+# A string may hold brackets of the bytes before a name (a table of "["
+# the header search compares with), and an open bracket would keep a list
+# from splitting at the semicolons after it: they stand in as control
+# characters while the list is walked.
+string(ASCII 1 open)
+string(ASCII 2 close)
+string(REPLACE "[" "${open}" expected "${expected}")
+string(REPLACE "]" "${close}" expected "${expected}")
 foreach(text IN LISTS expected)
+  string(REPLACE "${open}" "[" text "${text}")
+  string(REPLACE "${close}" "]" text "${text}")
   # The name may follow other bytes of the program in one string.
   string(FIND "${text}" "${PROFILE_DIR}/" start)
   if(start LESS 0)
