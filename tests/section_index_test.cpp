@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -272,6 +274,44 @@ TEST(SectionIndex, ManyUsualSectionsAreFoundInFileOrder) {
   EXPECT_EQ(index.Offset(*repeated), offsets[kSections]);
   EXPECT_EQ(index.EndOf(*repeated), text.size());
   EXPECT_FALSE(index.Find("Konto" + std::to_string(1000000 + kSections), headerEnd).has_value());
+}
+
+// Names of one hash, each repeated in turn with the others, many times over
+// the batches in which entries that meet a slot of their tag are placed:
+// every name is found at its last header, and only that header's entry is
+// taken as the next section in file order.
+TEST(SectionIndex, NamesOfOneHashRepeatedAreFoundAtTheirLast) {
+  SectionIndex hashes;
+  std::unordered_map<uint32_t, std::string> byHash;
+  std::vector<std::string> names;
+  for (int i = 0; names.size() < 200; ++i) {
+    const std::string name = "Konto" + std::to_string(i);
+    const auto [at, added] = byHash.emplace(hashes.HashFor(name), name);
+    if (!added) {
+      names.push_back(at->second);
+      names.push_back(name);
+    }
+  }
+  std::mt19937_64 random(7);
+  std::string text;
+  std::vector<std::string> inFileOrder;
+  for (int round = 0; round < 4; ++round) {
+    std::shuffle(names.begin(), names.end(), random);
+    for (const std::string& name : names) {
+      text += "[" + name + "]\r\nSumme=1234,56\r\nSozialanteil=123,45\r\n\r\n";
+      inFileOrder.push_back(name);
+    }
+  }
+  ExpectIndexAnswersLineByLine(text);
+  SectionIndex index;
+  index.Build(text.data(), text.size());
+  for (size_t i = 1; i < inFileOrder.size(); ++i) {
+    const bool last = std::find(inFileOrder.begin() + static_cast<ptrdiff_t>(i) + 1, inFileOrder.end(),
+                                inFileOrder[i]) == inFileOrder.end();
+    const char* headerEnd = nullptr;
+    EXPECT_EQ(index.FindFollowing(i - 1, inFileOrder[i], true, headerEnd).has_value(), last)
+        << inFileOrder[i] << " at " << i;
+  }
 }
 
 }  // namespace

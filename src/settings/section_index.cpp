@@ -224,10 +224,15 @@ void SectionIndex::MakeSlots(size_t entries, size_t textLength) {
 
 // The entries gathered, each in its slot, a later one of a name in the
 // slot of the earlier, which is marked as followed by a later one of its
-// name. The probe passes over slots of other tags by itself; a slot of the
-// same tag, seldom met, is left to SlotOfGathered. What the loop reads of
-// the index is held apart, as the compiler cannot tell that a slot written
-// is none of it.
+// name. The probe passes over slots of other tags by itself. An entry that
+// meets a slot of its tag, mostly of another name of the same hash, is
+// placed after the ones around it, a batch at a time (PlaceMet), where the
+// names to compare are asked for from memory side by side: each would
+// otherwise wait for two names from anywhere in the text. Slots only fill,
+// so that a later entry of the name meets the same slot first and is put
+// off too: the entries of a name are still placed in file order. What the
+// loop reads of the index is held apart, as the compiler cannot tell that a
+// slot written is none of it.
 void SectionIndex::PlaceGathered() {
   constexpr size_t kAhead = 32;
   const Entry* const entries = entries_.data();
@@ -242,6 +247,8 @@ void SectionIndex::PlaceGathered() {
   // Slots of up to 1 MiB mostly stay in the cache as they are filled; only
   // more are asked for ahead.
   const size_t ahead = slotCount > (size_t{1} << 18) ? kAhead : count;
+  Met met[kMetBatch];
+  size_t metCount = 0;
   for (size_t i = 0; i < count; ++i) {
     if (i + ahead < count) base::PrefetchForReading(&slots[firstSlot(HashOf(entries[i + ahead]))]);
     const uint32_t hash = HashOf(entries[i]);
@@ -250,21 +257,43 @@ void SectionIndex::PlaceGathered() {
     uint32_t held;
     while ((held = slots[at]) != 0 && (held & ~indexMask) != tag) at = at + 1 == slotCount ? 0 : at + 1;
     if (held != 0) [[unlikely]] {
-      at = SlotOfGathered(i, at);
-      if (slots[at] != 0) entries_[SlotEntry(slots[at])] |= kNameFollows;
+      met[metCount++] = {i, at, entries[i]};
+      if (metCount == kMetBatch) {
+        PlaceMet(met, metCount);
+        metCount = 0;
+      }
+      continue;
     }
     slots[at] = static_cast<uint32_t>(i + 1) | tag;
+  }
+  PlaceMet(met, metCount);
+}
+
+// The entries that met a slot of their tag, in file order, each from that
+// slot on. The entries held in those slots and both names are asked for
+// some entries ahead, the names of the held ones once their entries came.
+ORV_NOINLINE void SectionIndex::PlaceMet(const Met* met, size_t count) {
+  constexpr size_t kEntriesAhead = 8, kNamesAhead = 4;
+  const auto heldEntry = [&](size_t j) -> const Entry& { return entries_[SlotEntry(slots_[met[j].at])]; };
+  for (size_t j = 0; j < count; ++j) {
+    if (j + kEntriesAhead < count) {
+      base::PrefetchForReading(&heldEntry(j + kEntriesAhead));
+      base::PrefetchForReading(text_ + OffsetOf(met[j + kEntriesAhead].entry));
+    }
+    if (j + kNamesAhead < count) base::PrefetchForReading(text_ + OffsetOf(heldEntry(j + kNamesAhead)));
+    const size_t at = SlotOfGathered(met[j].entry, met[j].at);
+    if (slots_[at] != 0) entries_[SlotEntry(slots_[at])] |= kNameFollows;
+    slots_[at] = SlotFor(met[j].index, HashOf(met[j].entry));
   }
 }
 
 // The slot of the gathered entry from the slot at on, which holds its tag:
 // the one of an earlier entry of its name, else the first empty one.
-ORV_NOINLINE size_t SectionIndex::SlotOfGathered(size_t entry, size_t at) const {
-  const uint32_t tag = TagOf(HashOf(entries_[entry]));
+size_t SectionIndex::SlotOfGathered(Entry entry, size_t at) const {
+  const uint32_t tag = TagOf(HashOf(entry));
   for (;; at = NextSlot(at)) {
     const uint32_t held = slots_[at];
-    if (held == 0 || (SlotTag(held) == tag && IsSameName(entries_[SlotEntry(held)], entries_[entry])))
-      return at;
+    if (held == 0 || (SlotTag(held) == tag && IsSameName(entries_[SlotEntry(held)], entry))) return at;
   }
 }
 

@@ -175,7 +175,15 @@ class SectionIndex {
   const char* Gather(size_t expected);
   void MakeSlots(size_t entries, size_t textLength);
   void PlaceGathered();
-  size_t SlotOfGathered(size_t entry, size_t at) const;
+  // A gathered entry that met a slot of its tag there.
+  struct Met {
+    size_t index;
+    size_t at;
+    Entry entry;
+  };
+  static constexpr size_t kMetBatch = 256;
+  void PlaceMet(const Met* met, size_t count);
+  size_t SlotOfGathered(Entry entry, size_t at) const;
   void BecomeDense();
   void Grow(const char* from, size_t pending);
   void Append(Entry entry) {
